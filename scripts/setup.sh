@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the tests and the game need.
+# Idempotent: safe to run again; it only installs what is missing.
+set -euo pipefail
+
+PACKAGES=(
+  # build and test
+  cmake ninja-build g++ clang libclang-rt-14-dev clang-tidy clang-format
+  libgtest-dev libgmock-dev libbenchmark-dev pkg-config git
+  # libraries
+  libyaml-cpp-dev nlohmann-json3-dev libglm-dev libstb-dev
+  libglfw3-dev libopenal-dev libegl-dev libgles-dev libgl-dev python3-glad libtweeny-dev
+  # offscreen / window tests
+  xvfb xauth libegl-mesa0 libgl1-mesa-dri mesa-utils-bin
+  # fonts (the shipped subset is generated from these) and tools
+  fonts-noto-cjk fonttools python3
+  # web build and browser tests
+  emscripten nodejs chromium
+)
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ "${#missing[@]}" -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get -o DPkg::Lock::Timeout=600 update -qq
+  $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
+else
+  echo "setup: all packages present"
+fi
