@@ -14,8 +14,8 @@ PACKAGES=(
   xvfb xauth libegl-mesa0 libgl1-mesa-dri mesa-utils-bin
   # fonts (the shipped subset is generated from these) and tools
   fonts-noto-cjk fonttools python3
-  # web build and browser tests
-  emscripten nodejs chromium
+  # web build and browser tests (dpkg-dev unpacks yaml-cpp's source package for the wasm build)
+  emscripten nodejs chromium dpkg-dev
 )
 
 SUDO=""
@@ -35,4 +35,13 @@ if [ "${#missing[@]}" -gt 0 ]; then
   $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
 else
   echo "setup: all packages present"
+fi
+
+# npm for the browser tests. Debian ships it as its own package; a Node.js from elsewhere
+# (for example one that bundles npm) already has it, and Debian's npm would conflict with it.
+if ! command -v npm >/dev/null 2>&1; then
+  echo "setup: installing npm"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get -o DPkg::Lock::Timeout=600 update -qq
+  $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends npm
 fi

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Prepares what the WebAssembly build needs beyond Debian's emscripten:
+#   - yaml-cpp compiled for wasm (with -fexceptions: the level reader reports errors by
+#     throwing) from Debian's own source package, and
+#   - the header-only libraries (nlohmann-json, GLM, stb) made visible to the wasm build
+#     without exposing /usr/include, whose glibc headers must not mix with emscripten's libc.
+# Everything lands in build/web-deps/sysroot, which the `web` preset adds to the find root.
+# Idempotent: a finished sysroot is reused (a stamp records the yaml-cpp version it holds).
+# The source package is fetched through a private apt configuration derived from the
+# machine's own sources (as deb-src), so the system's apt configuration is never changed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT="$PWD"
+DEPS="$ROOT/build/web-deps"
+SYSROOT="$DEPS/sysroot"
+STAMP="$SYSROOT/.yaml-cpp.stamp"
+export NODE_PATH=/usr/share/nodejs
+JOBS="${JOBS:-$(nproc)}"
+
+log() { echo "setup-web: $*"; }
+
+for tool in emcmake emcc apt-get dpkg-source; do
+  command -v "$tool" >/dev/null || { echo "setup-web: '$tool' is missing; run scripts/setup.sh first" >&2; exit 1; }
+done
+
+stage_header_libs() {
+  # Header-only libraries: their CMake package files compute the prefix from their own
+  # location, so a copy of them beside links to the headers describes this sysroot.
+  mkdir -p "$SYSROOT/include" "$SYSROOT/share/cmake"
+  local inc
+  for inc in nlohmann glm stb; do
+    if [ -d "/usr/include/$inc" ]; then ln -sfn "/usr/include/$inc" "$SYSROOT/include/$inc"; fi
+  done
+  local pkg
+  for pkg in nlohmann_json glm; do
+    if [ -d "/usr/share/cmake/$pkg" ]; then
+      rm -rf "$SYSROOT/share/cmake/$pkg"
+      cp -r "/usr/share/cmake/$pkg" "$SYSROOT/share/cmake/$pkg"
+    fi
+  done
+}
+
+if [ -f "$STAMP" ] && [ -f "$SYSROOT/lib/libyaml-cpp.a" ]; then
+  stage_header_libs
+  log "yaml-cpp for wasm present ($(cat "$STAMP"))"
+  exit 0
+fi
+
+APT="$DEPS/apt"
+rm -rf "$APT" "$DEPS/src" "$DEPS/yaml-cpp-build"
+mkdir -p "$APT/sources.list.d" "$APT/lists/partial" "$APT/cache/archives/partial" "$DEPS/src"
+
+# deb-src twins of the machine's Debian entries (one-line and deb822 formats).
+n=0
+shopt -s nullglob
+for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+  [ -f "$f" ] || continue
+  grep -E '^[[:space:]]*deb[[:space:]]' "$f" | grep -i 'debian' \
+    | sed -E 's/^[[:space:]]*deb[[:space:]]/deb-src /' >>"$APT/sources.list.d/machine-src.list" || true
+done
+for f in /etc/apt/sources.list.d/*.sources; do
+  # Keep every stanza that names a Debian URI; turn its types into deb-src.
+  awk 'BEGIN{RS=""; ORS="\n\n"} tolower($0) ~ /uris:[^\n]*debian/ {
+         gsub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print }' "$f" \
+    >"$APT/sources.list.d/machine-src-$((n++)).sources"
+done
+shopt -u nullglob
+if ! grep -qs -E 'deb-src' "$APT"/sources.list.d/*; then
+  echo "setup-web: no Debian entries found in /etc/apt to derive deb-src lines from" >&2
+  exit 1
+fi
+
+APT_OPTS=(
+  -o "Dir::Etc::SourceList=/dev/null"
+  -o "Dir::Etc::SourceParts=$APT/sources.list.d"
+  -o "Dir::State::Lists=$APT/lists"
+  -o "Dir::Cache=$APT/cache"
+  -o "APT::Sandbox::User=root"
+  -o "Debug::NoLocking=1"
+  -o "Acquire::Languages=none"
+)
+log "fetching the source index (private apt configuration in $APT)"
+apt-get "${APT_OPTS[@]}" -qq update
+log "fetching Debian's yaml-cpp source package"
+(cd "$DEPS/src" && apt-get "${APT_OPTS[@]}" -qq source yaml-cpp >/dev/null)
+SRC="$(find "$DEPS/src" -mindepth 1 -maxdepth 1 -type d -name 'yaml-cpp-*' | head -n 1)"
+[ -n "$SRC" ] || { echo "setup-web: apt-get source yaml-cpp left no source tree" >&2; exit 1; }
+VERSION="$(basename "$(ls "$DEPS"/src/yaml-cpp_*.dsc | head -n 1)" .dsc)"
+
+log "building $VERSION for wasm"
+emcmake cmake -S "$SRC" -B "$DEPS/yaml-cpp-build" -G Ninja \
+  "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" \
+  -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS="-fexceptions" \
+  -DCMAKE_INSTALL_PREFIX="$SYSROOT" \
+  -DYAML_CPP_BUILD_TESTS=OFF -DYAML_CPP_BUILD_TOOLS=OFF -DYAML_CPP_BUILD_CONTRIB=OFF \
+  -DYAML_BUILD_SHARED_LIBS=OFF >"$DEPS/yaml-cpp-configure.log" 2>&1 \
+  || { cat "$DEPS/yaml-cpp-configure.log" >&2; exit 1; }
+cmake --build "$DEPS/yaml-cpp-build" -j "$JOBS" >"$DEPS/yaml-cpp-build.log" 2>&1 \
+  || { tail -n 50 "$DEPS/yaml-cpp-build.log" >&2; exit 1; }
+cmake --install "$DEPS/yaml-cpp-build" >/dev/null
+stage_header_libs
+echo "$VERSION" >"$STAMP"
+rm -rf "$APT/cache/archives"
+log "done: $SYSROOT ($VERSION)"
