@@ -1,0 +1,89 @@
+#pragma once
+
+#include "engine/input/KeyCode.h"
+#include "engine/input/PointerEvent.h"
+#include "engine/input/Screen.h"
+
+#include <array>
+#include <span>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace engine
+{
+
+// Pointer and key input of one frame.
+//
+// Platforms push what they observe at any moment (PushPointer, PushKey, SetMousePosition,
+// SetScreen); nothing becomes visible to the game until BeginFrame takes the queued events into
+// the new frame. During the frame the game reads key and mouse-button state with the usual
+// held / went-down-this-frame / went-up-this-frame questions, and the gesture recognisers read
+// the frame's pointer events in arrival order. A key pressed and released between two frames
+// still reports both GetKeyDown and GetKeyUp in the next frame, and is not held.
+//
+// The primary mouse button is button 0 and follows the mouse pointer (PointerEvent::MouseId):
+// its Down and Up events press and release it. Touches do not press mouse buttons.
+class Input
+{
+public:
+    // --- platform side -------------------------------------------------------------------
+    void PushPointer(const PointerEvent& event);
+    void PushKey(KeyCode key, bool down);
+    // Where the mouse is while no button is held (hover); pressed moves arrive as events.
+    void SetMousePosition(glm::vec2 position);
+    void SetScreen(const Screen& screen) { _screen = screen; }
+
+    // Starts a frame at `time` (unscaled seconds): the queued events become this frame's.
+    void BeginFrame(double time);
+
+    // --- game side -----------------------------------------------------------------------
+    bool GetKey(KeyCode key) const;
+    bool GetKeyDown(KeyCode key) const;
+    bool GetKeyUp(KeyCode key) const;
+
+    bool GetMouseButton(int button) const;
+    bool GetMouseButtonDown(int button) const;
+    bool GetMouseButtonUp(int button) const;
+    glm::vec2 MousePosition() const { return _mousePosition; }
+
+    // This frame's pointer events, oldest first, stamped with the frame's time.
+    std::span<const PointerEvent> PointerEvents() const { return _frameEvents; }
+    // Pointers down (mouse included) after this frame's events.
+    int PointerCount() const { return static_cast<int>(_down.size()); }
+
+    const Screen& GetScreen() const { return _screen; }
+    double FrameTime() const { return _time; }
+
+    // Events queued between frames; beyond this the oldest moves of a pointer are dropped first
+    // (downs and ups are always kept), so a stalled frame cannot grow the queue without end.
+    static constexpr std::size_t MaxQueuedEvents = 4096;
+
+private:
+    struct KeyEvent
+    {
+        KeyCode Key;
+        bool Down;
+    };
+
+    static std::size_t Index(KeyCode key);
+
+    std::vector<PointerEvent> _queued;
+    std::vector<PointerEvent> _frameEvents;
+    std::vector<KeyEvent> _queuedKeys;
+    std::vector<int> _down;
+
+    std::array<bool, KeyCodeCount> _held{};
+    std::array<bool, KeyCodeCount> _wentDown{};
+    std::array<bool, KeyCodeCount> _wentUp{};
+
+    bool _mouseHeld = false;
+    bool _mouseWentDown = false;
+    bool _mouseWentUp = false;
+    glm::vec2 _mousePosition{0.0f, 0.0f};
+
+    Screen _screen;
+    double _time = 0.0;
+};
+
+} // namespace engine
