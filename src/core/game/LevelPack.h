@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/game/Level.h"
+#include "core/game/LevelPackInfo.h"
+
+namespace Core::Game
+{
+
+// The ordered list of levels with the player's place in it and the free restarts left.
+class LevelPack
+{
+public:
+    // Free restarts a fresh pack starts with (the number a rewarded advertisement restores).
+    static constexpr std::int32_t DefaultAdCount = 2;
+
+    // Empty, with DefaultAdCount free restarts.
+    LevelPack();
+
+    // From all values. Each level's Number is expected to be its index in `levels`.
+    LevelPack(LevelPackInfo packInfo, std::int32_t currentLevelNum, std::vector<Level> levels, std::int32_t adCount,
+              std::int32_t lockMaxLevel);
+
+    LevelPackInfo& PackInfo() { return _packInfo; }
+    const LevelPackInfo& PackInfo() const { return _packInfo; }
+
+    // Number of the level the player was last on.
+    std::int32_t CurrentLevelNum() const { return _currentLevelNum; }
+    void SetCurrentLevelNum(std::int32_t value) { _currentLevelNum = value; }
+
+    // The levels; a level's Number is its index here.
+    const std::vector<Level>& Levels() const { return _levels; }
+    // Replaces entry `index`; false (nothing changed) when there is no such entry.
+    bool SetLevel(std::size_t index, Level level);
+
+    // Free level restarts left.
+    std::int32_t AdCount() const { return _adCount; }
+    void SetAdCount(std::int32_t value) { _adCount = value; }
+
+    // Highest level number the player has unlocked.
+    std::int32_t LockMaxLevel() const { return _lockMaxLevel; }
+    void SetLockMaxLevel(std::int32_t value) { _lockMaxLevel = value; }
+
+    friend bool operator==(const LevelPack&, const LevelPack&) = default;
+
+private:
+    LevelPackInfo _packInfo;
+    std::int32_t _currentLevelNum = 0;
+    std::vector<Level> _levels;
+    std::int32_t _adCount = DefaultAdCount;
+    std::int32_t _lockMaxLevel = 0;
+};
+
+} // namespace Core::Game
