@@ -1,0 +1,162 @@
+#pragma once
+
+// The YAML level-pack format: reading a pack from text or a file, writing it back.
+//
+// Between the records (Level, LevelPack) and the YAML text stand three plain serialised forms
+// whose member names, in camel case, are the file's keys. Reading is strict about what it
+// needs and lenient about the rest: unknown keys are ignored, missing keys leave defaults, but
+// wrong types, numbers that do not fit their field, a level without nodes or arcs and anything
+// that is not YAML make the whole pack unreadable, reported as "line L: what". No exception
+// leaves this class.
+//
+// Writing leaves out every value equal to its default (0, None, empty text, absent list), so a
+// fresh level is only its layout. Saves of the player's pack go through a background writer:
+// one thread at most, which writes the newest snapshot; a save that arrives while a write runs
+// waits as the pending snapshot (a newer one replaces it) and is written when that write ends.
+// Every write goes through a temporary file that is synced and renamed over the saved copy.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/data/Direction.h"
+#include "core/data/PointDir.h"
+#include "core/game/Level.h"
+#include "core/game/LevelPack.h"
+#include "core/game/LevelPackInfo.h"
+#include "core/game/LevelsSettings.h"
+
+namespace Core::Game
+{
+
+class LevelParser
+{
+public:
+    LevelParser() = delete;
+
+    struct PointDirSer
+    {
+        std::optional<std::vector<std::int32_t>> Parent;
+        Core::Data::Direction Direction = Core::Data::Direction::None;
+        int Line = 0;  // source line when read from a file (0: not read); not written
+
+        static PointDirSer Create(const Core::Data::PointDir& pointDir);
+        friend bool operator==(const PointDirSer& a, const PointDirSer& b)
+        {
+            return a.Parent == b.Parent && a.Direction == b.Direction;
+        }
+    };
+
+    struct LevelSer
+    {
+        std::optional<std::string> Name;
+        std::optional<std::string> Description;
+        std::int64_t Moves = 0;
+        std::int64_t MovesBestScore = 0;
+        double TimeElapsed = 0.0;
+        std::int64_t WinCount = 0;
+        std::optional<std::vector<std::vector<std::int32_t>>> Nodes;
+        std::optional<std::vector<PointDirSer>> Arcs;
+        std::optional<std::vector<std::int32_t>> StartNode;
+        std::optional<std::vector<std::int32_t>> FinalNode;
+        Core::Data::Direction StartPull = Core::Data::Direction::None;
+        std::optional<std::vector<PointDirSer>> Tutorial;
+        int Line = 0;  // source line when read from a file (0: not read); not written
+
+        static LevelSer Create(const Level& level);
+    };
+
+    struct LevelPackSer
+    {
+        std::optional<LevelPackInfo> Info;
+        std::int32_t CurrentLevel = 0;
+        std::optional<std::vector<LevelSer>> Levels;
+        std::int32_t AdCount = 0;
+        std::int32_t LockMaxLevel = 0;
+
+        static LevelPackSer Create(const LevelPack& levelPack);
+    };
+
+    // A pack, or why there is none ("line L: what", or a file error).
+    struct Result
+    {
+        std::optional<LevelPack> Pack;
+        std::string Error;
+
+        explicit operator bool() const { return Pack.has_value(); }
+    };
+
+    // Files larger than this are refused before parsing. A saved pack of a thousand levels is
+    // about 140 KB.
+    static constexpr std::size_t MaxFileBytes = 16u << 20;
+    // The most values (numbers, texts, list entries) read from one pack. Bounds the work and
+    // memory of a small file whose aliases repeat a big list many times.
+    static constexpr std::size_t MaxValues = 4u << 20;
+
+    // ---- Reading ----------------------------------------------------------------------------
+
+    // Parses YAML text into the serialised form; nothing (and `error`) when it is not a pack.
+    static std::optional<LevelPackSer> ParseLevelPackSer(const std::string& fileText, std::string& error);
+
+    // The record conversions; they fail for a level without nodes or arcs, an array of fewer
+    // than two numbers, or an empty node list without both start and final positions.
+    static std::optional<Level> ToLevel(const LevelSer& levelSer, int number, std::string& error);
+    static std::optional<LevelPack> ToLevelPack(const LevelPackSer& levelPackSer, std::string& error);
+
+    // Parses the text and converts it to a pack.
+    static Result DeserializeLevelPack(const std::string& fileText);
+
+    // Reads a level file at a file-system path (the level tool's reader).
+    static Result ReadLevelPackFile(const std::string& filePath);
+
+    // Loads the shipped text resource at `filePath` (a resource path without extension, such as
+    // "Levels/BeginnerLevels") through the configured host and parses it.
+    static Result DeserializeLevelPackDef(const std::string& filePath);
+
+    // Loads the player's saved copy at `filePath`, with the shipped resource `fallbackFilePath`
+    // as its origin. The resource is always parsed. When the saved copy exists and reads, that
+    // pack is returned. When it does not exist, the resource's text is written there unchanged
+    // and the resource's pack is returned. When it exists but cannot be read, it is first moved
+    // aside to a name that says so (see UnreadableCopyPath), with a warning, and then handled as
+    // a missing copy: the player's old file is never overwritten by the game.
+    static Result DeserializeLevelPack(const std::string& filePath, const std::string& fallbackFilePath);
+
+    // The name under which an unreadable saved copy is kept: "SavedLevels.unreadable.yaml",
+    // then "SavedLevels.unreadable-2.yaml" and so on when earlier ones are still there.
+    static std::optional<std::string> UnreadableCopyPath(const std::string& filePath);
+
+    // ---- Writing ----------------------------------------------------------------------------
+
+    // The YAML text of a pack.
+    static std::string ToYaml(const LevelPackSer& levelPackSer);
+    static std::string ToYaml(const LevelPack& levelPack);
+
+    // Writes the pack to `filePath` now, through the temporary file beside it. Returns an error
+    // text, or nothing on success. The background writer runs exactly this code.
+    static std::optional<std::string> WriteLevelPackFile(const LevelPack& levelPack, const std::string& filePath);
+
+    // Saves the pack: a snapshot is taken now and written in the background (or at once in
+    // synchronous mode). Never blocks on a running write.
+    static void SerializeLevelPack(const LevelPack& levelPack, const std::string& filePath);
+
+    // The temporary file of the saved copy: persistent data folder + "/TempLevels.yaml".
+    static std::string TempFilePath();
+    // The temporary file used to write `filePath`: "TempLevels.yaml" in the same folder.
+    static std::string TempFilePathFor(const std::string& filePath);
+
+    // ---- Environment ------------------------------------------------------------------------
+
+    // Sets the data folder, host and write mode. Waits for writes in progress first.
+    static void Configure(const LevelsSettings& settings);
+
+    // Blocks until the running write and the pending one (if any) are on disk, and joins the
+    // writer thread. Called at shut-down; safe to call at any time from the main thread.
+    static void FinishWrites();
+
+    // True while the background writer is running.
+    static bool IsWriting();
+};
+
+} // namespace Core::Game

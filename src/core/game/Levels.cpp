@@ -1,0 +1,222 @@
+#include "core/game/Levels.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "core/builders/GameBoardBuilder.h"
+#include "core/game/ILevelsHost.h"
+#include "core/game/LevelParser.h"
+#include "core/game/SafeFile.h"
+
+namespace Core::Game
+{
+
+namespace
+{
+
+struct State
+{
+    bool Initialized = false;
+    std::string InitError;
+    LevelsSettings Settings;
+    std::string SavedLevels;
+    LevelPack OriginalLevels;
+    LevelPack CurrentLevels;
+};
+
+State& S()
+{
+    static State state;
+    return state;
+}
+
+void Warn(const std::string& message)
+{
+    if (S().Settings.Host != nullptr)
+        S().Settings.Host->LogWarning(message);
+}
+
+std::int64_t PlusOne(std::int64_t value)
+{
+    return value == std::numeric_limits<std::int64_t>::max() ? value : value + 1;
+}
+
+// The saved copy brought in line with the shipped pack: the shipped levels it lacks are
+// appended with their shipped records, and the current and highest unlocked levels are brought
+// into range. The highest unlocked level may be one past the last level: that is how a won last
+// level is recorded, and it unlocks the first of the levels a later update adds.
+LevelPack Reconcile(const LevelPack& saved, const LevelPack& shipped)
+{
+    std::vector<Level> levels = saved.Levels();
+    for (std::size_t i = levels.size(); i < shipped.Levels().size(); ++i)
+        levels.push_back(shipped.Levels()[i]);
+    const auto count = static_cast<std::int32_t>(levels.size());
+    const std::int32_t lockMaxLevel = std::clamp(saved.LockMaxLevel(), 0, count);
+    const std::int32_t currentLevel = std::clamp(saved.CurrentLevelNum(), 0, std::max(0, std::min(lockMaxLevel, count - 1)));
+    return LevelPack(saved.PackInfo(), currentLevel, std::move(levels), saved.AdCount(), lockMaxLevel);
+}
+
+void Save()
+{
+    LevelParser::SerializeLevelPack(S().CurrentLevels, S().SavedLevels);
+}
+
+} // namespace
+
+bool Levels::Init(const LevelsSettings& settings)
+{
+    Shutdown();
+    State& s = S();
+    s.Settings = settings;
+    LevelParser::Configure(settings);
+    const std::string folder = settings.PersistentDataPath.empty() ? std::string(".") : settings.PersistentDataPath;
+    s.SavedLevels = folder + "/SavedLevels.yaml";
+
+    LevelParser::Result original = LevelParser::DeserializeLevelPackDef(BeginnerLevels);
+    if (!original)
+    {
+        s.InitError = std::string(BeginnerLevels) + ": " + original.Error;
+        Warn("No level pack: " + s.InitError);
+        return false;
+    }
+    LevelParser::Result current = LevelParser::DeserializeLevelPack(s.SavedLevels, BeginnerLevels);
+    if (!current)
+    {
+        s.InitError = current.Error;
+        Warn("No level pack: " + s.InitError);
+        return false;
+    }
+    s.OriginalLevels = std::move(*original.Pack);
+    s.CurrentLevels = Reconcile(*current.Pack, s.OriginalLevels);
+    s.Initialized = true;
+    return true;
+}
+
+void Levels::Shutdown()
+{
+    LevelParser::FinishWrites();
+    LevelParser::Configure(LevelsSettings{});
+    S() = State{};
+}
+
+bool Levels::IsInitialized()
+{
+    return S().Initialized;
+}
+
+const std::string& Levels::InitError()
+{
+    return S().InitError;
+}
+
+const std::string& Levels::SavedLevels()
+{
+    return S().SavedLevels;
+}
+
+const LevelPack& Levels::OriginalLevels()
+{
+    return S().OriginalLevels;
+}
+
+const LevelPack& Levels::CurrentLevels()
+{
+    return S().CurrentLevels;
+}
+
+std::unique_ptr<GameBoard> Levels::BuildLevel(int levelNum, bool restart)
+{
+    if (levelNum < 0 || levelNum >= LevelCount())
+        return nullptr;
+    const LevelPack& pack = restart ? S().OriginalLevels : S().CurrentLevels;
+    const auto index = static_cast<std::size_t>(levelNum);
+    if (index >= pack.Levels().size())
+        return nullptr;
+    return Builders::GameBoardBuilder::BuildBoard(pack.Levels()[index]);
+}
+
+void Levels::SaveLevel(const Level& level, bool win)
+{
+    State& s = S();
+    if (!s.Initialized)
+        return;
+    const std::int32_t number = level.Number();
+    if (number < 0 || number >= LevelCount())
+    {
+        Warn("Level " + std::to_string(number) + " is not in the level pack; not saved");
+        return;
+    }
+    const auto index = static_cast<std::size_t>(number);
+    Level record = level;
+    if (win)
+    {
+        // A won level is stored ready to be played again: its shipped layout with no moves,
+        // keeping the best score and one more win.
+        if (index < s.OriginalLevels.Levels().size())
+            record = s.OriginalLevels.Levels()[index];
+        else
+            record = Level(level.Name(), level.Description(), number, level.Nodes(), level.Arcs(), level.StartNode(),
+                           level.FinalNode(), level.StartPull(), 0, level.MovesBestScore(), level.TimeElapsed(),
+                           level.WinCount(),
+                           level.Tutorial() ? std::optional(*level.Tutorial()) : std::nullopt);
+        record.SetWinCount(PlusOne(level.WinCount()));
+        record.SetMovesBestScore(level.MovesBestScore());
+
+        if (s.CurrentLevels.LockMaxLevel() < number + 1)
+        {
+            s.CurrentLevels.SetLockMaxLevel(number + 1);
+            if (s.Settings.Host != nullptr)
+                s.Settings.Host->FinishLevel(number);
+        }
+        if (s.Settings.Host != nullptr)
+            s.Settings.Host->CustomEvent(CLICKLV + std::to_string(number));
+    }
+    s.CurrentLevels.SetCurrentLevelNum(std::min(number, s.CurrentLevels.LockMaxLevel()));
+    s.CurrentLevels.SetLevel(index, std::move(record));
+    Save();
+}
+
+void Levels::SaveAd(std::int32_t count)
+{
+    State& s = S();
+    if (!s.Initialized)
+        return;
+    s.CurrentLevels.SetAdCount(count);
+    Save();
+    if (count == MaxAdCount && s.Settings.Host != nullptr)
+        s.Settings.Host->CustomEvent(ADRESETEVENT);
+}
+
+void Levels::RemoveData()
+{
+    if (S().SavedLevels.empty())
+        return;
+    // A write still under way would bring the file back.
+    LevelParser::FinishWrites();
+    if (!SafeFile::Remove(S().SavedLevels))
+        Warn("Cannot delete " + S().SavedLevels);
+}
+
+std::int32_t Levels::LevelCount()
+{
+    return static_cast<std::int32_t>(S().CurrentLevels.Levels().size());
+}
+
+std::int32_t Levels::CurrentLevelNum()
+{
+    return S().CurrentLevels.CurrentLevelNum();
+}
+
+std::int32_t Levels::LockMaxLevel()
+{
+    return S().CurrentLevels.LockMaxLevel();
+}
+
+std::int32_t Levels::AdCount()
+{
+    return S().CurrentLevels.AdCount();
+}
+
+} // namespace Core::Game
