@@ -1,0 +1,31 @@
+#pragma once
+// An OpenGL 3.3 core context with no window and no X server: EGL on Mesa's surfaceless
+// platform, a context made current without any surface, and the GL entry points loaded through
+// glad. Draw into a GlFramebuffer and read it back.
+
+#include <string>
+
+namespace platform::desktop
+{
+
+class EglOffscreen
+{
+public:
+    EglOffscreen() = default;
+    ~EglOffscreen();
+    EglOffscreen(const EglOffscreen&) = delete;
+    EglOffscreen& operator=(const EglOffscreen&) = delete;
+
+    // False with a message when no surfaceless display, no suitable config or no 3.3 core
+    // context is available.
+    bool Create(std::string* error);
+    // The GL_RENDERER string, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
+    const std::string& Renderer() const { return _renderer; }
+
+private:
+    void* _display = nullptr;  // EGLDisplay
+    void* _context = nullptr;  // EGLContext
+    std::string _renderer;
+};
+
+} // namespace platform::desktop

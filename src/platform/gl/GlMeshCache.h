@@ -1,0 +1,41 @@
+#pragma once
+// The procedural meshes on the GPU: one vertex array per shape with its vertex and index
+// buffers, built once when the context is up. Instance attributes (locations 2 to 7) are
+// pointed at the renderer's per-frame instance buffer before each draw (BindInstances).
+
+#include <array>
+
+#include "platform/gl/GlApi.h"
+#include "platform/gl/DrawList.h"
+
+namespace platform::gl {
+
+// Per-instance data as the mesh shader reads it: model matrix columns, colour, emission.
+struct MeshInstance {
+  glm::mat4 model;
+  glm::vec4 color;
+  glm::vec4 emission;
+};
+
+class GlMeshCache {
+ public:
+  GlMeshCache() = default;
+  ~GlMeshCache();
+  GlMeshCache(const GlMeshCache&) = delete;
+  GlMeshCache& operator=(const GlMeshCache&) = delete;
+
+  void Create();
+  // Binds the shape's vertex array with its instance attributes reading `instanceBuffer` from
+  // instance number `firstInstance` on.
+  void Bind(MeshShape shape, GLuint instanceBuffer, std::size_t firstInstance) const;
+  GLsizei IndexCount(MeshShape shape) const { return _meshes[static_cast<std::size_t>(shape)].indexCount; }
+
+ private:
+  struct Mesh {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei indexCount = 0;
+  };
+  std::array<Mesh, MeshShapeCount> _meshes{};
+};
+
+}  // namespace platform::gl

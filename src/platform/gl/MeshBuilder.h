@@ -1,0 +1,38 @@
+#pragma once
+// Vertex data of the procedural meshes, built on the CPU once at start and handed to the GPU by
+// GlMeshCache. Triangles wind counter-clockwise around their outward normal (right-handed
+// sense); the renderer accounts for the engine's left-handed space when it sets the front face.
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/gl/DrawList.h"
+
+namespace platform::gl {
+
+struct MeshVertex {
+  glm::vec3 position;
+  glm::vec3 normal;
+};
+
+struct MeshData {
+  std::vector<MeshVertex> vertices;
+  std::vector<std::uint16_t> indices;
+};
+
+class MeshBuilder {
+ public:
+  static MeshData Build(MeshShape shape);
+
+  static MeshData Box();
+  // A unit box whose edges are rounded with the given radius (0 < radius < 0.5).
+  static MeshData BevelledBox(float radius = 0.12f, int steps = 3);
+  static MeshData Cylinder(int segments = 24);
+  static MeshData Sphere(int slices = 24, int stacks = 16);
+  static MeshData Quad();
+  static MeshData Line();
+};
+
+}  // namespace platform::gl

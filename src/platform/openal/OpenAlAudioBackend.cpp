@@ -1,0 +1,233 @@
+#include "platform/openal/OpenAlAudioBackend.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace platform::openal
+{
+namespace
+{
+
+ALCdevice* Device(void* p) { return static_cast<ALCdevice*>(p); }
+ALCcontext* Context(void* p) { return static_cast<ALCcontext*>(p); }
+
+} // namespace
+
+std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(std::string* problem, const char* deviceName)
+{
+    ALCdevice* device = alcOpenDevice(deviceName);
+    if (device == nullptr)
+    {
+        if (problem)
+            *problem = "no sound device could be opened; the game runs without sound";
+        return nullptr;
+    }
+    ALCcontext* context = alcCreateContext(device, nullptr);
+    if (context == nullptr || alcMakeContextCurrent(context) != ALC_TRUE)
+    {
+        if (problem)
+            *problem = "the sound device gave no audio context; the game runs without sound";
+        if (context != nullptr)
+            alcDestroyContext(context);
+        alcCloseDevice(device);
+        return nullptr;
+    }
+    const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
+    return std::unique_ptr<OpenAlAudioBackend>(new OpenAlAudioBackend(device, context, name ? name : ""));
+}
+
+OpenAlAudioBackend::OpenAlAudioBackend(void* device, void* context, std::string deviceName)
+    : _device(device), _context(context), _deviceName(std::move(deviceName))
+{
+    alListenerf(AL_GAIN, 1.0f);
+}
+
+OpenAlAudioBackend::~OpenAlAudioBackend()
+{
+    alcMakeContextCurrent(Context(_context));
+    for (auto& [id, voice] : _voices)
+    {
+        alSourceStop(voice.source);
+        alSourcei(voice.source, AL_BUFFER, 0);
+        _freeSources.push_back(voice.source);
+    }
+    _voices.clear();
+    for (unsigned source : _freeSources)
+        alDeleteSources(1, &source);
+    for (auto& [clip, buffer] : _buffers)
+        alDeleteBuffers(1, &buffer);
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(Context(_context));
+    alcCloseDevice(Device(_device));
+}
+
+unsigned OpenAlAudioBackend::BufferFor(const engine::AudioClip& clip)
+{
+    auto it = _buffers.find(clip.Id());
+    if (it != _buffers.end())
+        return it->second;
+    if (clip.Channels() < 1 || clip.Channels() > 2 || clip.Frames() == 0 || clip.SampleRate() <= 0)
+        return 0;
+    ALuint buffer = 0;
+    alGetError();
+    alGenBuffers(1, &buffer);
+    if (alGetError() != AL_NO_ERROR)
+        return 0;
+    const ALenum format = clip.Channels() == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
+    const auto bytes = static_cast<ALsizei>(clip.Frames() * static_cast<std::size_t>(clip.Channels()) * sizeof(std::int16_t));
+    alBufferData(buffer, format, clip.Samples().data(), bytes, clip.SampleRate());
+    if (alGetError() != AL_NO_ERROR)
+    {
+        alDeleteBuffers(1, &buffer);
+        return 0;
+    }
+    _buffers.emplace(clip.Id(), buffer);
+    return buffer;
+}
+
+unsigned OpenAlAudioBackend::TakeSource()
+{
+    if (!_freeSources.empty())
+    {
+        const unsigned source = _freeSources.back();
+        _freeSources.pop_back();
+        return source;
+    }
+    if (_sourceCount < MaxSources)
+    {
+        ALuint source = 0;
+        alGetError();
+        alGenSources(1, &source);
+        if (alGetError() == AL_NO_ERROR)
+        {
+            ++_sourceCount;
+            return source;
+        }
+    }
+    // All sources busy: the oldest one-shot voice gives its source up.
+    auto oldest = _voices.end();
+    for (auto it = _voices.begin(); it != _voices.end(); ++it)
+        if (!it->second.loop && (oldest == _voices.end() || it->second.order < oldest->second.order))
+            oldest = it;
+    if (oldest == _voices.end())
+        return 0;
+    Release(oldest);
+    const unsigned source = _freeSources.back();
+    _freeSources.pop_back();
+    return source;
+}
+
+void OpenAlAudioBackend::Release(std::map<engine::VoiceId, Voice>::iterator it)
+{
+    const unsigned source = it->second.source;
+    const std::uint64_t clip = it->second.clip;
+    alSourceStop(source);
+    alSourcei(source, AL_BUFFER, 0);
+    _freeSources.push_back(source);
+    _voices.erase(it);
+
+    // A forgotten clip's buffer goes with its last voice.
+    auto forgotten = std::find(_forgotten.begin(), _forgotten.end(), clip);
+    if (forgotten == _forgotten.end())
+        return;
+    for (const auto& [id, voice] : _voices)
+        if (voice.clip == clip)
+            return;
+    auto buffer = _buffers.find(clip);
+    if (buffer != _buffers.end())
+    {
+        alDeleteBuffers(1, &buffer->second);
+        _buffers.erase(buffer);
+    }
+    _forgotten.erase(forgotten);
+}
+
+engine::VoiceId OpenAlAudioBackend::Start(const engine::VoiceStart& voice)
+{
+    const engine::VoiceId id = _nextId++;
+    if (_nextId == engine::NoVoice)
+        _nextId = 1;
+    if (!voice.Clip)
+        return id;
+    alcMakeContextCurrent(Context(_context));
+    const unsigned buffer = BufferFor(*voice.Clip);
+    if (buffer == 0)
+        return id;
+    const unsigned source = TakeSource();
+    if (source == 0)
+        return id;
+
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+    alSourcei(source, AL_LOOPING, voice.Loop ? AL_TRUE : AL_FALSE);
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    alSourcef(source, AL_GAIN, std::clamp(voice.Volume, 0.0f, 1.0f));
+    const double length = voice.Clip->Length();
+    double offset = voice.Offset > 0.0 ? voice.Offset : 0.0;
+    if (offset >= length)
+        offset = voice.Loop && length > 0.0 ? std::fmod(offset, length) : 0.0;
+    alSourcef(source, AL_SEC_OFFSET, static_cast<ALfloat>(offset));
+    alSourcePlay(source);
+
+    _voices.emplace(id, Voice{source, voice.Clip->Id(), voice.Loop, _order++, voice.Clip});
+    return id;
+}
+
+void OpenAlAudioBackend::SetVolume(engine::VoiceId voice, float volume)
+{
+    auto it = _voices.find(voice);
+    if (it != _voices.end())
+        alSourcef(it->second.source, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
+}
+
+void OpenAlAudioBackend::Stop(engine::VoiceId voice)
+{
+    auto it = _voices.find(voice);
+    if (it != _voices.end())
+        Release(it);
+}
+
+bool OpenAlAudioBackend::IsPlaying(engine::VoiceId voice) const
+{
+    auto it = _voices.find(voice);
+    if (it == _voices.end())
+        return false;
+    ALint state = AL_STOPPED;
+    alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING || state == AL_INITIAL;
+}
+
+void OpenAlAudioBackend::Update(double /*time*/)
+{
+    // Hand the sources of finished one-shot voices back to the pool.
+    for (auto it = _voices.begin(); it != _voices.end();)
+    {
+        ALint state = AL_PLAYING;
+        alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
+        auto next = std::next(it);
+        if (state == AL_STOPPED)
+            Release(it);
+        it = next;
+    }
+}
+
+void OpenAlAudioBackend::Forget(const engine::AudioClip& clip)
+{
+    if (_buffers.count(clip.Id()) == 0)
+        return;
+    for (const auto& [id, voice] : _voices)
+        if (voice.clip == clip.Id())
+        {
+            if (std::find(_forgotten.begin(), _forgotten.end(), clip.Id()) == _forgotten.end())
+                _forgotten.push_back(clip.Id());
+            return;
+        }
+    alDeleteBuffers(1, &_buffers[clip.Id()]);
+    _buffers.erase(clip.Id());
+}
+
+} // namespace platform::openal
