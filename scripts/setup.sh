@@ -11,7 +11,7 @@ PACKAGES=(
   libyaml-cpp-dev nlohmann-json3-dev libglm-dev libstb-dev
   libglfw3-dev libopenal-dev libegl-dev libgles-dev libgl-dev python3-glad libtweeny-dev
   # offscreen / window tests
-  xvfb xauth libegl-mesa0 libgl1-mesa-dri mesa-utils-bin
+  xvfb xauth xdotool libegl-mesa0 libgl1-mesa-dri mesa-utils-bin
   # fonts (the shipped subset is generated from these) and tools
   fonts-noto-cjk fonttools python3
   # web build and browser tests (dpkg-dev unpacks yaml-cpp's source package for the wasm build)
