@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Browser tests of the web build: yaml-cpp for wasm, the `web` preset, playwright-core from
+# the lock file, then the tests in Debian's chromium. Every step is bounded in time.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+JOBS="${JOBS:-$(nproc)}"
+export NODE_PATH=/usr/share/nodejs
+
+step() { printf -- '-- web: %s\n' "$*"; }
+
+step "yaml-cpp for wasm"
+timeout 600 bash scripts/setup-web.sh
+
+step "configure and build (preset web)"
+timeout 120 cmake --preset web >/dev/null
+timeout 1200 cmake --build --preset web -j "$JOBS"
+
+step "playwright-core (npm ci)"
+(cd tests/e2e/web && timeout 300 npm ci --no-audit --no-fund --loglevel=error)
+
+# The game when it is part of the build, otherwise the browser probe.
+SITE=build/web/site
+[ -f "$SITE/index.html" ] || SITE=build/web/probe-site
+step "browser tests against $SITE"
+for f in "$SITE"/*.wasm "$SITE"/*.data; do
+  [ -f "$f" ] && printf -- '-- web: %s: %d bytes, %d gzipped\n' "$(basename "$f")" "$(stat -c %s "$f")" "$(gzip -9c "$f" | wc -c)"
+done
+(cd tests/e2e/web && QUORLET_WEB_SITE="$PWD/../../../$SITE" timeout 600 node --test web.test.mjs)

@@ -1,0 +1,263 @@
+#include "WebLoop.h"
+
+#include "WebStorage.h"
+#include "WebTestHook.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <utility>
+
+namespace platform::web {
+
+namespace {
+
+// The page hides its loading indicator when the first frame has been drawn.
+EM_JS(void, quorlet_page_first_frame, (double ms), {
+    if (typeof Module.quorletFirstFrame === 'function') Module.quorletFirstFrame(ms);
+});
+
+EM_JS(void, quorlet_page_error, (const char* message), {
+    var text = UTF8ToString(message);
+    console.error('Quorlet: ' + text);
+    if (typeof Module.quorletShowError === 'function') Module.quorletShowError(text);
+});
+
+// Milliseconds since the page started loading.
+EM_JS(double, quorlet_page_time, (), {
+    return (typeof performance !== 'undefined') ? performance.now() : 0;
+});
+
+// Audio output follows the page: suspended while hidden, resumed when shown (only contexts
+// that were running before, so a page that never had a gesture stays silent as the browser
+// requires).
+EM_JS(void, quorlet_audio_hidden, (int hidden), {
+    try {
+        if (typeof AL === 'undefined' || !AL.contexts) return;
+        for (var id in AL.contexts) {
+            var context = AL.contexts[id];
+            if (!context || !context.audioCtx) continue;
+            var audio = context.audioCtx;
+            if (hidden) {
+                audio.quorletWasRunning = audio.state === 'running';
+                if (audio.quorletWasRunning) audio.suspend();
+            } else if (audio.quorletWasRunning) {
+                audio.resume();
+            }
+        }
+    } catch (e) {
+    }
+});
+
+EM_JS(int, quorlet_audio_state, (), {
+    try {
+        if (typeof AL === 'undefined' || !AL.contexts) return 0;
+        for (var id in AL.contexts) {
+            var context = AL.contexts[id];
+            if (context && context.audioCtx) return context.audioCtx.state === 'running' ? 2 : 1;
+        }
+    } catch (e) {
+    }
+    return 0;
+});
+
+const char* AudioStateName(int state)
+{
+    switch (state) {
+    case 1: return "suspended";
+    case 2: return "running";
+    default: return "none";
+    }
+}
+
+const char* StorageStateName(WebStorage::State state)
+{
+    switch (state) {
+    case WebStorage::State::Loading: return "loading";
+    case WebStorage::State::Ready: return "ready";
+    case WebStorage::State::Failed: return "failed";
+    default: return "idle";
+    }
+}
+
+} // namespace
+
+WebLoop::WebLoop(WebLoopCallbacks callbacks, WebLoopOptions options)
+    : _callbacks(std::move(callbacks)), _options(std::move(options)), _canvas(_options.canvasSelector)
+{
+}
+
+void WebLoop::ShowError(const std::string& message)
+{
+    quorlet_page_error(message.c_str());
+}
+
+void WebLoop::Run(WebLoopCallbacks callbacks, WebLoopOptions options)
+{
+    // Lives as long as the page: the browser keeps calling Tick after main has "returned".
+    static WebLoop loop(std::move(callbacks), std::move(options));
+    WebLoop* self = &loop;
+
+    if (!self->_canvas.Create()) {
+        ShowError(self->_canvas.Error());
+        self->_failed = true;
+    } else {
+        self->_input.SetPixelRatio(self->_canvas.PixelRatio());
+        self->_input.Install(self->_canvas.Selector());
+        emscripten_set_visibilitychange_callback(
+            self, EM_FALSE, [](int type, const EmscriptenVisibilityChangeEvent* event, void* user) -> EM_BOOL {
+                (void)type;
+                static_cast<WebLoop*>(user)->SetHidden(event->hidden != 0);
+                return EM_FALSE;
+            });
+        WebStorage::Instance().Mount(self->_options.dataFolder);
+    }
+
+    auto& hook = WebTestHook::Instance();
+    hook.SetStatusReporter([self]() {
+        const auto& storage = WebStorage::Instance();
+        return nlohmann::json{
+            {"frames", self->_frames},
+            {"firstFrameMs", self->_firstFrameMs},
+            {"fps", self->_fps},
+            {"started", self->_started},
+            {"failed", self->_failed},
+            {"hidden", self->_hidden},
+            {"pauses", self->_pauses},
+            {"canvas",
+             {{"width", self->_canvas.Width()},
+              {"height", self->_canvas.Height()},
+              {"cssWidth", self->_canvas.CssWidth()},
+              {"cssHeight", self->_canvas.CssHeight()},
+              {"pixelRatio", self->_canvas.PixelRatio()},
+              {"dpi", self->_canvas.Dpi()}}},
+            {"storage",
+             {{"state", StorageStateName(storage.GetState())},
+              {"path", storage.Path()},
+              {"syncsStarted", storage.SyncsStarted()},
+              {"syncsFinished", storage.SyncsFinished()},
+              {"syncErrors", storage.SyncErrors()},
+              {"error", storage.Error()}}},
+            {"audio", AudioStateName(quorlet_audio_state())},
+            {"droppedInput", self->_input.DroppedSamples()},
+        };
+    });
+
+    // fps 0: driven by requestAnimationFrame; the infinite loop keeps main's stack alive.
+    emscripten_set_main_loop_arg(&WebLoop::Tick, self, 0, EM_TRUE);
+    // Not reached: emscripten_set_main_loop_arg with simulate_infinite_loop unwinds.
+    std::abort();
+}
+
+void WebLoop::Tick(void* self)
+{
+    static_cast<WebLoop*>(self)->Step();
+}
+
+void WebLoop::SetHidden(bool hidden)
+{
+    if (hidden == _hidden) {
+        return;
+    }
+    _hidden = hidden;
+    WebTestHook::Instance().Log(hidden ? "page.hidden" : "page.visible");
+    if (hidden) {
+        ++_pauses;
+        emscripten_pause_main_loop();
+        // Nothing written so far may be lost if the page is closed from the background.
+        WebStorage::Instance().RequestSync();
+    } else {
+        _lastMs = emscripten_get_now();
+        emscripten_resume_main_loop();
+    }
+    quorlet_audio_hidden(hidden ? 1 : 0);
+    if (_callbacks.hidden) {
+        _callbacks.hidden(hidden);
+    }
+}
+
+void WebLoop::ReportFirstFrame()
+{
+    _firstFrameMs = quorlet_page_time();
+    _fpsWindowStartMs = emscripten_get_now();
+    WebTestHook::Instance().Log("frame.first", {{"ms", _firstFrameMs}});
+    quorlet_page_first_frame(_firstFrameMs);
+}
+
+void WebLoop::Step()
+{
+    if (_failed) {
+        emscripten_cancel_main_loop();
+        return;
+    }
+    auto& storage = WebStorage::Instance();
+    if (!storage.Ready()) {
+        return;
+    }
+    if (!_started) {
+        _started = true;
+        WebTestHook::Instance().Log("storage.loaded", {{"state", StorageStateName(storage.GetState())}});
+        bool ok = false;
+        try {
+            ok = !_callbacks.start || _callbacks.start(_canvas);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "Quorlet: the game could not start: %s\n", error.what());
+        }
+        if (!ok) {
+            _failed = true;
+            ShowError("The game could not start. Reloading the page may help.");
+            return;
+        }
+        if (_callbacks.resized) {
+            _callbacks.resized(_canvas);
+        }
+        _lastMs = emscripten_get_now();
+    }
+
+    double now = emscripten_get_now();
+    double dt = std::clamp((now - _lastMs) / 1000.0, 0.0, _options.maxFrameTime);
+    _lastMs = now;
+
+    if (_canvas.Refresh()) {
+        _input.SetPixelRatio(_canvas.PixelRatio());
+        WebTestHook::Instance().Log("canvas.resized", {{"width", _canvas.Width()}, {"height", _canvas.Height()}});
+        if (_callbacks.resized) {
+            _callbacks.resized(_canvas);
+        }
+    }
+    for (const WebPointerSample& sample : _input.TakeSamples()) {
+        if (_callbacks.pointer) {
+            _callbacks.pointer(sample);
+        }
+    }
+    if (_input.TakeEscape()) {
+        WebTestHook::Instance().Log("key.escape");
+        if (_callbacks.escape) {
+            _callbacks.escape();
+        }
+    }
+
+    WebTestHook::Instance().SetFrame(_frames);
+    if (_callbacks.frame) {
+        _callbacks.frame(dt);
+    }
+    storage.AfterFrame();
+
+    ++_frames;
+    if (_frames == 1) {
+        ReportFirstFrame();
+    }
+    ++_fpsWindowFrames;
+    double window = now - _fpsWindowStartMs;
+    if (window >= 1000) {
+        _fps = static_cast<double>(_fpsWindowFrames) * 1000.0 / window;
+        _fpsWindowFrames = 0;
+        _fpsWindowStartMs = now;
+    }
+}
+
+} // namespace platform::web

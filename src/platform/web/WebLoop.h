@@ -1,0 +1,70 @@
+#pragma once
+// The browser's frame loop, shared by the game and the smoke-test probe.
+//
+// The browser drives the loop (one call per animation frame); `Run` never returns. Order:
+//   1. the WebGL2 context is created (a message is shown on the page if that fails),
+//   2. the persistent data folder is mounted and its stored copy loaded; frames are skipped
+//      until that has finished, so the program never reads its saved files too early,
+//   3. `start` builds the program, then every frame: canvas size, input, `frame(dt)`,
+//      storage copy of anything written during the frame.
+// A hidden page (another tab, phone locked) pauses the loop and the audio output; on return
+// the clock restarts from the moment the page is shown again, so time does not leap.
+
+#include "WebCanvas.h"
+#include "WebInput.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace platform::web {
+
+struct WebLoopCallbacks {
+    // Builds the program once the data folder is ready; false stops with Error().
+    std::function<bool(WebCanvas& canvas)> start;
+    std::function<void(const WebPointerSample& sample)> pointer;
+    std::function<void()> escape;
+    std::function<void(const WebCanvas& canvas)> resized;
+    std::function<void(double dt)> frame;
+    // Called when the page is hidden (true) or shown again (false).
+    std::function<void(bool hidden)> hidden;
+};
+
+struct WebLoopOptions {
+    std::string canvasSelector = "#canvas";
+    std::string dataFolder = "/data";
+    // Longest time step handed to a frame; a longer gap (a stall, a debugger) is cut to it.
+    double maxFrameTime = 0.1;
+};
+
+class WebLoop {
+public:
+    [[noreturn]] static void Run(WebLoopCallbacks callbacks, WebLoopOptions options = {});
+
+    // Shows a message in place of the game (the loading indicator turns into it).
+    static void ShowError(const std::string& message);
+
+private:
+    WebLoop(WebLoopCallbacks callbacks, WebLoopOptions options);
+    static void Tick(void* self);
+    void Step();
+    void SetHidden(bool hidden);
+    void ReportFirstFrame();
+
+    WebLoopCallbacks _callbacks;
+    WebLoopOptions _options;
+    WebCanvas _canvas;
+    WebInput _input;
+    bool _started = false;
+    bool _failed = false;
+    bool _hidden = false;
+    double _lastMs = 0;
+    std::uint64_t _frames = 0;
+    double _firstFrameMs = -1;  // since the page started loading
+    double _fpsWindowStartMs = 0;
+    std::uint64_t _fpsWindowFrames = 0;
+    double _fps = 0;
+    std::uint64_t _pauses = 0;
+};
+
+} // namespace platform::web

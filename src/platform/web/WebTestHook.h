@@ -1,0 +1,52 @@
+#pragma once
+// What the browser tests can ask the running game.
+//
+// Off unless the page turns it on (the page does so only when its address asks for the
+// test hook). When on, the game's event log is kept (the last `MaxEvents` entries) and
+// `window.quorletTest.report()` in the page returns one JSON object: frame count and rate,
+// time to the first frame, canvas size, storage state, the event log and what the scene
+// shows (filled in by the program through `SetSceneReporter`). `writeFile` and `readFile`
+// store and read a small text file in the persistent data folder, the way the game's own
+// services do, so a test can check that it survives a reload.
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+
+namespace platform::web {
+
+class WebTestHook {
+public:
+    static constexpr std::size_t MaxEvents = 2000;
+
+    static WebTestHook& Instance();
+
+    void Enable() { _enabled = true; }
+    bool Enabled() const { return _enabled; }
+
+    // Appends one entry ({"kind": kind, "frame": n, ...fields}) to the event log.
+    void Log(const std::string& kind, nlohmann::json fields = nlohmann::json::object());
+    void SetFrame(std::uint64_t frame) { _frame = frame; }
+
+    // Returns a JSON value describing what the scene shows.
+    void SetSceneReporter(std::function<nlohmann::json()> reporter) { _sceneReporter = std::move(reporter); }
+    // Adds the loop's own figures (frames, canvas, storage) to a report.
+    void SetStatusReporter(std::function<nlohmann::json()> reporter) { _statusReporter = std::move(reporter); }
+
+    std::string Report() const;
+
+private:
+    WebTestHook() = default;
+
+    bool _enabled = false;
+    std::uint64_t _frame = 0;
+    std::uint64_t _logged = 0;
+    std::deque<nlohmann::json> _events;
+    std::function<nlohmann::json()> _sceneReporter;
+    std::function<nlohmann::json()> _statusReporter;
+};
+
+} // namespace platform::web

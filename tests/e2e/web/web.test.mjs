@@ -1,0 +1,323 @@
+// Browser tests of the web build, in Debian's chromium through playwright-core.
+//
+// A phone-sized page with touch loads the game with its test hook on (`?testhook`); the
+// hook reports the frame count, the canvas, the storage state and the event log, in which
+// every recognised swipe appears with its direction. Touches are real CDP touch events and
+// mouse drags real mouse events, so the whole path runs: browser event, our callbacks, the
+// engine's gesture recogniser.
+//
+//   QUORLET_WEB_SITE  folder with index.html and the program (default build/web/site, or
+//                     build/web/probe-site when the game is not built)
+//   CHROMIUM          the browser (default: chromium on PATH)
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { startServer } from '../../../scripts/web-server.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const repo = path.resolve(here, '../../..');
+const results = path.join(here, 'results');
+
+function findSite() {
+  if (process.env.QUORLET_WEB_SITE) return path.resolve(process.env.QUORLET_WEB_SITE);
+  for (const dir of ['build/web/site', 'build/web/probe-site']) {
+    const full = path.join(repo, dir);
+    if (fs.existsSync(path.join(full, 'index.html'))) return full;
+  }
+  throw new Error('no web build found: run cmake --preset web && cmake --build --preset web');
+}
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const candidate = path.join(dir, name);
+      try {
+        fs.accessSync(candidate, fs.constants.X_OK);
+        return candidate;
+      } catch {}
+    }
+  }
+  throw new Error('chromium not found on PATH (set CHROMIUM to the browser)');
+}
+
+// A phone in portrait: 390 x 844 CSS pixels at 2 device pixels per CSS pixel, with touch.
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+
+let server;
+let browser;
+
+before(async () => {
+  fs.mkdirSync(results, { recursive: true });
+  server = await startServer(findSite(), 0);
+  browser = await chromium.launch({
+    executablePath: findChromium(),
+    headless: true,
+    args: [
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--disable-default-apps',
+      '--no-first-run',
+      '--disable-quic',
+    ],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+async function report(page) {
+  return page.evaluate(() => (window.quorletTest ? window.quorletTest.report() : null));
+}
+
+// Loads the page and waits until the game draws frames.
+async function openGame(context, { frames = 3 } = {}) {
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(String(error)));
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push(message.text());
+  });
+  page.problems = problems;
+  await page.goto(server.url + '?testhook');
+  await waitForFrames(page, frames);
+  return page;
+}
+
+async function waitForFrames(page, frames) {
+  await page.waitForFunction(
+    (n) => {
+      const r = window.quorletTest && window.quorletTest.report();
+      return r && r.frames >= n;
+    },
+    frames,
+    { timeout: 60_000, polling: 50 },
+  );
+}
+
+// Events of one kind logged after `fromSeq`.
+async function eventsSince(page, kind, fromSeq) {
+  const r = await report(page);
+  return r.events.filter((e) => e.kind === kind && e.seq >= fromSeq);
+}
+
+async function nextSeq(page) {
+  return (await report(page)).eventsLogged;
+}
+
+// Waits for at least `count` events of `kind` after `fromSeq`.
+async function waitForEvents(page, kind, fromSeq, count = 1) {
+  try {
+    await page.waitForFunction(
+      ([k, s, n]) => window.quorletTest.report().events.filter((e) => e.kind === k && e.seq >= s).length >= n,
+      [kind, fromSeq, count],
+      { timeout: 10_000, polling: 50 },
+    );
+  } catch (error) {
+    const seen = (await report(page)).events.filter((e) => e.seq >= fromSeq);
+    throw new Error(`no ${kind} event; events since: ${JSON.stringify(seen).slice(0, 2000)}`, { cause: error });
+  }
+  return eventsSince(page, kind, fromSeq);
+}
+
+// A real touch swipe through the DevTools protocol: press, 8 moves over 240 ms, release.
+async function touchSwipe(page, from, to) {
+  const cdp = await page.context().newCDPSession(page);
+  const point = (t) => ({
+    x: from.x + (to.x - from.x) * t,
+    y: from.y + (to.y - from.y) * t,
+    id: 1,
+    radiusX: 4,
+    radiusY: 4,
+    force: 1,
+  });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point(0)] });
+  for (let i = 1; i <= 8; i++) {
+    await page.waitForTimeout(30);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [point(i / 8)] });
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+async function mouseDrag(page, from, to) {
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down();
+  for (let i = 1; i <= 8; i++) {
+    await page.waitForTimeout(30);
+    await page.mouse.move(from.x + ((to.x - from.x) * i) / 8, from.y + ((to.y - from.y) * i) / 8);
+  }
+  await page.mouse.up();
+}
+
+// Decodes a PNG screenshot in the page and measures it: share of the most common colour and
+// number of distinct colours (channels quantised to 16 levels).
+async function measurePng(page, png) {
+  return page.evaluate(async (b64) => {
+    const blob = await (await fetch('data:image/png;base64,' + b64)).blob();
+    const bitmap = await createImageBitmap(blob);
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const ctx = canvas.getContext('2d');
+    ctx.drawImage(bitmap, 0, 0);
+    const { data } = ctx.getImageData(0, 0, bitmap.width, bitmap.height);
+    const counts = new Map();
+    for (let i = 0; i < data.length; i += 4) {
+      const key = ((data[i] >> 4) << 8) | ((data[i + 1] >> 4) << 4) | (data[i + 2] >> 4);
+      counts.set(key, (counts.get(key) || 0) + 1);
+    }
+    const total = data.length / 4;
+    const dominant = Math.max(...counts.values());
+    return { width: bitmap.width, height: bitmap.height, colours: counts.size, dominantShare: dominant / total };
+  }, png.toString('base64'));
+}
+
+test('the page fills a phone screen, hides the loading indicator and draws a picture', async () => {
+  const context = await browser.newContext(PHONE);
+  try {
+    const page = await openGame(context, { frames: 10 });
+    await page.waitForSelector('#overlay.done', { state: 'attached', timeout: 10_000 });
+
+    const r = await report(page);
+    assert.equal(r.canvas.cssWidth, 390);
+    assert.equal(r.canvas.cssHeight, 844);
+    assert.equal(r.canvas.pixelRatio, 2);
+    assert.equal(r.canvas.width, 780, 'drawing buffer at device resolution');
+    assert.equal(r.canvas.height, 1688);
+
+    // Swiping over the page must not scroll it.
+    const scroll = await page.evaluate(() => [window.scrollX, window.scrollY, document.documentElement.scrollHeight]);
+    assert.deepEqual(scroll.slice(0, 2), [0, 0]);
+    assert.ok(scroll[2] <= 844, 'page is not taller than the screen');
+
+    const png = await page.screenshot();
+    fs.writeFileSync(path.join(results, 'phone.png'), png);
+    const picture = await measurePng(page, png);
+    assert.equal(picture.width, 780);
+    assert.ok(picture.colours >= 2, `screenshot has ${picture.colours} colour(s)`);
+    assert.ok(picture.dominantShare < 0.99, `one colour covers ${(picture.dominantShare * 100).toFixed(1)}% of the screenshot`);
+
+    // Figures for the notes: time to first frame and frame rate in headless chromium.
+    await page.waitForTimeout(2500);
+    const later = await report(page);
+    console.log(`# first frame after ${Math.round(later.firstFrameMs)} ms; ${later.fps.toFixed(1)} frames per second`);
+    assert.deepEqual(page.problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a touch swipe and a mouse drag are recognised with their directions', async () => {
+  const context = await browser.newContext(PHONE);
+  try {
+    const page = await openGame(context);
+    const centre = { x: 195, y: 422 };
+
+    const cases = [
+      { input: 'touch', from: centre, to: { x: 195, y: 222 }, direction: 'Up' },
+      { input: 'touch', from: centre, to: { x: 355, y: 422 }, direction: 'Right' },
+      { input: 'mouse', from: centre, to: { x: 35, y: 422 }, direction: 'Left' },
+      { input: 'mouse', from: centre, to: { x: 195, y: 622 }, direction: 'Down' },
+    ];
+    let last = null;
+    for (const c of cases) {
+      // Mouse events right after a touch are taken for the browser's emulation of that touch
+      // and dropped; a player who puts the finger away and takes the mouse needs longer.
+      if (last !== null && last !== c.input) await page.waitForTimeout(500);
+      last = c.input;
+      const seq = await nextSeq(page);
+      if (c.input === 'touch') await touchSwipe(page, c.from, c.to);
+      else await mouseDrag(page, c.from, c.to);
+      const swipes = await waitForEvents(page, 'swipe', seq);
+      assert.equal(swipes.length, 1, `${c.input} ${c.direction}: one swipe, got ${JSON.stringify(swipes)}`);
+      assert.equal(swipes[0].direction, c.direction, `${c.input} swipe direction`);
+
+      // A touch arrives as touch pointers only, never also as the browser's emulated mouse.
+      await page.waitForTimeout(100);
+      const downs = await eventsSince(page, 'pointer.down', seq);
+      assert.ok(downs.length >= 1, `${c.input}: a pointer press was seen`);
+      assert.ok(
+        downs.every((e) => e.touch === (c.input === 'touch')),
+        `${c.input}: pointer presses ${JSON.stringify(downs)}`,
+      );
+    }
+    assert.deepEqual(page.problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('turning the phone resizes the drawing buffer; a hidden page pauses the loop', async () => {
+  const context = await browser.newContext(PHONE);
+  try {
+    const page = await openGame(context);
+    await page.setViewportSize({ width: 844, height: 390 });
+    await page.waitForFunction(() => window.quorletTest.report().canvas.width === 1688, null, { timeout: 10_000 });
+    assert.equal((await report(page)).canvas.height, 780);
+
+    // The browser reports a hidden page (another tab, the phone locked).
+    const setHidden = (hidden) =>
+      page.evaluate((h) => {
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+    await setHidden(true);
+    const paused = await report(page);
+    assert.equal(paused.hidden, true);
+    await page.waitForTimeout(400);
+    assert.equal((await report(page)).frames, paused.frames, 'no frames while hidden');
+
+    await setHidden(false);
+    await waitForFrames(page, paused.frames + 5);
+    assert.equal((await report(page)).hidden, false);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a value written to the persistent data folder survives a reload', async () => {
+  const context = await browser.newContext(PHONE);
+  try {
+    let page = await openGame(context);
+    const value = `kept ${Date.now()}`;
+    const before = (await report(page)).storage;
+    assert.equal(before.state, 'ready');
+    assert.equal(await page.evaluate((v) => window.quorletTest.writeFile('e2e-value.txt', v), value), true);
+    // The folder is copied to the browser's storage after the frame in which it was written.
+    await page.waitForFunction(
+      (n) => {
+        const s = window.quorletTest.report().storage;
+        return s.syncsFinished > n && s.syncsFinished === s.syncsStarted;
+      },
+      before.syncsFinished,
+      { timeout: 10_000, polling: 50 },
+    );
+    assert.equal((await report(page)).storage.syncErrors, 0);
+
+    await page.reload();
+    await waitForFrames(page, 3);
+    assert.equal(await page.evaluate(() => window.quorletTest.readFile('e2e-value.txt')), value);
+
+    // Names that could reach outside the folder are refused.
+    for (const name of ['../escape.txt', '/data/x', '.hidden', '']) {
+      assert.equal(await page.evaluate((n) => window.quorletTest.writeFile(n, 'x'), name), false, name);
+    }
+
+    // A fresh browser profile starts with an empty folder.
+    const other = await browser.newContext(PHONE);
+    try {
+      const fresh = await openGame(other);
+      assert.equal(await fresh.evaluate(() => window.quorletTest.readFile('e2e-value.txt')), null);
+    } finally {
+      await other.close();
+    }
+  } finally {
+    await context.close();
+  }
+});
