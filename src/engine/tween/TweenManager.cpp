@@ -1,0 +1,530 @@
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <string>
+
+#include "engine/log/Log.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+namespace {
+
+float SafeTime(float seconds) { return (std::isfinite(seconds) && seconds > 0.0f) ? seconds : 0.0f; }
+
+// Number of UTF-8 code points in `s` (continuation bytes are not counted).
+std::size_t CodePoints(const std::string& s) {
+  std::size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0u) != 0x80u ? 1 : 0;
+  return n;
+}
+
+// Byte offset of code point `index` in `s` (s.size() when past the end).
+std::size_t OffsetOf(const std::string& s, std::size_t index) {
+  std::size_t seen = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if ((static_cast<unsigned char>(s[i]) & 0xC0u) != 0x80u) {
+      if (seen == index) return i;
+      ++seen;
+    }
+  }
+  return s.size();
+}
+
+std::optional<float> OwnAlpha(GameObject& obj) {
+  for (const auto& c : obj.Components()) {
+    if (auto a = c->MaterialAlpha()) return a;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+// --- Tween (the handle)
+
+Tween::operator bool() const { return _manager && _manager->IsTweening(_id); }
+
+Tween& Tween::SetEase(EaseKind ease) {
+  if (int s = _manager ? _manager->FindSlot(_id) : -1; s >= 0) _manager->_hot[s].ease = ease;
+  return *this;
+}
+
+Tween& Tween::SetDelay(float seconds) {
+  if (int s = _manager ? _manager->FindSlot(_id) : -1; s >= 0) {
+    auto& h = _manager->_hot[s];
+    if (!(h.flags & TweenManager::Started)) h.elapsed = -SafeTime(seconds);
+  }
+  return *this;
+}
+
+Tween& Tween::SetLoopRestart(int passes) {
+  if (int s = _manager ? _manager->FindSlot(_id) : -1; s >= 0) {
+    auto& h = _manager->_hot[s];
+    h.flags &= static_cast<std::uint8_t>(~TweenManager::PingPong);
+    h.passesLeft = passes < 0 ? -1 : std::max(passes, 1) - 1;
+  }
+  return *this;
+}
+
+Tween& Tween::SetLoopPingPong(int roundTrips) {
+  if (int s = _manager ? _manager->FindSlot(_id) : -1; s >= 0) {
+    auto& h = _manager->_hot[s];
+    h.flags |= TweenManager::PingPong;
+    h.passesLeft = roundTrips < 0 ? -1 : std::max(roundTrips, 1) * 2 - 1;
+  }
+  return *this;
+}
+
+Tween& Tween::SetOnStart(std::function<void()> onStart) {
+  if (int s = _manager ? _manager->FindSlot(_id) : -1; s >= 0) _manager->_cold[s].onStart = std::move(onStart);
+  return *this;
+}
+
+Tween& Tween::SetOnPassStart(std::function<void()> onPassStart) {
+  if (int s = _manager ? _manager->FindSlot(_id) : -1; s >= 0) {
+    _manager->_cold[s].onPassStart = std::move(onPassStart);
+  }
+  return *this;
+}
+
+Tween& Tween::SetOnUpdate(std::function<void(float)> onUpdate) {
+  if (int s = _manager ? _manager->FindSlot(_id) : -1; s >= 0) _manager->_onUpdate[s] = std::move(onUpdate);
+  return *this;
+}
+
+Tween& Tween::SetOnComplete(std::function<void()> onComplete) {
+  if (int s = _manager ? _manager->FindSlot(_id) : -1; s >= 0) {
+    _manager->_cold[s].onComplete = std::move(onComplete);
+  }
+  return *this;
+}
+
+Tween& Tween::SetFrom(float from) {
+  if (int s = _manager ? _manager->FindSlot(_id) : -1; s >= 0) {
+    auto& h = _manager->_hot[s];
+    h.from = from;
+    h.flags |= TweenManager::HasFrom;
+  }
+  return *this;
+}
+
+Tween& Tween::SetFrom(Vector3 from) {
+  if (int s = _manager ? _manager->FindSlot(_id) : -1; s >= 0) {
+    _manager->_cold[s].from3 = from;
+    _manager->_hot[s].flags |= TweenManager::HasFrom;
+  }
+  return *this;
+}
+
+// --- the manager
+
+TweenManager::TweenManager(int capacity) { Init(capacity); }
+
+TweenManager::~TweenManager() = default;
+
+void TweenManager::Init(int capacity) {
+  if (capacity > MaxCapacity) {
+    Log::Warning("Tween capacity " + std::to_string(capacity) + " is above the limit; using " +
+                 std::to_string(MaxCapacity));
+    capacity = MaxCapacity;
+  }
+  const auto wanted = static_cast<std::size_t>(std::max(capacity, 1));
+  if (wanted <= _hot.size()) return;
+  if (_updating) {
+    Log::Error("The tween capacity cannot change inside a tween callback");
+    return;
+  }
+  const std::size_t old = _hot.size();
+  // The ring is rebuilt linear: the free slots in their order, then the new ones.
+  std::vector<int> ring;
+  ring.reserve(wanted);
+  for (std::size_t i = 0; i < _freeCount; ++i) ring.push_back(_free[(_freeHead + i) % _free.size()]);
+  for (std::size_t s = old; s < wanted; ++s) ring.push_back(static_cast<int>(s));
+  _hot.resize(wanted);
+  _onUpdate.resize(wanted);
+  _cold.resize(wanted);
+  _serial.resize(wanted, 0);
+  _active.reserve(wanted);
+  _freeCount = ring.size();
+  ring.resize(wanted, -1);
+  _free = std::move(ring);
+  _freeHead = 0;
+  _refusalLogged = false;
+}
+
+template <class F> void TweenManager::Guarded(const char* what, F&& call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    Log::Error(std::string("A tween's ") + what + " action failed: " + e.what());
+  } catch (...) {
+    Log::Error(std::string("A tween's ") + what + " action failed");
+  }
+}
+
+void TweenManager::LogRefusal() {
+  ++_refusedCount;
+  if (_refusalLogged) return;
+  _refusalLogged = true;
+  Log::Error("All " + std::to_string(Capacity()) +
+             " tween slots are in use; new tweens are not started until some end");
+}
+
+Tween TweenManager::StartTween(Kind kind, GameObject* target, float time) {
+  if (_freeCount == 0 && _deadCount > 0 && !_updating) Compact();
+  if (_freeCount == 0) {
+    LogRefusal();
+    return {};
+  }
+  const int s = _free[_freeHead];
+  _freeHead = (_freeHead + 1) % _free.size();
+  --_freeCount;
+
+  const float duration = SafeTime(time);
+  Hot& h = _hot[s];
+  h = Hot{};
+  h.duration = duration;
+  h.invDuration = duration > 0.0f ? 1.0f / duration : 0.0f;
+  h.born = _updateCount;
+  h.kind = kind;
+  h.ease = DefaultEase;
+  h.flags = 0;
+
+  Cold& c = _cold[s];
+  const int id = (static_cast<int>(_serial[s] & 0x7FFFu) << 16) | (s + 1);
+  c.id = id;
+  c.target = target;
+  c.from3 = Vector3(0.0f);
+  c.to3 = Vector3(0.0f);
+  c.rotation0 = IdentityRotation();
+  if (target) ++target->_tweenCount;
+  _active.push_back(s);
+  ++_liveCount;
+  return {this, id};
+}
+
+int TweenManager::FindSlot(int id) const {
+  const int s = (id & 0xFFFF) - 1;
+  if (id <= 0 || s < 0 || s >= Capacity()) return -1;
+  if (_cold[static_cast<std::size_t>(s)].id != id || (_hot[static_cast<std::size_t>(s)].flags & Dead)) return -1;
+  return s;
+}
+
+Tween TweenManager::Move(GameObject& target, Vector3 to, float time) {
+  Tween t = StartTween(Kind::Move, &target, time);
+  if (t.Id()) _cold[static_cast<std::size_t>(FindSlot(t.Id()))].to3 = to;
+  return t;
+}
+
+Tween TweenManager::MoveLocal(GameObject& target, Vector3 to, float time) {
+  Tween t = StartTween(Kind::MoveLocal, &target, time);
+  if (t.Id()) _cold[static_cast<std::size_t>(FindSlot(t.Id()))].to3 = to;
+  return t;
+}
+
+Tween TweenManager::MoveAxis(GameObject& target, int axis, float to, float time, bool local) {
+  Tween t = StartTween(local ? Kind::MoveLocalAxis : Kind::MoveAxis, &target, time);
+  if (t.Id()) {
+    Hot& h = _hot[static_cast<std::size_t>(FindSlot(t.Id()))];
+    h.to = to;
+    h.axis = static_cast<std::uint8_t>(std::clamp(axis, 0, 2));
+  }
+  return t;
+}
+
+Tween TweenManager::Scale(GameObject& target, Vector3 to, float time) {
+  Tween t = StartTween(Kind::Scale, &target, time);
+  if (t.Id()) _cold[static_cast<std::size_t>(FindSlot(t.Id()))].to3 = to;
+  return t;
+}
+
+Tween TweenManager::RotateAround(GameObject& target, Vector3 axis, float degrees, float time) {
+  Tween t = StartTween(Kind::RotateAround, &target, time);
+  if (t.Id()) {
+    const auto s = static_cast<std::size_t>(FindSlot(t.Id()));
+    _cold[s].to3 = axis;  // the axis
+    _hot[s].to = degrees;
+  }
+  return t;
+}
+
+Tween TweenManager::RotateLocal(GameObject& target, Vector3 eulerDegrees, float time) {
+  Tween t = StartTween(Kind::RotateLocal, &target, time);
+  if (t.Id()) _cold[static_cast<std::size_t>(FindSlot(t.Id()))].to3 = eulerDegrees;
+  return t;
+}
+
+Tween TweenManager::Rotate(GameObject& target, Vector3 eulerDegrees, float time) {
+  Tween t = StartTween(Kind::Rotate, &target, time);
+  if (t.Id()) _cold[static_cast<std::size_t>(FindSlot(t.Id()))].to3 = eulerDegrees;
+  return t;
+}
+
+Tween TweenManager::Alpha(GameObject& target, float to, float time) {
+  Tween t = StartTween(Kind::Alpha, &target, time);
+  if (t.Id()) _hot[static_cast<std::size_t>(FindSlot(t.Id()))].to = to;
+  return t;
+}
+
+Tween TweenManager::Value(GameObject* target, float from, float to, float time,
+                          std::function<void(float)> onStep) {
+  Tween t = StartTween(Kind::Value, target, time);
+  if (t.Id()) {
+    const auto s = static_cast<std::size_t>(FindSlot(t.Id()));
+    _hot[s].from = from;
+    _hot[s].to = to;
+    _hot[s].flags |= HasFrom;
+    _onUpdate[s] = std::move(onStep);
+  }
+  return t;
+}
+
+Tween TweenManager::Text(GameObject* target, std::string from, std::string to, float time,
+                         std::function<void(const std::string&)> onText) {
+  Tween t = StartTween(Kind::Text, target, time);
+  if (t.Id()) {
+    const auto s = static_cast<std::size_t>(FindSlot(t.Id()));
+    auto& text = _cold[s].text;
+    if (!text) text = std::make_unique<TextState>();
+    text->shown = from;
+    text->from = std::move(from);
+    text->to = std::move(to);
+    text->toLength = CodePoints(text->to);
+    text->onText = std::move(onText);
+    _hot[s].ease = EaseKind::Linear;
+  }
+  return t;
+}
+
+Tween TweenManager::DelayedCall(GameObject* target, float delay, std::function<void()> action) {
+  Tween t = StartTween(Kind::DelayedCall, target, delay);
+  if (t.Id()) {
+    const auto s = static_cast<std::size_t>(FindSlot(t.Id()));
+    _cold[s].onComplete = std::move(action);
+    _hot[s].ease = EaseKind::Linear;
+  }
+  return t;
+}
+
+void TweenManager::Kill(int slot) {
+  Hot& h = _hot[static_cast<std::size_t>(slot)];
+  if (h.flags & Dead) return;
+  h.flags |= Dead;
+  ++_deadCount;
+  --_liveCount;
+  if (GameObject* target = _cold[static_cast<std::size_t>(slot)].target) --target->_tweenCount;
+}
+
+void TweenManager::Cancel(int id) {
+  if (const int s = FindSlot(id); s >= 0) Kill(s);
+}
+
+void TweenManager::Cancel(const GameObject& target) {
+  if (target._tweenCount <= 0) return;
+  for (int s : _active) {
+    if (_cold[static_cast<std::size_t>(s)].target == &target) Kill(s);
+    if (target._tweenCount <= 0) break;
+  }
+}
+
+void TweenManager::CancelAll() {
+  for (int s : _active) Kill(s);
+}
+
+bool TweenManager::IsTweening(int id) const { return FindSlot(id) >= 0; }
+
+bool TweenManager::IsTweening(const GameObject& target) const { return target._tweenCount > 0; }
+
+void TweenManager::Compact() {
+  if (_updating || _deadCount == 0) return;
+  std::size_t out = 0;
+  for (int s : _active) {
+    const auto i = static_cast<std::size_t>(s);
+    if (!(_hot[i].flags & Dead)) {
+      _active[out++] = s;
+      continue;
+    }
+    // Free the slot: drop the callbacks (and whatever they captured) now.
+    _onUpdate[i] = nullptr;
+    Cold& c = _cold[i];
+    c.onStart = nullptr;
+    c.onPassStart = nullptr;
+    c.onComplete = nullptr;
+    c.target = nullptr;
+    c.id = 0;
+    if (c.text) c.text->onText = nullptr;
+    _serial[i] = static_cast<std::uint16_t>((_serial[i] + 1u) & 0x7FFFu);
+    _free[(_freeHead + _freeCount) % _free.size()] = s;
+    ++_freeCount;
+  }
+  _active.resize(out);
+  _deadCount = 0;
+  _refusalLogged = false;
+}
+
+void TweenManager::Begin(int slot) {
+  const auto s = static_cast<std::size_t>(slot);
+  Hot& h = _hot[s];
+  Cold& c = _cold[s];
+  h.flags |= Started;
+  if (GameObject* target = c.target) {
+    Transform& tr = target->GetTransform();
+    const bool hasFrom = h.flags & HasFrom;
+    switch (h.kind) {
+      case Kind::Move: if (!hasFrom) c.from3 = tr.Position(); break;
+      case Kind::MoveLocal: if (!hasFrom) c.from3 = tr.LocalPosition(); break;
+      case Kind::MoveAxis: if (!hasFrom) h.from = tr.Position()[h.axis]; break;
+      case Kind::MoveLocalAxis: if (!hasFrom) h.from = tr.LocalPosition()[h.axis]; break;
+      case Kind::Scale: if (!hasFrom) c.from3 = tr.LocalScale(); break;
+      case Kind::RotateAround: c.rotation0 = tr.LocalRotation(); if (!hasFrom) h.from = 0.0f; break;
+      case Kind::RotateLocal:
+      case Kind::Rotate: {
+        if (!hasFrom) c.from3 = h.kind == Kind::Rotate ? tr.EulerAngles() : tr.LocalEulerAngles();
+        for (int i = 0; i < 3; ++i) c.to3[i] = c.from3[i] + DeltaAngle(c.from3[i], c.to3[i]);
+        break;
+      }
+      case Kind::Alpha: {
+        if (hasFrom) break;
+        std::optional<float> a = OwnAlpha(*target);
+        if (!a) {
+          target->ForEachInTree([&](GameObject& obj) {
+            if (!a) a = OwnAlpha(obj);
+          });
+        }
+        h.from = a.value_or(1.0f);
+        break;
+      }
+      case Kind::Value: case Kind::DelayedCall: case Kind::Text: break;
+    }
+  }
+  if (c.onStart) Guarded("start", [&] { c.onStart(); });
+  if (!(h.flags & Dead) && c.onPassStart) Guarded("pass start", [&] { c.onPassStart(); });
+}
+
+void TweenManager::ApplyText(int slot, float eased) {
+  TextState& t = *_cold[static_cast<std::size_t>(slot)].text;
+  const auto n = static_cast<std::size_t>(std::lround(Clamp01(eased) * static_cast<float>(t.toLength)));
+  t.scratch.assign(t.to, 0, OffsetOf(t.to, n));
+  const std::size_t fromOffset = OffsetOf(t.from, n);
+  t.scratch.append(t.from, fromOffset, std::string::npos);
+  if (t.scratch == t.shown) return;
+  t.shown.swap(t.scratch);
+  if (t.onText) Guarded("text", [&] { t.onText(t.shown); });
+}
+
+void TweenManager::Apply(int slot, float eased) {
+  const auto s = static_cast<std::size_t>(slot);
+  Hot& h = _hot[s];
+  Cold& c = _cold[s];
+  float reported = eased;
+  if (h.kind == Kind::Text) {
+    ApplyText(slot, eased);
+  } else if (h.kind == Kind::Alpha) {
+    reported = h.from + (h.to - h.from) * eased;
+    if (c.target) {
+      c.target->ForEachInTree([&](GameObject& obj) {
+        for (const auto& comp : obj.Components()) comp->SetMaterialAlpha(reported);
+      });
+    }
+  } else if (c.target) {
+    Transform& tr = c.target->GetTransform();
+    switch (h.kind) {
+      case Kind::Move: tr.SetPosition(Lerp(c.from3, c.to3, eased)); break;
+      case Kind::MoveLocal: tr.SetLocalPosition(Lerp(c.from3, c.to3, eased)); break;
+      case Kind::MoveAxis: {
+        Vector3 p = tr.Position();
+        reported = p[h.axis] = h.from + (h.to - h.from) * eased;
+        tr.SetPosition(p);
+        break;
+      }
+      case Kind::MoveLocalAxis: {
+        Vector3 p = tr.LocalPosition();
+        reported = p[h.axis] = h.from + (h.to - h.from) * eased;
+        tr.SetLocalPosition(p);
+        break;
+      }
+      case Kind::Scale: tr.SetLocalScale(Lerp(c.from3, c.to3, eased)); break;
+      case Kind::RotateAround:
+        reported = h.from + (h.to - h.from) * eased;
+        tr.SetLocalRotation(c.rotation0 * AngleAxis(reported, c.to3));
+        break;
+      case Kind::RotateLocal: tr.SetLocalEulerAngles(Lerp(c.from3, c.to3, eased)); break;
+      case Kind::Rotate: tr.SetEulerAngles(Lerp(c.from3, c.to3, eased)); break;
+      case Kind::Value: case Kind::DelayedCall: case Kind::Alpha: case Kind::Text: break;
+    }
+  }
+  if (_onUpdate[s] && !(h.flags & Dead)) Guarded("step", [&] { _onUpdate[s](reported); });
+}
+
+void TweenManager::EndPass(int slot) {
+  const auto s = static_cast<std::size_t>(slot);
+  Hot& h = _hot[s];
+  if (h.passesLeft == 0) {
+    Kill(slot);
+    Cold& c = _cold[s];
+    // The slot is not reused before the next compaction, so the completion may run in place
+    // even when it cancels or starts tweens.
+    if (c.onComplete) Guarded("completion", [&] { c.onComplete(); });
+    return;
+  }
+  if (h.passesLeft > 0) --h.passesLeft;
+  h.elapsed = h.duration > 0.0f ? std::fmod(h.elapsed - h.duration, h.duration) : 0.0f;
+  if (h.elapsed < 0.0f) h.elapsed = 0.0f;
+  if (h.flags & PingPong) h.flags ^= Reverse;
+  Cold& c = _cold[s];
+  if (c.onPassStart) Guarded("pass start", [&] { c.onPassStart(); });
+}
+
+void TweenManager::Update(float deltaTime) {
+  if (_updating) {
+    Log::Error("The tween update was called from inside a tween callback; ignored");
+    return;
+  }
+  const float dt = (std::isfinite(deltaTime) && deltaTime > 0.0f) ? deltaTime : 0.0f;
+  Compact();
+  _updating = true;
+  const std::size_t count = _active.size();  // tweens started by callbacks wait for next frame
+  for (std::size_t i = 0; i < count; ++i) {
+    const int slot = _active[i];
+    const auto s = static_cast<std::size_t>(slot);
+    Hot& h = _hot[s];
+    if ((h.flags & Dead) || h.born == _updateCount) continue;
+    h.elapsed += dt;
+    if (!(h.flags & Started)) {
+      if (h.elapsed < 0.0f) continue;
+      Begin(slot);
+      if (h.flags & Dead) continue;
+    }
+    float r = 1.0f;
+    bool passEnd = true;
+    if (h.duration > 0.0f) {
+      r = h.elapsed * h.invDuration;
+      passEnd = r >= 1.0f;
+      if (passEnd) r = 1.0f;
+    }
+    const float p = (h.flags & Reverse) ? 1.0f - r : r;
+    const float eased = Ease::Evaluate(h.ease, p);
+    if (h.kind == Kind::Value) {
+      // The common case, kept inline: a plain float handed to its step action.
+      if (_onUpdate[s]) {
+        const float v = h.from + (h.to - h.from) * eased;
+        try {
+          _onUpdate[s](v);
+        } catch (const std::exception& e) {
+          Log::Error(std::string("A tween's step action failed: ") + e.what());
+        } catch (...) {
+          Log::Error("A tween's step action failed");
+        }
+      }
+    } else if (h.kind != Kind::DelayedCall) {
+      Apply(slot, eased);
+    }
+    if (passEnd && !(h.flags & Dead)) EndPass(slot);
+  }
+  _updating = false;
+  ++_updateCount;
+  Compact();
+}
+
+}  // namespace engine
