@@ -1,0 +1,216 @@
+#include "platform/desktop/DesktopPlatform.h"
+
+#include "engine/app/Runtime.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/render/RenderList.h"
+#include "platform/desktop/EglOffscreen.h"
+#include "platform/desktop/GlfwWindow.h"
+#include "platform/desktop/PngFile.h"
+#include "platform/gl/GlFramebuffer.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/gl/SceneDrawList.h"
+#include "platform/openal/OpenAlAudioBackend.h"
+
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+namespace platform::desktop
+{
+namespace
+{
+
+constexpr const char* Title = "Quorlet";
+
+std::string FontPath(const engine::RunOptions& options)
+{
+    const std::filesystem::path assets = options.AssetsDir.empty() ? std::filesystem::path(QUORLET_DEFAULT_ASSETS_DIR)
+                                                                   : options.AssetsDir;
+    return (assets / "fonts" / "QuorletSans-Subset.otf").string();
+}
+
+// The renderer with the game's font; a missing font only costs the text.
+bool CreateRenderer(gl::GlRenderer& renderer, const engine::RunOptions& options)
+{
+    std::string error, warning;
+    if (!renderer.Create(FontPath(options), 0, &error, &warning))
+    {
+        engine::Log::Error("the renderer could not start: " + error);
+        return false;
+    }
+    if (!warning.empty())
+        engine::Log::Warning("text will not be drawn: " + warning);
+    return true;
+}
+
+bool WriteImage(const std::filesystem::path& file, int width, int height, std::vector<std::uint8_t> rgba)
+{
+    std::string error;
+    Image image{width, height, std::move(rgba)};
+    if (!PngFile::Write(file, image, &error))
+    {
+        engine::Log::Error("the screenshot could not be written: " + error);
+        return false;
+    }
+    engine::Log::Info("screenshot written to " + file.string());
+    return true;
+}
+
+// The default framebuffer's back buffer, top row first.
+std::vector<std::uint8_t> ReadBackBuffer(int width, int height)
+{
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> pixels(row * static_cast<std::size_t>(height));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    std::vector<std::uint8_t> flipped(pixels.size());
+    for (int y = 0; y < height; ++y)
+        std::copy_n(pixels.data() + static_cast<std::size_t>(height - 1 - y) * row, row,
+                    flipped.data() + static_cast<std::size_t>(y) * row);
+    for (std::size_t i = 3; i < flipped.size(); i += 4)
+        flipped[i] = 255;  // the window's alpha channel is not part of the picture
+    return flipped;
+}
+
+} // namespace
+
+const char* NoDisplayMessage()
+{
+    return "quorlet: no display to open a window on (DISPLAY is not set); play in the browser with "
+           "`bash scripts/serve-web.sh`, or render a picture with --screenshot FILE";
+}
+
+int RunScreenshot(const engine::RunOptions& options, const engine::SceneFactory& scene)
+{
+    if (options.ScreenshotFile.empty())
+    {
+        engine::Log::Error("no screenshot file given");
+        return 1;
+    }
+    EglOffscreen context;
+    std::string error;
+    if (!context.Create(&error))
+    {
+        engine::Log::Error("offscreen rendering is not available: " + error);
+        return 1;
+    }
+    const int width = std::max(options.Width, 1);
+    const int height = std::max(options.Height, 1);
+    gl::GlFramebuffer target;
+    if (!target.Create(width, height, &error))
+    {
+        engine::Log::Error("offscreen rendering is not available: " + error);
+        return 1;
+    }
+    gl::GlRenderer renderer;
+    if (!CreateRenderer(renderer, options))
+        return 1;
+
+    try
+    {
+        // Nothing is heard in a screenshot run: the recording backend keeps it silent.
+        engine::Runtime runtime(options, nullptr);
+        runtime.GetInput().SetScreen(engine::Screen{width, height, options.Dpi});
+        runtime.Load(scene);
+        const std::int64_t frames = std::max<std::int64_t>(options.Frames.value_or(SettleFrames), 1);
+        engine::RenderList sceneList;
+        gl::DrawList drawList;
+        for (std::int64_t frame = 0; frame < frames && !runtime.QuitRequested(); ++frame)
+        {
+            runtime.Frame(options.FrameTime);
+            sceneList = {};
+            runtime.CollectRenderData(sceneList);
+            gl::SceneDrawList::Build(sceneList, width, height, drawList);
+            target.Bind();
+            renderer.Render(drawList, width, height);
+        }
+        const bool written = WriteImage(options.ScreenshotFile, width, height, target.ReadPixels());
+        runtime.Shutdown();
+        return written ? 0 : 1;
+    }
+    catch (const std::exception& e)
+    {
+        engine::Log::Error(e.what());
+        return 1;
+    }
+}
+
+int RunDesktop(const engine::RunOptions& options, const engine::SceneFactory& scene)
+{
+    if (!GlfwWindow::DisplayAvailable())
+    {
+        std::fprintf(stderr, "%s\n", NoDisplayMessage());
+        return 1;
+    }
+    GlfwWindow window;
+    std::string error;
+    if (!window.Create(Title, options.Width, options.Height, &error))
+    {
+        engine::Log::Error(error);
+        return 1;
+    }
+    gl::GlRenderer renderer;
+    if (!CreateRenderer(renderer, options))
+        return 1;
+
+    std::string problem;
+    std::unique_ptr<engine::AudioBackend> audio = openal::OpenAlAudioBackend::Open(&problem);
+    if (!audio)
+        engine::Log::Warning(problem);
+
+    try
+    {
+        engine::Runtime runtime(options, std::move(audio));
+        window.Attach(runtime.GetInput());
+        runtime.Load(scene);
+
+        engine::RenderList sceneList;
+        gl::DrawList drawList;
+        double last = glfwGetTime();
+        std::int64_t frame = 0;
+        bool ok = true;
+        while (!window.ShouldClose() && !runtime.QuitRequested())
+        {
+            window.PollEvents();
+            const double now = glfwGetTime();
+            // A stalled frame (window dragged, machine busy) does not fast-forward the game.
+            const double dt = std::clamp(now - last, 0.0, 0.1);
+            last = now;
+            runtime.Frame(dt);
+
+            const int width = std::max(window.FramebufferWidth(), 1);
+            const int height = std::max(window.FramebufferHeight(), 1);
+            sceneList = {};
+            runtime.CollectRenderData(sceneList);
+            gl::SceneDrawList::Build(sceneList, width, height, drawList);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            renderer.Render(drawList, width, height);
+
+            ++frame;
+            const bool lastFrame = options.Frames && frame >= *options.Frames;
+            if (lastFrame && !options.ScreenshotFile.empty())
+                ok = WriteImage(options.ScreenshotFile, width, height, ReadBackBuffer(width, height));
+            window.SwapBuffers();
+            if (lastFrame)
+                break;
+        }
+        window.Detach();
+        runtime.Shutdown();
+        return ok ? 0 : 1;
+    }
+    catch (const std::exception& e)
+    {
+        window.Detach();
+        engine::Log::Error(e.what());
+        return 1;
+    }
+}
+
+} // namespace platform::desktop

@@ -1,0 +1,28 @@
+#pragma once
+// The desktop platform's two ways of running a scene, chosen by the game executable:
+//   RunDesktop     a window (GLFW, OpenGL 3.3 core) with mouse and keyboard input and sound on
+//                  the default OpenAL device; runs until the window closes, the game quits or
+//                  options.Frames frames have run. With options.ScreenshotFile set it also
+//                  writes the last frame to that PNG (the window test uses this).
+//   RunScreenshot  no window and no X server: renders options.Frames frames (SettleFrames
+//                  when not given) offscreen through EGL at options.Width x options.Height on
+//                  the fixed frame time, writes the last one to options.ScreenshotFile, exits.
+// Both return the process exit code: 0 on success, 1 when the run could not start or the
+// image could not be written (the reason is logged).
+
+#include "engine/app/RunOptions.h"
+
+namespace platform::desktop
+{
+
+// Frames a screenshot renders when not told: two seconds at 60 fps, long enough for the demo
+// scene's and a board's entrance animations to settle.
+inline constexpr int SettleFrames = 120;
+
+int RunDesktop(const engine::RunOptions& options, const engine::SceneFactory& scene);
+int RunScreenshot(const engine::RunOptions& options, const engine::SceneFactory& scene);
+
+// The message printed when there is no display to open a window on.
+const char* NoDisplayMessage();
+
+} // namespace platform::desktop

@@ -1,0 +1,157 @@
+// Text: UTF-8 decoding, the glyph atlas on the shipped font subset, and the layout of labels.
+#include "platform/gl/FontAtlas.h"
+#include "platform/gl/TextLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+using platform::gl::FontAtlas;
+using platform::gl::GlyphQuad;
+using platform::gl::HAlign;
+using platform::gl::TextLayout;
+using platform::gl::VAlign;
+
+namespace
+{
+
+struct Utf8Case
+{
+    const char* name;
+    std::string bytes;
+    std::u32string expected;
+};
+
+TEST(TextLayout, DecodesUtf8AndReplacesWhatIsMalformed)
+{
+    const Utf8Case cases[] = {
+        {"ascii", "Level 1", U"Level 1"},
+        {"caption", "\xe7\xac\xac 1 \xe5\x85\xb3", U"第 1 关"},
+        {"two and four bytes", "\xc3\xa9\xf0\x9f\x98\x80", U"\u00e9\U0001F600"},
+        {"truncated at the end", "a\xe7\xac", U"a\uFFFD\uFFFD"},
+        {"lone continuation", "\x80z", U"\uFFFDz"},
+        {"overlong slash", "\xc0\xaf", U"\uFFFD\uFFFD"},
+        {"surrogate", "\xed\xa0\x80", U"\uFFFD\uFFFD\uFFFD"},
+        {"beyond U+10FFFF", "\xf4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"empty", "", U""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TextLayout::DecodeUtf8(c.bytes), c.expected) << c.name;
+}
+
+class ShippedFont : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(atlas.LoadFile(QUORLET_TEST_FONT, 0, &error)) << error;
+    }
+
+    std::vector<GlyphQuad> Lay(std::u32string_view text, HAlign h, VAlign v, glm::vec2* extent = nullptr)
+    {
+        atlas.Ensure(text);
+        std::vector<GlyphQuad> quads;
+        const glm::vec2 e = TextLayout::Layout(atlas, text, h, v, quads);
+        if (extent)
+            *extent = e;
+        return quads;
+    }
+
+    FontAtlas atlas;
+};
+
+// Every character of the game's texts must be in the subset, or a caption shows a box.
+TEST_F(ShippedFont, HasEveryCharacterOfTheGameTexts)
+{
+    std::ifstream in(QUORLET_TEST_GAME_TEXTS, std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int checked = 0;
+    for (char32_t c : TextLayout::DecodeUtf8(bytes))
+    {
+        if (c < 0x20 || c == U'\uFFFD')
+            continue;
+        EXPECT_TRUE(atlas.HasGlyph(c)) << "U+" << std::hex << static_cast<unsigned>(c);
+        ++checked;
+    }
+    EXPECT_GT(checked, 100);
+    for (char32_t c = 0x21; c < 0x7f; ++c)
+        EXPECT_TRUE(atlas.HasGlyph(c)) << static_cast<char>(c);
+}
+
+TEST_F(ShippedFont, CentredCaptionIsSymmetricAndSpacesDrawNothing)
+{
+    glm::vec2 extent{};
+    const auto quads = Lay(U"第 1 关", HAlign::Center, VAlign::Middle, &extent);
+    ASSERT_EQ(quads.size(), 3u);  // two characters and a digit; the spaces only advance
+    float lo = 1e9f, hi = -1e9f, bottom = 1e9f, top = -1e9f;
+    for (const auto& q : quads)
+    {
+        lo = std::min(lo, q.min.x);
+        hi = std::max(hi, q.max.x);
+        bottom = std::min(bottom, q.min.y);
+        top = std::max(top, q.max.y);
+        EXPECT_LT(q.uvMin.x, q.uvMax.x);
+        EXPECT_GT(q.uvMin.y, q.uvMax.y);  // v runs down the atlas, y up the page
+    }
+    EXPECT_NEAR(lo, -hi, 0.08f);
+    EXPECT_NEAR(top, -bottom, 0.15f);
+    EXPECT_NEAR(extent.y, 1.0f, 1e-5f);
+    EXPECT_GT(extent.x, 2.0f);  // two ideographs are a line height wide each
+}
+
+TEST_F(ShippedFont, AlignmentMovesTheAnchorAndLinesStackDownwards)
+{
+    const auto left = Lay(U"Ab", HAlign::Left, VAlign::Top);
+    const auto right = Lay(U"Ab", HAlign::Right, VAlign::Bottom);
+    ASSERT_EQ(left.size(), 2u);
+    ASSERT_EQ(right.size(), 2u);
+    EXPECT_GE(left[0].min.x, -0.05f);
+    EXPECT_LE(left[0].max.y, 0.001f);
+    EXPECT_LE(right[1].max.x, 0.05f);
+    EXPECT_GE(right[0].min.y, -0.001f);
+
+    glm::vec2 extent{};
+    const auto two = Lay(U"A\nA", HAlign::Left, VAlign::Top, &extent);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_NEAR(two[0].min.x, two[1].min.x, 1e-5f);
+    EXPECT_GE(two[0].min.y - two[1].min.y, 0.999f);  // at least a line height apart
+    EXPECT_GE(extent.y, 1.999f);
+}
+
+TEST(FontAtlas, RefusesWhatIsNotAFont)
+{
+    FontAtlas atlas;
+    std::string error;
+    EXPECT_FALSE(atlas.LoadFile("/nonexistent/font.otf", 0, &error));
+    EXPECT_NE(error.find("cannot open"), std::string::npos);
+    EXPECT_FALSE(atlas.Load({'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't', '!', '!', '!'}, 0, &error));
+    EXPECT_FALSE(atlas.Load({}, 0, &error));
+    EXPECT_FALSE(atlas.Loaded());
+    EXPECT_FALSE(atlas.Ensure(U"abc"));
+    EXPECT_FALSE(atlas.LoadFile(QUORLET_TEST_FONT, 3, &error)) << "a plain font has only face 0";
+}
+
+TEST(FontAtlas, FullAtlasLaysOutBlanksAndSaysSo)
+{
+    FontAtlas atlas(64, 48.0f);  // room for one ideograph at most
+    std::string error;
+    ASSERT_TRUE(atlas.LoadFile(QUORLET_TEST_FONT, 0, &error)) << error;
+    EXPECT_FALSE(atlas.Ensure(U"第关请先完成"));
+    EXPECT_FALSE(atlas.LastWarning().empty());
+    for (char32_t c : std::u32string(U"第关请先完成"))
+    {
+        const auto* g = atlas.Find(c);
+        ASSERT_NE(g, nullptr);
+        EXPECT_GT(g->advance, 0.0f);
+    }
+    std::vector<GlyphQuad> quads;
+    const glm::vec2 extent = TextLayout::Layout(atlas, U"第关请先完成", HAlign::Left, VAlign::Top, quads);
+    EXPECT_LT(quads.size(), 6u);
+    EXPECT_GT(extent.x, 2.0f);
+}
+
+} // namespace
