@@ -106,6 +106,55 @@ std::optional<double> ParseReal(const std::string& text)
     return value;
 }
 
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past
+// U+10FFFF). Texts must be: the writer cannot carry other bytes through a YAML text.
+bool IsUtf8(const std::string& text)
+{
+    std::size_t i = 0;
+    while (i < text.size())
+    {
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::size_t extra;
+        std::uint32_t value;
+        if (c < 0x80)
+        {
+            ++i;
+            continue;
+        }
+        if (c >= 0xc2 && c <= 0xdf)
+        {
+            extra = 1;
+            value = c & 0x1fu;
+        }
+        else if (c >= 0xe0 && c <= 0xef)
+        {
+            extra = 2;
+            value = c & 0x0fu;
+        }
+        else if (c >= 0xf0 && c <= 0xf4)
+        {
+            extra = 3;
+            value = c & 0x07u;
+        }
+        else
+            return false;
+        if (i + extra >= text.size())
+            return false;
+        for (std::size_t k = 1; k <= extra; ++k)
+        {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xc0u) != 0x80u)
+                return false;
+            value = (value << 6) | (next & 0x3fu);
+        }
+        if ((extra == 2 && (value < 0x800 || (value >= 0xd800 && value <= 0xdfff))) ||
+            (extra == 3 && (value < 0x10000 || value > 0x10ffff)))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
 class PackReader
 {
 public:
@@ -199,7 +248,10 @@ private:
     std::string ReadText(const YAML::Node& node, const std::string& key)
     {
         Count(node);
-        return Scalar(node, key, "a text");
+        const std::string& text = Scalar(node, key, "a text");
+        if (!IsUtf8(text))
+            throw FormatError{LineOf(node), key + ": the text is not valid UTF-8"};
+        return text;
     }
 
     Direction ReadDirection(const YAML::Node& node, const std::string& key)

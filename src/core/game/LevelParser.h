@@ -91,9 +91,10 @@ public:
     // Files larger than this are refused before parsing. A saved pack of a thousand levels is
     // about 140 KB.
     static constexpr std::size_t MaxFileBytes = 16u << 20;
-    // The most values (numbers, texts, list entries) read from one pack. Bounds the work and
-    // memory of a small file whose aliases repeat a big list many times.
-    static constexpr std::size_t MaxValues = 4u << 20;
+    // The most values (numbers, texts, list entries) read from one pack, some twenty times what
+    // a thousand-level pack holds. Bounds the work and memory of a small file whose aliases repeat
+    // a big list many times.
+    static constexpr std::size_t MaxValues = 1u << 20;
 
     // ---- Reading ----------------------------------------------------------------------------
 

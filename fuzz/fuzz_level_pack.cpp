@@ -1,0 +1,69 @@
+// Fuzzes the level-pack reader with arbitrary bytes. Whatever the input, reading must not
+// crash, hang or leak, and an unreadable pack must say why with a line number. A pack that
+// reads must survive the writer: its text reads back to the same records and writes again to
+// the same text. Each level that reads is also built into a board, since the game builds any
+// level the reader accepts.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/builders/GameBoardBuilder.h"
+#include "core/game/LevelParser.h"
+
+using Core::Game::LevelPack;
+using Core::Game::LevelParser;
+
+namespace
+{
+
+[[noreturn]] void Fail(const char* what, const std::string& detail)
+{
+    std::fprintf(stderr, "fuzz_level_pack: %s\n%s\n", what, detail.c_str());
+    std::abort();
+}
+
+bool HasNotANumber(const LevelPack& pack)
+{
+    for (const auto& level : pack.Levels())
+        if (std::isnan(level.TimeElapsed()))
+            return true;
+    return false;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const LevelParser::Result result = LevelParser::DeserializeLevelPack(text);
+    if (!result)
+    {
+        if (result.Error.rfind("line ", 0) != 0)
+            Fail("an error without a line", result.Error);
+        return 0;
+    }
+
+    const std::string written = LevelParser::ToYaml(*result.Pack);
+    const LevelParser::Result back = LevelParser::DeserializeLevelPack(written);
+    if (!back)
+        Fail("written text does not read back", back.Error + "\n" + written);
+    if (!HasNotANumber(*result.Pack) && !(*back.Pack == *result.Pack))
+        Fail("written text reads back to other records", written);
+    if (LevelParser::ToYaml(*back.Pack) != written)
+        Fail("writing again gives another text", written);
+
+    // Building is linear-ish in the nodes; keep each run short.
+    std::size_t nodes = 0;
+    for (const auto& level : result.Pack->Levels())
+    {
+        nodes += level.Nodes().size() + level.Arcs().size();
+        if (nodes > 4096)
+            break;
+        (void)Core::Builders::GameBoardBuilder::BuildBoard(level);
+    }
+    return 0;
+}

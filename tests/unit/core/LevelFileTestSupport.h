@@ -1,0 +1,96 @@
+#pragma once
+
+// Helpers shared by the level file and level store tests: a temporary folder that is removed
+// afterwards, file reading, and a host that serves resources from memory and records what the
+// store reports.
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "core/game/ILevelsHost.h"
+
+namespace QuorletTest
+{
+
+class TempFolder
+{
+public:
+    TempFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quorlet-store-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr)
+            _path = pattern;
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    ~TempFolder()
+    {
+        std::error_code ec;
+        if (!_path.empty())
+            std::filesystem::remove_all(_path, ec);
+    }
+    const std::string& Path() const { return _path; }
+    std::string operator/(const std::string& name) const { return _path + "/" + name; }
+
+private:
+    std::string _path;
+};
+
+inline std::optional<std::string> ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline void WriteFile(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+class RecordingHost : public Core::Game::ILevelsHost
+{
+public:
+    std::map<std::string, std::string> Resources;
+    std::vector<int> Finished;
+    std::vector<std::string> Events;
+
+    std::optional<std::string> ReadTextResource(const std::string& path) override
+    {
+        const auto it = Resources.find(path);
+        if (it == Resources.end())
+            return std::nullopt;
+        return it->second;
+    }
+    void FinishLevel(int levelNumber) override { Finished.push_back(levelNumber); }
+    void CustomEvent(const std::string& name) override { Events.push_back(name); }
+    void LogWarning(const std::string& message) override
+    {
+        std::lock_guard lock(_mutex);
+        _warnings.push_back(message);
+    }
+    std::vector<std::string> Warnings()
+    {
+        std::lock_guard lock(_mutex);
+        return _warnings;
+    }
+
+private:
+    std::mutex _mutex;
+    std::vector<std::string> _warnings;
+};
+
+} // namespace QuorletTest

@@ -1,0 +1,469 @@
+// The level progress store with a temporary data folder and a recording host: first start,
+// building boards, saving moves and wins, free restarts, and what happens to unreadable,
+// outdated or out-of-range saved copies.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <limits>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "LevelFileTestSupport.h"
+#include "core/game/GameBoard.h"
+#include "core/game/LevelParser.h"
+#include "core/game/Levels.h"
+
+using Core::Data::Direction;
+using Core::Data::Point;
+using Core::Data::PointDir;
+using Core::Game::Level;
+using Core::Game::LevelPack;
+using Core::Game::LevelParser;
+using Core::Game::Levels;
+using Core::Game::LevelsSettings;
+
+namespace
+{
+
+// Level n of the test packs: two nodes joined by an arc, with a third node to the right; level
+// 2 ships with a move count of 4 so that a reset to the shipped record can be seen.
+std::string LevelText(int n)
+{
+    return "- name: \"L" + std::to_string(n) + "\"\n" + (n == 2 ? "  moves: 4\n" : "") +
+           "  nodes: [[0, 0], [2, 0], [2, 2]]\n  arcs: [{parent: [0, 0], direction: Right}]\n"
+           "  startNode: [0, 0]\n  finalNode: [2, 2]\n";
+}
+
+std::string PackText(int levels, const std::string& tail = "adCount: 2\n")
+{
+    std::string text = "info:\n  title: Test levels\n  version: 1\nlevels:\n";
+    for (int i = 0; i < levels; ++i)
+        text += LevelText(i);
+    return text + tail;
+}
+
+// A snapshot of level n in play: the arc moved to the other field, some moves made.
+Level Snapshot(int n, std::int64_t moves, std::int64_t best = 0, std::int64_t wins = 0)
+{
+    return Level("L" + std::to_string(n), "", n, {{0, 0}, {2, 0}, {2, 2}}, {{{2, 0}, Direction::Up}}, {2, 0}, {2, 2},
+                 Direction::None, moves, best, 3.5, wins, std::nullopt);
+}
+
+class LevelStore : public ::testing::Test
+{
+protected:
+    QuorletTest::TempFolder Folder;
+    QuorletTest::RecordingHost Host;
+
+    void SetUp() override { Host.Resources[Levels::BeginnerLevels] = PackText(5); }
+    void TearDown() override { Levels::Shutdown(); }
+
+    LevelsSettings Settings(bool synchronous = false)
+    {
+        LevelsSettings settings;
+        settings.PersistentDataPath = Folder.Path();
+        settings.Host = &Host;
+        settings.SynchronousSave = synchronous;
+        return settings;
+    }
+    bool Start(bool synchronous = false) { return Levels::Init(Settings(synchronous)); }
+    std::string SavedPath() const { return Folder / "SavedLevels.yaml"; }
+
+    // The saved copy as it is on disk once every write has finished.
+    LevelPack OnDisk()
+    {
+        LevelParser::FinishWrites();
+        auto result = LevelParser::ReadLevelPackFile(SavedPath());
+        EXPECT_TRUE(result) << result.Error;
+        return result ? *result.Pack : LevelPack();
+    }
+};
+
+TEST_F(LevelStore, FirstStartCreatesTheSavedCopyFromTheShippedText)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Levels::SavedLevels(), SavedPath());
+    EXPECT_EQ(QuorletTest::ReadFile(SavedPath()), PackText(5));
+    EXPECT_EQ(Levels::CurrentLevels(), Levels::OriginalLevels());
+    EXPECT_EQ(Levels::LevelCount(), 5);
+    EXPECT_EQ(Levels::AdCount(), 2);
+    EXPECT_EQ(Levels::CurrentLevelNum(), 0);
+    EXPECT_EQ(Levels::LockMaxLevel(), 0);
+    EXPECT_TRUE(Host.Warnings().empty());
+}
+
+TEST_F(LevelStore, BuildsBoardsFromTheShippedOrTheSavedRecord)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Levels::BuildLevel(-1, false), nullptr);
+    EXPECT_EQ(Levels::BuildLevel(Levels::LevelCount(), false), nullptr);
+    EXPECT_EQ(Levels::BuildLevel(Levels::LevelCount(), true), nullptr);
+
+    Levels::SaveLevel(Snapshot(0, 3, 0, 0), false);
+    const auto resumed = Levels::BuildLevel(0, false);
+    ASSERT_NE(resumed, nullptr);
+    EXPECT_EQ(resumed->Metadata().Moves(), 3);
+    EXPECT_EQ(resumed->Metadata().Arcs(), (std::vector<PointDir>{{{2, 0}, Direction::Up}}));
+    const auto restarted = Levels::BuildLevel(0, true);
+    ASSERT_NE(restarted, nullptr);
+    EXPECT_EQ(restarted->Metadata(), Levels::OriginalLevels().Levels()[0]);
+
+    // A saved record that does not build (start and final on one node) gives no board.
+    Levels::SaveLevel(Level("bad", "", 1, {{0, 0}, {2, 0}}, {}, {0, 0}, {0, 0}, Direction::None, 0, 0, 0, 0, std::nullopt),
+                      false);
+    EXPECT_EQ(Levels::BuildLevel(1, false), nullptr);
+    EXPECT_NE(Levels::BuildLevel(1, true), nullptr);
+}
+
+TEST_F(LevelStore, WinsUnlockTheNextLevelAndReportOnce)
+{
+    QuorletTest::WriteFile(SavedPath(), PackText(5, "lockMaxLevel: 3\ncurrentLevel: 3\n"));
+    ASSERT_TRUE(Start());
+
+    Levels::SaveLevel(Snapshot(3, 6, 6, 0), true);
+    EXPECT_EQ(Levels::LockMaxLevel(), 4);
+    EXPECT_EQ(Host.Finished, std::vector<int>{3});
+    EXPECT_EQ(Host.Events, std::vector<std::string>{"clicklv3"});
+
+    Levels::SaveLevel(Snapshot(1, 2, 2, 0), true);
+    EXPECT_EQ(Levels::LockMaxLevel(), 4);
+    EXPECT_EQ(Host.Finished, std::vector<int>{3});
+    EXPECT_EQ(Host.Events, (std::vector<std::string>{"clicklv3", "clicklv1"}));
+    EXPECT_EQ(Levels::CurrentLevelNum(), 1);
+
+    EXPECT_EQ(OnDisk(), Levels::CurrentLevels());
+}
+
+TEST_F(LevelStore, AWonLevelIsStoredWithItsShippedLayout)
+{
+    QuorletTest::WriteFile(SavedPath(), PackText(5, "lockMaxLevel: 2\n"));
+    ASSERT_TRUE(Start());
+    Levels::SaveLevel(Snapshot(2, 9, 7, 2), true);
+
+    const Level& stored = Levels::CurrentLevels().Levels()[2];
+    const Level& shipped = Levels::OriginalLevels().Levels()[2];
+    EXPECT_EQ(stored.WinCount(), 3);
+    EXPECT_EQ(stored.MovesBestScore(), 7);
+    EXPECT_EQ(stored.Moves(), shipped.Moves());
+    EXPECT_EQ(stored.Moves(), 4);
+    EXPECT_EQ(stored.Arcs(), shipped.Arcs());
+    EXPECT_EQ(stored.StartNode(), shipped.StartNode());
+    // The shipped pack itself is untouched.
+    EXPECT_EQ(shipped.WinCount(), 0);
+    EXPECT_EQ(Levels::OriginalLevels().Levels()[2].MovesBestScore(), 0);
+
+    // The win count saturates instead of overflowing.
+    Levels::SaveLevel(Snapshot(2, 0, 1, std::numeric_limits<std::int64_t>::max()), true);
+    EXPECT_EQ(Levels::CurrentLevels().Levels()[2].WinCount(), std::numeric_limits<std::int64_t>::max());
+}
+
+TEST_F(LevelStore, TheCurrentLevelNeverPassesTheUnlockedOnes)
+{
+    QuorletTest::WriteFile(SavedPath(), PackText(5, "lockMaxLevel: 1\n"));
+    ASSERT_TRUE(Start());
+    Levels::SaveLevel(Snapshot(2, 1), false);
+    EXPECT_EQ(Levels::CurrentLevelNum(), 1);
+    EXPECT_EQ(Levels::CurrentLevels().Levels()[2].Moves(), 1);
+    EXPECT_TRUE(Host.Events.empty());
+    EXPECT_TRUE(Host.Finished.empty());
+
+    // A level number the pack does not have is refused with a warning, nothing is stored.
+    const LevelPack before = Levels::CurrentLevels();
+    Levels::SaveLevel(Snapshot(5, 1), true);
+    Levels::SaveLevel(Snapshot(-1, 1), false);
+    EXPECT_EQ(Levels::CurrentLevels(), before);
+    EXPECT_EQ(Host.Warnings().size(), 2u);
+}
+
+TEST_F(LevelStore, FreeRestartsAreCountedAndTheRefillIsReported)
+{
+    ASSERT_TRUE(Start());
+    Levels::SaveAd(1);
+    EXPECT_EQ(Levels::AdCount(), 1);
+    EXPECT_TRUE(Host.Events.empty());
+    Levels::SaveAd(Levels::MaxAdCount + 1);
+    Levels::SaveAd(Levels::MaxAdCount);
+    EXPECT_EQ(Host.Events, std::vector<std::string>{"adsreset0"});
+    Levels::SaveAd(0);
+    EXPECT_EQ(OnDisk().AdCount(), 0);
+}
+
+TEST_F(LevelStore, ProgressSurvivesARestartOfTheGame)
+{
+    ASSERT_TRUE(Start());
+    Levels::SaveLevel(Snapshot(0, 2, 2, 0), true);
+    Levels::SaveLevel(Snapshot(1, 5), false);
+    Levels::SaveAd(1);
+    const LevelPack played = Levels::CurrentLevels();
+    Levels::Shutdown();
+
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Levels::CurrentLevels(), played);
+    EXPECT_EQ(Levels::CurrentLevelNum(), 1);
+    EXPECT_EQ(Levels::LockMaxLevel(), 1);
+    EXPECT_EQ(Levels::BuildLevel(1, false)->Metadata().Moves(), 5);
+}
+
+TEST_F(LevelStore, RemoveDataDeletesTheSavedCopyOnly)
+{
+    ASSERT_TRUE(Start());
+    Levels::SaveAd(1);
+    Levels::RemoveData();
+    EXPECT_FALSE(std::filesystem::exists(SavedPath()));
+    EXPECT_EQ(Levels::AdCount(), 1);
+    Levels::RemoveData();  // nothing to delete: no harm
+
+    Levels::Shutdown();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Levels::AdCount(), 2);
+}
+
+TEST_F(LevelStore, WithoutTheShippedPackThereAreNoLevelsAndTheSavedCopyIsKept)
+{
+    const std::string saved = PackText(3, "adCount: 1\n");
+    QuorletTest::WriteFile(SavedPath(), saved);
+    for (const char* shipped : {"", "levels: [", "levels:\n- nodes: [[0, 0]]\n"})
+    {
+        SCOPED_TRACE(shipped);
+        if (*shipped == '\0')
+            Host.Resources.erase(Levels::BeginnerLevels);
+        else
+            Host.Resources[Levels::BeginnerLevels] = shipped;
+        EXPECT_FALSE(Start());
+        EXPECT_NE(Levels::InitError().find("Levels/BeginnerLevels"), std::string::npos) << Levels::InitError();
+        EXPECT_EQ(Levels::LevelCount(), 0);
+        EXPECT_EQ(Levels::BuildLevel(0, false), nullptr);
+        Levels::SaveLevel(Snapshot(0, 1), true);
+        Levels::SaveAd(0);
+        Levels::Shutdown();
+        EXPECT_EQ(QuorletTest::ReadFile(SavedPath()), saved);
+    }
+}
+
+TEST_F(LevelStore, PlayGoesOnWhenTheSavedCopyCannotBeWritten)
+{
+    LevelsSettings settings = Settings();
+    settings.PersistentDataPath = Folder / "no-such-folder";
+    ASSERT_TRUE(Levels::Init(settings));
+    EXPECT_EQ(Levels::LevelCount(), 5);
+    EXPECT_EQ(Host.Warnings().size(), 1u);
+    Levels::SaveLevel(Snapshot(0, 1), false);
+    LevelParser::FinishWrites();
+    EXPECT_EQ(Levels::CurrentLevels().Levels()[0].Moves(), 1);
+    ASSERT_EQ(Host.Warnings().size(), 2u);
+    EXPECT_NE(Host.Warnings()[1].find("not saved"), std::string::npos) << Host.Warnings()[1];
+}
+
+// ---- Mended failure rules ----------------------------------------------------------------------
+
+TEST_F(LevelStore, AnUnreadableSavedCopyIsKeptBesideTheNewOne)
+{
+    const std::vector<std::string> unreadable = {
+        "garbage that is not a pack",
+        PackText(5).substr(0, PackText(5).find("[2, 0]") + 2),  // torn in the middle of a list
+        "levels:\n- nodes: [[0, 0]]\n",
+        std::string("\x00\x01\xff", 3),
+    };
+    for (std::size_t i = 0; i < unreadable.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        QuorletTest::WriteFile(SavedPath(), unreadable[i]);
+        const std::size_t warningsBefore = Host.Warnings().size();
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(Levels::CurrentLevels(), Levels::OriginalLevels());
+        const std::string kept =
+            Folder / (i == 0 ? std::string("SavedLevels.unreadable.yaml") : "SavedLevels.unreadable-" + std::to_string(i + 1) + ".yaml");
+        EXPECT_EQ(QuorletTest::ReadFile(kept), unreadable[i]);
+        EXPECT_EQ(QuorletTest::ReadFile(SavedPath()), PackText(5));
+        const auto warnings = Host.Warnings();
+        ASSERT_EQ(warnings.size(), warningsBefore + 1);
+        EXPECT_NE(warnings.back().find("cannot be read"), std::string::npos) << warnings.back();
+        EXPECT_NE(warnings.back().find(kept), std::string::npos) << warnings.back();
+        Levels::Shutdown();
+    }
+    // Every earlier copy is still there.
+    EXPECT_EQ(QuorletTest::ReadFile(Folder / "SavedLevels.unreadable.yaml"), unreadable[0]);
+}
+
+// A host whose after-write hook holds the first write until the test lets it go.
+class HeldWrites
+{
+public:
+    void Hook(const std::string&, bool ok)
+    {
+        const int now = ++_inside;
+        _maxInside = std::max(_maxInside.load(), now);
+        {
+            std::unique_lock lock(_mutex);
+            ++_writes;
+            _threads.push_back(std::this_thread::get_id());
+            _changed.notify_all();
+            _changed.wait(lock, [this] { return _released; });
+        }
+        _ok = _ok && ok;
+        --_inside;
+    }
+    void WaitForFirstWrite()
+    {
+        std::unique_lock lock(_mutex);
+        _changed.wait(lock, [this] { return _writes > 0; });
+    }
+    void Release()
+    {
+        std::lock_guard lock(_mutex);
+        _released = true;
+        _changed.notify_all();
+    }
+    int Writes()
+    {
+        std::lock_guard lock(_mutex);
+        return _writes;
+    }
+    std::vector<std::thread::id> Threads()
+    {
+        std::lock_guard lock(_mutex);
+        return _threads;
+    }
+    int MaxInside() const { return _maxInside; }
+    bool AllOk() const { return _ok; }
+
+private:
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    bool _released = false;
+    int _writes = 0;
+    std::vector<std::thread::id> _threads;
+    std::atomic<int> _inside{0};
+    std::atomic<int> _maxInside{0};
+    std::atomic<bool> _ok{true};
+};
+
+TEST_F(LevelStore, SavesDuringAWriteAreWrittenWhenItEnds)
+{
+    ASSERT_TRUE(Start());
+    HeldWrites held;
+    LevelsSettings settings = Settings();
+    settings.AfterWrite = [&held](const std::string& path, bool ok) { held.Hook(path, ok); };
+    ASSERT_TRUE(Levels::Init(settings));
+
+    Levels::SaveAd(1);
+    held.WaitForFirstWrite();
+    EXPECT_TRUE(LevelParser::IsWriting());
+    for (int moves = 1; moves <= 20; ++moves)
+        Levels::SaveLevel(Snapshot(0, moves), false);  // the winning move, say, then the game quits
+    const LevelPack last = Levels::CurrentLevels();
+
+    // Shut down while the first write is still held: the shutdown waits for it and for the
+    // newest pending snapshot.
+    std::thread releaser([&held] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        held.Release();
+    });
+    Levels::Shutdown();
+    releaser.join();
+
+    EXPECT_FALSE(LevelParser::IsWriting());
+    EXPECT_EQ(held.Writes(), 2);  // the first save, then only the newest of the twenty
+    EXPECT_EQ(held.MaxInside(), 1);
+    EXPECT_TRUE(held.AllOk());
+    for (const auto& id : held.Threads())
+        EXPECT_NE(id, std::this_thread::get_id());
+    const auto onDisk = LevelParser::ReadLevelPackFile(SavedPath());
+    ASSERT_TRUE(onDisk) << onDisk.Error;
+    EXPECT_EQ(*onDisk.Pack, last);
+    EXPECT_EQ(onDisk.Pack->Levels()[0].Moves(), 20);
+}
+
+TEST_F(LevelStore, SynchronousSavesAreOnDiskWhenTheCallReturns)
+{
+    std::vector<std::thread::id> threads;
+    LevelsSettings settings = Settings(true);
+    settings.AfterWrite = [&threads](const std::string&, bool ok) {
+        EXPECT_TRUE(ok);
+        threads.push_back(std::this_thread::get_id());
+    };
+    ASSERT_TRUE(Levels::Init(settings));  // the first start writes the saved copy: one call
+    for (int moves = 1; moves <= 3; ++moves)
+    {
+        Levels::SaveLevel(Snapshot(0, moves), false);
+        EXPECT_FALSE(LevelParser::IsWriting());
+        const auto onDisk = LevelParser::ReadLevelPackFile(SavedPath());
+        ASSERT_TRUE(onDisk) << onDisk.Error;
+        EXPECT_EQ(onDisk.Pack->Levels()[0].Moves(), moves);
+    }
+    ASSERT_EQ(threads.size(), 4u);
+    for (const auto& id : threads)
+        EXPECT_EQ(id, std::this_thread::get_id());
+}
+
+TEST_F(LevelStore, AnUpdateThatAddsLevelsShowsThemToAnOldSavedCopy)
+{
+    // The player won both levels of an older, two-level pack.
+    std::string old = "levels:\n" + LevelText(0) + "  winCount: 1\n  movesBestScore: 3\n" + LevelText(1) +
+                      "  moves: 2\nlockMaxLevel: 2\ncurrentLevel: 1\nadCount: 1\n";
+    QuorletTest::WriteFile(SavedPath(), old);
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(Levels::LevelCount(), 5);
+    EXPECT_EQ(Levels::CurrentLevels().Levels()[0].WinCount(), 1);
+    EXPECT_EQ(Levels::CurrentLevels().Levels()[1].Moves(), 2);
+    for (int n = 2; n < 5; ++n)
+        EXPECT_EQ(Levels::CurrentLevels().Levels()[static_cast<std::size_t>(n)], Levels::OriginalLevels().Levels()[static_cast<std::size_t>(n)]);
+    EXPECT_EQ(Levels::LockMaxLevel(), 2);  // the first new level is open
+    EXPECT_EQ(Levels::AdCount(), 1);
+    EXPECT_NE(Levels::BuildLevel(4, false), nullptr);
+
+    Levels::SaveLevel(Snapshot(4, 1), false);
+    EXPECT_EQ(OnDisk().Levels().size(), 5u);
+}
+
+TEST_F(LevelStore, ASavedCopyWithMoreLevelsThanTheShippedPackKeepsThem)
+{
+    QuorletTest::WriteFile(SavedPath(), PackText(7, "lockMaxLevel: 6\n"));
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(Levels::LevelCount(), 7);
+    EXPECT_NE(Levels::BuildLevel(6, false), nullptr);
+    EXPECT_EQ(Levels::BuildLevel(6, true), nullptr);  // no shipped record to restart from
+
+    // A win of such a level is stored from its snapshot, with the win counted and no moves.
+    Levels::SaveLevel(Snapshot(6, 8, 8, 1), true);
+    const Level& stored = Levels::CurrentLevels().Levels()[6];
+    EXPECT_EQ(stored.WinCount(), 2);
+    EXPECT_EQ(stored.MovesBestScore(), 8);
+    EXPECT_EQ(stored.Moves(), 0);
+    EXPECT_EQ(stored.Arcs(), Snapshot(6, 0).Arcs());
+    EXPECT_EQ(stored.Number(), 6);
+    EXPECT_EQ(Levels::LockMaxLevel(), 7);
+    EXPECT_EQ(Host.Finished, std::vector<int>{6});
+}
+
+TEST_F(LevelStore, OutOfRangeLevelNumbersAreBroughtIntoRangeOnLoad)
+{
+    struct Case
+    {
+        std::string Current, Lock;
+        std::int32_t WantCurrent, WantLock;
+    };
+    // Five levels: the highest unlocked level may be 5, one past the last, which records a
+    // won last level.
+    const std::vector<Case> cases = {
+        {"-3", "-1", 0, 0},      {"9", "99", 4, 5},    {"3", "1", 1, 1},
+        {"2", "5", 2, 5},        {"4", "3", 3, 3},     {"0", "2147483647", 0, 5},
+        {"-2147483648", "0", 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE("currentLevel " + c.Current + ", lockMaxLevel " + c.Lock);
+        QuorletTest::WriteFile(SavedPath(), PackText(5, "currentLevel: " + c.Current + "\nlockMaxLevel: " + c.Lock + "\n"));
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(Levels::CurrentLevelNum(), c.WantCurrent);
+        EXPECT_EQ(Levels::LockMaxLevel(), c.WantLock);
+        Levels::Shutdown();
+    }
+}
+
+} // namespace
