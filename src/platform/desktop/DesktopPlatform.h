@@ -3,7 +3,7 @@
 //   RunDesktop     a window (GLFW, OpenGL 3.3 core) with mouse and keyboard input and sound on
 //                  the default OpenAL device; runs until the window closes, the game quits or
 //                  options.Frames frames have run. With options.ScreenshotFile set it also
-//                  writes the last frame to that PNG (the window test uses this).
+//                  writes the last frame drawn to that PNG (the window test uses this).
 //   RunScreenshot  no window and no X server: renders options.Frames frames (SettleFrames
 //                  when not given) offscreen through EGL at options.Width x options.Height on
 //                  the fixed frame time, writes the last one to options.ScreenshotFile, exits.

@@ -23,8 +23,8 @@ public:
     const std::string& Renderer() const { return _renderer; }
 
 private:
-    void* _display = nullptr;  // EGLDisplay
-    void* _context = nullptr;  // EGLContext
+    void* _display = nullptr; // EGLDisplay
+    void* _context = nullptr; // EGLContext
     std::string _renderer;
 };
 

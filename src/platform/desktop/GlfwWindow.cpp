@@ -17,10 +17,14 @@ std::string g_lastGlfwError;
 
 void OnGlfwError(int code, const char* description)
 {
-    g_lastGlfwError = std::string(description ? description : "unknown") + " (GLFW error " + std::to_string(code) + ")";
+    g_lastGlfwError =
+        std::string(description ? description : "unknown") + " (GLFW error " + std::to_string(code) + ")";
 }
 
-GlfwWindow* Self(GLFWwindow* w) { return static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w)); }
+GlfwWindow* Self(GLFWwindow* w)
+{
+    return static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w));
+}
 
 } // namespace
 
@@ -33,12 +37,9 @@ bool GlfwWindow::DisplayAvailable()
 
 GlfwWindow::~GlfwWindow()
 {
-    if (_cursor != nullptr)
-        glfwDestroyCursor(_cursor);
-    if (_window != nullptr)
-        glfwDestroyWindow(_window);
-    if (_ownsGlfw)
-        glfwTerminate();
+    if (_cursor != nullptr) glfwDestroyCursor(_cursor);
+    if (_window != nullptr) glfwDestroyWindow(_window);
+    if (_ownsGlfw) glfwTerminate();
 }
 
 bool GlfwWindow::Create(const std::string& title, int width, int height, std::string* error)
@@ -46,8 +47,7 @@ bool GlfwWindow::Create(const std::string& title, int width, int height, std::st
     glfwSetErrorCallback(OnGlfwError);
     if (!glfwInit())
     {
-        if (error)
-            *error = "no window can be opened: " + g_lastGlfwError;
+        if (error) *error = "no window can be opened: " + g_lastGlfwError;
         return false;
     }
     _ownsGlfw = true;
@@ -77,15 +77,13 @@ bool GlfwWindow::Create(const std::string& title, int width, int height, std::st
     _window = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
     if (_window == nullptr)
     {
-        if (error)
-            *error = "the window could not be opened with OpenGL 3.3: " + g_lastGlfwError;
+        if (error) *error = "the window could not be opened with OpenGL 3.3: " + g_lastGlfwError;
         return false;
     }
     glfwMakeContextCurrent(_window);
     if (gladLoadGL(glfwGetProcAddress) == 0)
     {
-        if (error)
-            *error = "the OpenGL 3.3 entry points could not be loaded";
+        if (error) *error = "the OpenGL 3.3 entry points could not be loaded";
         return false;
     }
     glfwSwapInterval(1);
@@ -105,7 +103,8 @@ void GlfwWindow::UpdateSizes()
     glfwGetWindowSize(_window, &_winWidth, &_winHeight);
     // Density of framebuffer pixels: the monitor's physical size when it reports a sensible
     // one, else the desktop convention of 96 dpi per unit of content scale.
-    const float pixelsPerUnit = _winWidth > 0 ? static_cast<float>(_fbWidth) / static_cast<float>(_winWidth) : 1.0f;
+    const float pixelsPerUnit =
+        _winWidth > 0 ? static_cast<float>(_fbWidth) / static_cast<float>(_winWidth) : 1.0f;
     float dpi = 0.0f;
     if (GLFWmonitor* monitor = glfwGetPrimaryMonitor())
     {
@@ -122,8 +121,7 @@ void GlfwWindow::UpdateSizes()
         dpi = 96.0f * std::max(sx, pixelsPerUnit);
     }
     _dpi = dpi;
-    if (_input != nullptr)
-        _input->SetScreen(CurrentScreen());
+    if (_input != nullptr) _input->SetScreen(CurrentScreen());
 }
 
 engine::Screen GlfwWindow::CurrentScreen() const
@@ -141,10 +139,22 @@ void GlfwWindow::Attach(engine::Input& input)
     _input->SetScreen(CurrentScreen());
 }
 
-void GlfwWindow::PollEvents() { glfwPollEvents(); }
-void GlfwWindow::SwapBuffers() { glfwSwapBuffers(_window); }
-bool GlfwWindow::ShouldClose() const { return _window == nullptr || glfwWindowShouldClose(_window); }
-void GlfwWindow::RequestClose() { glfwSetWindowShouldClose(_window, GLFW_TRUE); }
+void GlfwWindow::PollEvents()
+{
+    glfwPollEvents();
+}
+void GlfwWindow::SwapBuffers()
+{
+    glfwSwapBuffers(_window);
+}
+bool GlfwWindow::ShouldClose() const
+{
+    return _window == nullptr || glfwWindowShouldClose(_window);
+}
+void GlfwWindow::RequestClose()
+{
+    glfwSetWindowShouldClose(_window, GLFW_TRUE);
+}
 
 glm::vec2 GlfwWindow::ToPixels(double x, double y) const
 {
@@ -156,8 +166,7 @@ glm::vec2 GlfwWindow::ToPixels(double x, double y) const
 void GlfwWindow::OnCursorPos(GLFWwindow* w, double x, double y)
 {
     GlfwWindow* self = Self(w);
-    if (self == nullptr || self->_input == nullptr)
-        return;
+    if (self == nullptr || self->_input == nullptr) return;
     const glm::vec2 p = self->ToPixels(x, y);
     if (self->_dragging)
         self->_input->PushPointer({engine::PointerEvent::MouseId, engine::PointerPhase::Move, p, 0.0});
@@ -168,8 +177,7 @@ void GlfwWindow::OnCursorPos(GLFWwindow* w, double x, double y)
 void GlfwWindow::OnMouseButton(GLFWwindow* w, int button, int action, int /*mods*/)
 {
     GlfwWindow* self = Self(w);
-    if (self == nullptr || self->_input == nullptr || button != GLFW_MOUSE_BUTTON_LEFT)
-        return;
+    if (self == nullptr || self->_input == nullptr || button != GLFW_MOUSE_BUTTON_LEFT) return;
     double x = 0, y = 0;
     glfwGetCursorPos(w, &x, &y);
     const glm::vec2 p = self->ToPixels(x, y);
@@ -189,24 +197,20 @@ void GlfwWindow::OnMouseButton(GLFWwindow* w, int button, int action, int /*mods
 void GlfwWindow::OnKey(GLFWwindow* w, int key, int /*scancode*/, int action, int /*mods*/)
 {
     GlfwWindow* self = Self(w);
-    if (self == nullptr || self->_input == nullptr || action == GLFW_REPEAT)
-        return;
+    if (self == nullptr || self->_input == nullptr || action == GLFW_REPEAT) return;
     const engine::KeyCode code = MapKey(key);
-    if (code != engine::KeyCode::None)
-        self->_input->PushKey(code, action == GLFW_PRESS);
+    if (code != engine::KeyCode::None) self->_input->PushKey(code, action == GLFW_PRESS);
 }
 
 void GlfwWindow::OnFramebufferSize(GLFWwindow* w, int /*width*/, int /*height*/)
 {
-    if (GlfwWindow* self = Self(w))
-        self->UpdateSizes();
+    if (GlfwWindow* self = Self(w)) self->UpdateSizes();
 }
 
 void GlfwWindow::OnFocus(GLFWwindow* w, int focused)
 {
     GlfwWindow* self = Self(w);
-    if (self == nullptr || focused || !self->_dragging)
-        return;
+    if (self == nullptr || focused || !self->_dragging) return;
     // The release will go to another window: the drag ends here.
     self->_dragging = false;
     if (self->_input != nullptr)
@@ -218,20 +222,20 @@ void GlfwWindow::OnFocus(GLFWwindow* w, int focused)
     }
 }
 
-void GlfwWindow::SetCursorImage(int width, int height, const std::vector<std::uint8_t>& rgba, int hotX, int hotY)
+void GlfwWindow::SetCursorImage(int width, int height, const std::vector<std::uint8_t>& rgba, int hotX,
+                                int hotY)
 {
-    if (_window == nullptr)
-        return;
+    if (_window == nullptr) return;
     GLFWcursor* cursor = nullptr;
-    if (width > 0 && height > 0 && rgba.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+    if (width > 0 && height > 0 &&
+        rgba.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
     {
-        std::vector<std::uint8_t> pixels = rgba;  // GLFW wants a mutable pointer
+        std::vector<std::uint8_t> pixels = rgba; // GLFW wants a mutable pointer
         GLFWimage image{width, height, pixels.data()};
         cursor = glfwCreateCursor(&image, std::clamp(hotX, 0, width - 1), std::clamp(hotY, 0, height - 1));
     }
     glfwSetCursor(_window, cursor);
-    if (_cursor != nullptr)
-        glfwDestroyCursor(_cursor);
+    if (_cursor != nullptr) glfwDestroyCursor(_cursor);
     _cursor = cursor;
 }
 
@@ -246,17 +250,27 @@ engine::KeyCode GlfwWindow::MapKey(int key)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - GLFW_KEY_F1));
     switch (key)
     {
-    case GLFW_KEY_ESCAPE: return KeyCode::Escape;
-    case GLFW_KEY_SPACE: return KeyCode::Space;
+    case GLFW_KEY_ESCAPE:
+        return KeyCode::Escape;
+    case GLFW_KEY_SPACE:
+        return KeyCode::Space;
     case GLFW_KEY_ENTER:
-    case GLFW_KEY_KP_ENTER: return KeyCode::Enter;
-    case GLFW_KEY_BACKSPACE: return KeyCode::Backspace;
-    case GLFW_KEY_TAB: return KeyCode::Tab;
-    case GLFW_KEY_LEFT: return KeyCode::Left;
-    case GLFW_KEY_RIGHT: return KeyCode::Right;
-    case GLFW_KEY_UP: return KeyCode::Up;
-    case GLFW_KEY_DOWN: return KeyCode::Down;
-    default: return KeyCode::None;
+    case GLFW_KEY_KP_ENTER:
+        return KeyCode::Enter;
+    case GLFW_KEY_BACKSPACE:
+        return KeyCode::Backspace;
+    case GLFW_KEY_TAB:
+        return KeyCode::Tab;
+    case GLFW_KEY_LEFT:
+        return KeyCode::Left;
+    case GLFW_KEY_RIGHT:
+        return KeyCode::Right;
+    case GLFW_KEY_UP:
+        return KeyCode::Up;
+    case GLFW_KEY_DOWN:
+        return KeyCode::Down;
+    default:
+        return KeyCode::None;
     }
 }
 

@@ -27,27 +27,27 @@ void Append(void* context, void* data, int size)
 
 std::uint32_t Image::At(int x, int y) const
 {
-    if (x < 0 || y < 0 || x >= Width || y >= Height)
-        return 0;
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) + static_cast<std::size_t>(x)) * 4;
+    if (x < 0 || y < 0 || x >= Width || y >= Height) return 0;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) + static_cast<std::size_t>(x)) * 4;
     return static_cast<std::uint32_t>(Rgba[i]) << 24 | static_cast<std::uint32_t>(Rgba[i + 1]) << 16 |
            static_cast<std::uint32_t>(Rgba[i + 2]) << 8 | static_cast<std::uint32_t>(Rgba[i + 3]);
 }
 
 bool PngFile::Write(const std::filesystem::path& path, const Image& image, std::string* error)
 {
-    const std::size_t expected = static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height) * 4;
+    const std::size_t expected =
+        static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height) * 4;
     if (image.Width <= 0 || image.Height <= 0 || image.Rgba.size() != expected)
     {
-        if (error)
-            *error = "no image to write";
+        if (error) *error = "no image to write";
         return false;
     }
     std::vector<unsigned char> png;
-    if (!stbi_write_png_to_func(Append, &png, image.Width, image.Height, 4, image.Rgba.data(), image.Width * 4))
+    if (!stbi_write_png_to_func(Append, &png, image.Width, image.Height, 4, image.Rgba.data(),
+                                image.Width * 4))
     {
-        if (error)
-            *error = "the image could not be encoded as PNG";
+        if (error) *error = "the image could not be encoded as PNG";
         return false;
     }
     std::filesystem::path temporary = path;
@@ -58,8 +58,7 @@ bool PngFile::Write(const std::filesystem::path& path, const Image& image, std::
         out.flush();
         if (!out)
         {
-            if (error)
-                *error = "cannot write " + temporary.string();
+            if (error) *error = "cannot write " + temporary.string();
             std::error_code ignored;
             std::filesystem::remove(temporary, ignored);
             return false;
@@ -69,8 +68,7 @@ bool PngFile::Write(const std::filesystem::path& path, const Image& image, std::
     std::filesystem::rename(temporary, path, ec);
     if (ec)
     {
-        if (error)
-            *error = "cannot write " + path.string() + ": " + ec.message();
+        if (error) *error = "cannot write " + path.string() + ": " + ec.message();
         std::filesystem::remove(temporary, ec);
         return false;
     }
@@ -83,8 +81,7 @@ bool PngFile::Read(const std::filesystem::path& path, Image& image, std::string*
     unsigned char* data = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
     if (data == nullptr)
     {
-        if (error)
-            *error = "cannot read " + path.string() + " as PNG";
+        if (error) *error = "cannot read " + path.string() + " as PNG";
         return false;
     }
     image.Width = w;

@@ -14,7 +14,7 @@ struct Image
 {
     int Width = 0;
     int Height = 0;
-    std::vector<std::uint8_t> Rgba;  // top row first
+    std::vector<std::uint8_t> Rgba; // top row first
 
     // The pixel at (x, y) with y counted from the top; out of range reads as transparent black.
     std::uint32_t At(int x, int y) const;

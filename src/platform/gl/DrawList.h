@@ -14,77 +14,103 @@
 
 #include <glm/glm.hpp>
 
-namespace platform::gl {
+namespace platform::gl
+{
 
 // The procedural meshes. Unit sized and centred on the origin: box and bevelled box are 1 x 1 x 1,
 // the sphere has diameter 1, the cylinder diameter 1 and height 1 along y, the quad is 1 x 1 in
 // the x-y plane facing -z (towards a camera at the default rotation), the line is a unit-length
 // bar along x whose thickness comes from its object's scale.
-enum class MeshShape : std::uint8_t { Box, BevelledBox, Cylinder, Sphere, Quad, Line };
+enum class MeshShape : std::uint8_t
+{
+    Box,
+    BevelledBox,
+    Cylinder,
+    Sphere,
+    Quad,
+    Line
+};
 inline constexpr int MeshShapeCount = 6;
 
-struct MeshItem {
-  glm::mat4 model{1.0f};
-  glm::vec4 color{1.0f};
-  glm::vec4 emission{0.0f};   // added to the shaded colour (rgb); alpha unused
-  MeshShape shape = MeshShape::Box;
-  bool lit = true;            // directional light + ambient, or flat colour
-  bool transparent = false;   // blended and sorted back to front; also implied by color.a < 1
+struct MeshItem
+{
+    glm::mat4 model{1.0f};
+    glm::vec4 color{1.0f};
+    glm::vec4 emission{0.0f}; // added to the shaded colour (rgb); alpha unused
+    MeshShape shape = MeshShape::Box;
+    bool lit = true;          // directional light + ambient, or flat colour
+    bool transparent = false; // blended and sorted back to front; also implied by color.a < 1
 };
 
-enum class HAlign : std::uint8_t { Left, Center, Right };
-enum class VAlign : std::uint8_t { Top, Middle, Bottom };
+enum class HAlign : std::uint8_t
+{
+    Left,
+    Center,
+    Right
+};
+enum class VAlign : std::uint8_t
+{
+    Top,
+    Middle,
+    Bottom
+};
 
 // A flat coloured rectangle (a sprite without a picture, or an immediate label's backing).
 // model maps the unit quad (-0.5..0.5 in x and y) into world space, or into screen pixels
 // when screenSpace is set.
-struct SpriteItem {
-  glm::mat4 model{1.0f};
-  glm::vec4 color{1.0f};
-  bool screenSpace = false;
+struct SpriteItem
+{
+    glm::mat4 model{1.0f};
+    glm::vec4 color{1.0f};
+    bool screenSpace = false;
 };
 
 // A run of text. In world space, model places the text's anchor point and plane (the text
 // lies in the local x-y plane, reading along +x, y up) and size is the line height in local
 // units. In screen space model is a transform in pixels (y up from the bottom-left corner) and
 // size is the line height in pixels.
-struct TextItem {
-  std::string text;           // UTF-8; '\n' starts a new line
-  glm::mat4 model{1.0f};
-  glm::vec4 color{1.0f};
-  float size = 1.0f;
-  HAlign hAlign = HAlign::Center;
-  VAlign vAlign = VAlign::Middle;
-  bool screenSpace = false;
+struct TextItem
+{
+    std::string text; // UTF-8; '\n' starts a new line
+    glm::mat4 model{1.0f};
+    glm::vec4 color{1.0f};
+    float size = 1.0f;
+    HAlign hAlign = HAlign::Center;
+    VAlign vAlign = VAlign::Middle;
+    bool screenSpace = false;
 };
 
-struct CameraMatrices {
-  glm::mat4 view{1.0f};
-  glm::mat4 projection{1.0f};
-  glm::vec3 position{0.0f};
-  glm::vec3 forward{0.0f, 0.0f, 1.0f};
-  glm::vec4 clearColor{0.0f, 0.0f, 0.0f, 1.0f};
+struct CameraMatrices
+{
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    glm::vec3 position{0.0f};
+    glm::vec3 forward{0.0f, 0.0f, 1.0f};
+    glm::vec4 clearColor{0.0f, 0.0f, 0.0f, 1.0f};
 };
 
-struct Lighting {
-  glm::vec3 direction{0.3f, -0.6f, 0.75f};   // the way the light travels, world space
-  glm::vec3 color{0.85f, 0.85f, 0.85f};
-  glm::vec3 ambient{0.35f, 0.35f, 0.38f};
+struct Lighting
+{
+    glm::vec3 direction{0.3f, -0.6f, 0.75f}; // the way the light travels, world space
+    glm::vec3 color{0.85f, 0.85f, 0.85f};
+    glm::vec3 ambient{0.35f, 0.35f, 0.38f};
 };
 
-struct DrawList {
-  CameraMatrices camera;
-  Lighting light;
-  std::vector<MeshItem> meshes;
-  std::vector<SpriteItem> sprites;
-  std::vector<TextItem> texts;
+struct DrawList
+{
+    CameraMatrices camera;
+    Lighting light;
+    std::vector<MeshItem> meshes;
+    std::vector<SpriteItem> sprites;
+    std::vector<TextItem> texts;
 
-  // Empties the lists but keeps their storage, so a warm frame allocates nothing.
-  void Clear() {
-    meshes.clear();
-    sprites.clear();
-    texts.clear();
-  }
+    // Empties the lists but keeps their storage, so a warm frame allocates nothing.
+    void Clear()
+    {
+        meshes.clear();
+        sprites.clear();
+        texts.clear();
+    }
 };
 
-}  // namespace platform::gl
+} // namespace platform::gl

@@ -15,66 +15,69 @@
 #include <unordered_map>
 #include <vector>
 
-namespace platform::gl {
+namespace platform::gl
+{
 
-struct GlyphInfo {
-  // Atlas rectangle in pixels.
-  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  // Quad relative to the pen on the baseline, in pixels at the atlas' size, y down.
-  float xoff = 0, yoff = 0, xoff2 = 0, yoff2 = 0;
-  float advance = 0;
+struct GlyphInfo
+{
+    // Atlas rectangle in pixels.
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    // Quad relative to the pen on the baseline, in pixels at the atlas' size, y down.
+    float xoff = 0, yoff = 0, xoff2 = 0, yoff2 = 0;
+    float advance = 0;
 };
 
-class FontAtlas {
- public:
-  static constexpr int DefaultSize = 1024;
-  static constexpr float DefaultPixelHeight = 48.0f;
+class FontAtlas
+{
+public:
+    static constexpr int DefaultSize = 1024;
+    static constexpr float DefaultPixelHeight = 48.0f;
 
-  explicit FontAtlas(int size = DefaultSize, float pixelHeight = DefaultPixelHeight);
-  ~FontAtlas();
-  FontAtlas(const FontAtlas&) = delete;
-  FontAtlas& operator=(const FontAtlas&) = delete;
+    explicit FontAtlas(int size = DefaultSize, float pixelHeight = DefaultPixelHeight);
+    ~FontAtlas();
+    FontAtlas(const FontAtlas&) = delete;
+    FontAtlas& operator=(const FontAtlas&) = delete;
 
-  // faceIndex is the face's index in a collection (0 for a plain font file).
-  bool Load(std::vector<unsigned char> fontBytes, int faceIndex, std::string* error);
-  bool LoadFile(const std::string& path, int faceIndex, std::string* error);
-  bool Loaded() const { return _loaded; }
+    // faceIndex is the face's index in a collection (0 for a plain font file).
+    bool Load(std::vector<unsigned char> fontBytes, int faceIndex, std::string* error);
+    bool LoadFile(const std::string& path, int faceIndex, std::string* error);
+    bool Loaded() const { return _loaded; }
 
-  // Rasterises every codepoint of `text` that is not in the atlas yet. False when some did not
-  // fit (they are then laid out as blanks).
-  bool Ensure(std::u32string_view text);
-  // The glyph of a codepoint Ensure() has seen, or nullptr.
-  const GlyphInfo* Find(char32_t codepoint) const;
-  // Whether the font has a real glyph for the codepoint (not the "missing" box).
-  bool HasGlyph(char32_t codepoint) const;
+    // Rasterises every codepoint of `text` that is not in the atlas yet. False when some did not
+    // fit (they are then laid out as blanks).
+    bool Ensure(std::u32string_view text);
+    // The glyph of a codepoint Ensure() has seen, or nullptr.
+    const GlyphInfo* Find(char32_t codepoint) const;
+    // Whether the font has a real glyph for the codepoint (not the "missing" box).
+    bool HasGlyph(char32_t codepoint) const;
 
-  int Size() const { return _size; }
-  float PixelHeight() const { return _pixelHeight; }
-  // Vertical metrics in pixels at PixelHeight(): ascent above the baseline (positive), descent
-  // below it (negative), and the extra gap between lines.
-  float Ascent() const { return _ascent; }
-  float Descent() const { return _descent; }
-  float LineGap() const { return _lineGap; }
+    int Size() const { return _size; }
+    float PixelHeight() const { return _pixelHeight; }
+    // Vertical metrics in pixels at PixelHeight(): ascent above the baseline (positive), descent
+    // below it (negative), and the extra gap between lines.
+    float Ascent() const { return _ascent; }
+    float Descent() const { return _descent; }
+    float LineGap() const { return _lineGap; }
 
-  const std::vector<std::uint8_t>& Pixels() const { return _pixels; }
-  bool Dirty() const { return _dirty; }
-  void ClearDirty() { _dirty = false; }
-  const std::string& LastWarning() const { return _warning; }
+    const std::vector<std::uint8_t>& Pixels() const { return _pixels; }
+    bool Dirty() const { return _dirty; }
+    void ClearDirty() { _dirty = false; }
+    const std::string& LastWarning() const { return _warning; }
 
- private:
-  struct Stb;
-  int _size;
-  float _pixelHeight;
-  bool _loaded = false;
-  bool _dirty = false;
-  bool _full = false;
-  int _faceIndex = 0;
-  float _ascent = 0, _descent = 0, _lineGap = 0;
-  std::vector<unsigned char> _fontBytes;
-  std::vector<std::uint8_t> _pixels;
-  std::unordered_map<char32_t, GlyphInfo> _glyphs;
-  std::unique_ptr<Stb> _stb;
-  std::string _warning;
+private:
+    struct Stb;
+    int _size;
+    float _pixelHeight;
+    bool _loaded = false;
+    bool _dirty = false;
+    bool _full = false;
+    int _faceIndex = 0;
+    float _ascent = 0, _descent = 0, _lineGap = 0;
+    std::vector<unsigned char> _fontBytes;
+    std::vector<std::uint8_t> _pixels;
+    std::unordered_map<char32_t, GlyphInfo> _glyphs;
+    std::unique_ptr<Stb> _stb;
+    std::string _warning;
 };
 
-}  // namespace platform::gl
+} // namespace platform::gl

@@ -6,16 +6,16 @@
 namespace platform::gl
 {
 
-GlFramebuffer::~GlFramebuffer() { Destroy(); }
+GlFramebuffer::~GlFramebuffer()
+{
+    Destroy();
+}
 
 void GlFramebuffer::Destroy()
 {
-    if (_fbo != 0)
-        glDeleteFramebuffers(1, &_fbo);
-    if (_color != 0)
-        glDeleteRenderbuffers(1, &_color);
-    if (_depth != 0)
-        glDeleteRenderbuffers(1, &_depth);
+    if (_fbo != 0) glDeleteFramebuffers(1, &_fbo);
+    if (_color != 0) glDeleteRenderbuffers(1, &_color);
+    if (_depth != 0) glDeleteRenderbuffers(1, &_depth);
     _fbo = _color = _depth = 0;
 }
 
@@ -46,22 +46,23 @@ bool GlFramebuffer::Create(int width, int height, std::string* error)
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE)
     {
-        if (error)
-            *error = "the offscreen framebuffer is incomplete (status " + std::to_string(status) + ")";
+        if (error) *error = "the offscreen framebuffer is incomplete (status " + std::to_string(status) + ")";
         Destroy();
         return false;
     }
     return true;
 }
 
-void GlFramebuffer::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, _fbo); }
+void GlFramebuffer::Bind() const
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+}
 
 std::vector<std::uint8_t> GlFramebuffer::ReadPixels() const
 {
     const std::size_t row = static_cast<std::size_t>(_width) * 4;
     std::vector<std::uint8_t> pixels(row * static_cast<std::size_t>(_height));
-    if (_fbo == 0)
-        return pixels;
+    if (_fbo == 0) return pixels;
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());

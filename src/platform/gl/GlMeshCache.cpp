@@ -4,59 +4,74 @@
 
 #include "platform/gl/MeshBuilder.h"
 
-namespace platform::gl {
-namespace {
+namespace platform::gl
+{
+namespace
+{
 
-const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes)); }
-
-}  // namespace
-
-GlMeshCache::~GlMeshCache() {
-  for (Mesh& m : _meshes) {
-    if (m.vao == 0) continue;
-    glDeleteVertexArrays(1, &m.vao);
-    glDeleteBuffers(1, &m.vbo);
-    glDeleteBuffers(1, &m.ebo);
-  }
+const void* Offset(std::size_t bytes)
+{
+    return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes));
 }
 
-void GlMeshCache::Create() {
-  for (int s = 0; s < MeshShapeCount; ++s) {
-    const MeshData data = MeshBuilder::Build(static_cast<MeshShape>(s));
-    Mesh& m = _meshes[static_cast<std::size_t>(s)];
-    glGenVertexArrays(1, &m.vao);
-    glGenBuffers(1, &m.vbo);
-    glGenBuffers(1, &m.ebo);
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                 data.vertices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, normal)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
-    for (GLuint loc = 2; loc <= 7; ++loc) {
-      glEnableVertexAttribArray(loc);
-      glVertexAttribDivisor(loc, 1);
+} // namespace
+
+GlMeshCache::~GlMeshCache()
+{
+    for (Mesh& m : _meshes)
+    {
+        if (m.vao == 0) continue;
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ebo);
     }
-    m.indexCount = static_cast<GLsizei>(data.indices.size());
-  }
-  glBindVertexArray(0);
 }
 
-void GlMeshCache::Bind(MeshShape shape, GLuint instanceBuffer, std::size_t firstInstance) const {
-  const Mesh& m = _meshes[static_cast<std::size_t>(shape)];
-  glBindVertexArray(m.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-  const std::size_t base = firstInstance * sizeof(MeshInstance);
-  const auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
-  for (GLuint c = 0; c < 4; ++c)
-    glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(MeshInstance, model) + c * sizeof(glm::vec4)));
-  glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(MeshInstance, color)));
-  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(MeshInstance, emission)));
+void GlMeshCache::Create()
+{
+    for (int s = 0; s < MeshShapeCount; ++s)
+    {
+        const MeshData data = MeshBuilder::Build(static_cast<MeshShape>(s));
+        Mesh& m = _meshes[static_cast<std::size_t>(s)];
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glGenBuffers(1, &m.ebo);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              Offset(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              Offset(offsetof(MeshVertex, normal)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        for (GLuint loc = 2; loc <= 7; ++loc)
+        {
+            glEnableVertexAttribArray(loc);
+            glVertexAttribDivisor(loc, 1);
+        }
+        m.indexCount = static_cast<GLsizei>(data.indices.size());
+    }
+    glBindVertexArray(0);
 }
 
-}  // namespace platform::gl
+void GlMeshCache::Bind(MeshShape shape, GLuint instanceBuffer, std::size_t firstInstance) const
+{
+    const Mesh& m = _meshes[static_cast<std::size_t>(shape)];
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const std::size_t base = firstInstance * sizeof(MeshInstance);
+    const auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              Offset(base + offsetof(MeshInstance, model) + c * sizeof(glm::vec4)));
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(MeshInstance, color)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(MeshInstance, emission)));
+}
+
+} // namespace platform::gl

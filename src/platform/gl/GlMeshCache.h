@@ -5,37 +5,41 @@
 
 #include <array>
 
-#include "platform/gl/GlApi.h"
 #include "platform/gl/DrawList.h"
+#include "platform/gl/GlApi.h"
 
-namespace platform::gl {
+namespace platform::gl
+{
 
 // Per-instance data as the mesh shader reads it: model matrix columns, colour, emission.
-struct MeshInstance {
-  glm::mat4 model;
-  glm::vec4 color;
-  glm::vec4 emission;
+struct MeshInstance
+{
+    glm::mat4 model;
+    glm::vec4 color;
+    glm::vec4 emission;
 };
 
-class GlMeshCache {
- public:
-  GlMeshCache() = default;
-  ~GlMeshCache();
-  GlMeshCache(const GlMeshCache&) = delete;
-  GlMeshCache& operator=(const GlMeshCache&) = delete;
+class GlMeshCache
+{
+public:
+    GlMeshCache() = default;
+    ~GlMeshCache();
+    GlMeshCache(const GlMeshCache&) = delete;
+    GlMeshCache& operator=(const GlMeshCache&) = delete;
 
-  void Create();
-  // Binds the shape's vertex array with its instance attributes reading `instanceBuffer` from
-  // instance number `firstInstance` on.
-  void Bind(MeshShape shape, GLuint instanceBuffer, std::size_t firstInstance) const;
-  GLsizei IndexCount(MeshShape shape) const { return _meshes[static_cast<std::size_t>(shape)].indexCount; }
+    void Create();
+    // Binds the shape's vertex array with its instance attributes reading `instanceBuffer` from
+    // instance number `firstInstance` on.
+    void Bind(MeshShape shape, GLuint instanceBuffer, std::size_t firstInstance) const;
+    GLsizei IndexCount(MeshShape shape) const { return _meshes[static_cast<std::size_t>(shape)].indexCount; }
 
- private:
-  struct Mesh {
-    GLuint vao = 0, vbo = 0, ebo = 0;
-    GLsizei indexCount = 0;
-  };
-  std::array<Mesh, MeshShapeCount> _meshes{};
+private:
+    struct Mesh
+    {
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei indexCount = 0;
+    };
+    std::array<Mesh, MeshShapeCount> _meshes{};
 };
 
-}  // namespace platform::gl
+} // namespace platform::gl

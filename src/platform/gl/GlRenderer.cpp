@@ -6,182 +6,219 @@
 
 #include "platform/gl/ShaderSources.h"
 
-namespace platform::gl {
-namespace {
+namespace platform::gl
+{
+namespace
+{
 
-bool IsTransparent(const MeshItem& m) { return m.transparent || m.color.a < 0.999f; }
-
-}  // namespace
-
-GlRenderer::~GlRenderer() {
-  if (_instanceBuffer != 0) glDeleteBuffers(1, &_instanceBuffer);
+bool IsTransparent(const MeshItem& m)
+{
+    return m.transparent || m.color.a < 0.999f;
 }
 
-glm::mat4 GlRenderer::ScreenProjection(int width, int height) {
-  return glm::ortho(0.0f, static_cast<float>(std::max(width, 1)), 0.0f, static_cast<float>(std::max(height, 1)),
-                    -1.0f, 1.0f);
+} // namespace
+
+GlRenderer::~GlRenderer()
+{
+    if (_instanceBuffer != 0) glDeleteBuffers(1, &_instanceBuffer);
 }
 
-bool GlRenderer::Create(const std::string& fontPath, int faceIndex, std::string* error, std::string* warning) {
-  if (!_meshShader.Build(ShaderSources::MeshVertex(), ShaderSources::MeshFragment(), error)) return false;
-  _uViewProjection = _meshShader.Uniform("uViewProjection");
-  _uLightDirection = _meshShader.Uniform("uLightDirection");
-  _uLightColor = _meshShader.Uniform("uLightColor");
-  _uAmbient = _meshShader.Uniform("uAmbient");
-  _uLit = _meshShader.Uniform("uLit");
-  _meshes.Create();
-  glGenBuffers(1, &_instanceBuffer);
-  if (!_text.Create(error)) return false;
-  std::string fontProblem;
-  if (!_text.LoadFont(fontPath, faceIndex, &fontProblem) && warning) *warning = fontProblem;
-  _created = true;
-  return true;
+glm::mat4 GlRenderer::ScreenProjection(int width, int height)
+{
+    return glm::ortho(0.0f, static_cast<float>(std::max(width, 1)), 0.0f,
+                      static_cast<float>(std::max(height, 1)), -1.0f, 1.0f);
 }
 
-void GlRenderer::Prepare(const DrawList& list) {
-  _camera = list.camera;
-  _light = list.light;
-  _instances.clear();
-  _opaque.clear();
-  _transparent.clear();
-  _screen.clear();
-  _sort.clear();
-  _text.Begin();
-  _stats = {};
-  for (auto& shape : _buckets)
-    for (auto& bucket : shape) bucket.clear();
+bool GlRenderer::Create(const std::string& fontPath, int faceIndex, std::string* error, std::string* warning)
+{
+    if (!_meshShader.Build(ShaderSources::MeshVertex(), ShaderSources::MeshFragment(), error)) return false;
+    _uViewProjection = _meshShader.Uniform("uViewProjection");
+    _uLightDirection = _meshShader.Uniform("uLightDirection");
+    _uLightColor = _meshShader.Uniform("uLightColor");
+    _uAmbient = _meshShader.Uniform("uAmbient");
+    _uLit = _meshShader.Uniform("uLit");
+    _meshes.Create();
+    glGenBuffers(1, &_instanceBuffer);
+    if (!_text.Create(error)) return false;
+    std::string fontProblem;
+    if (!_text.LoadFont(fontPath, faceIndex, &fontProblem) && warning) *warning = fontProblem;
+    _created = true;
+    return true;
+}
 
-  // Opaque meshes: one run per (shape, lighting).
-  for (std::size_t i = 0; i < list.meshes.size(); ++i) {
-    const MeshItem& m = list.meshes[i];
-    if (m.color.a <= 0.0f && m.emission == glm::vec4(0.0f)) continue;  // faded out completely
-    if (IsTransparent(m)) {
-      _sort.push_back({0.0f, 0, i});
-      continue;
-    }
-    _buckets[static_cast<std::size_t>(m.shape)][m.lit ? 1 : 0].push_back(i);
-  }
-  for (int s = 0; s < MeshShapeCount; ++s) {
-    for (int lit = 0; lit < 2; ++lit) {
-      const auto& bucket = _buckets[s][lit];
-      if (bucket.empty()) continue;
-      _opaque.push_back({RunKind::Mesh, static_cast<MeshShape>(s), lit == 1, _instances.size(), bucket.size()});
-      for (std::size_t i : bucket) {
+void GlRenderer::Prepare(const DrawList& list)
+{
+    _camera = list.camera;
+    _light = list.light;
+    _instances.clear();
+    _opaque.clear();
+    _transparent.clear();
+    _screen.clear();
+    _sort.clear();
+    _text.Begin();
+    _stats = {};
+    for (auto& shape : _buckets)
+        for (auto& bucket : shape)
+            bucket.clear();
+
+    // Opaque meshes: one run per (shape, lighting).
+    for (std::size_t i = 0; i < list.meshes.size(); ++i)
+    {
         const MeshItem& m = list.meshes[i];
-        _instances.push_back({m.model, m.color, m.emission});
-      }
+        if (m.color.a <= 0.0f && m.emission == glm::vec4(0.0f)) continue; // faded out completely
+        if (IsTransparent(m))
+        {
+            _sort.push_back({0.0f, 0, i});
+            continue;
+        }
+        _buckets[static_cast<std::size_t>(m.shape)][m.lit ? 1 : 0].push_back(i);
     }
-  }
-
-  // Transparent items: farthest first along the camera's view direction.
-  for (std::size_t i = 0; i < list.sprites.size(); ++i)
-    if (!list.sprites[i].screenSpace) _sort.push_back({0.0f, 1, i});
-  for (std::size_t i = 0; i < list.texts.size(); ++i)
-    if (!list.texts[i].screenSpace) _sort.push_back({0.0f, 2, i});
-  for (SortItem& item : _sort) {
-    const glm::mat4& model = item.kind == 0   ? list.meshes[item.index].model
-                             : item.kind == 1 ? list.sprites[item.index].model
-                                              : list.texts[item.index].model;
-    item.depth = glm::dot(glm::vec3(model[3]) - _camera.position, _camera.forward);
-  }
-  std::stable_sort(_sort.begin(), _sort.end(), [](const SortItem& a, const SortItem& b) { return a.depth > b.depth; });
-  for (const SortItem& item : _sort) {
-    if (item.kind == 0) {
-      const MeshItem& m = list.meshes[item.index];
-      Run* last = _transparent.empty() ? nullptr : &_transparent.back();
-      if (last && last->kind == RunKind::Mesh && last->shape == m.shape && last->lit == m.lit &&
-          last->first + last->count == _instances.size()) {
-        ++last->count;
-      } else {
-        _transparent.push_back({RunKind::Mesh, m.shape, m.lit, _instances.size(), 1});
-      }
-      _instances.push_back({m.model, m.color, m.emission});
-      continue;
+    for (int s = 0; s < MeshShapeCount; ++s)
+    {
+        for (int lit = 0; lit < 2; ++lit)
+        {
+            const auto& bucket = _buckets[s][lit];
+            if (bucket.empty()) continue;
+            _opaque.push_back(
+                {RunKind::Mesh, static_cast<MeshShape>(s), lit == 1, _instances.size(), bucket.size()});
+            for (std::size_t i : bucket)
+            {
+                const MeshItem& m = list.meshes[i];
+                _instances.push_back({m.model, m.color, m.emission});
+            }
+        }
     }
-    const VertexRange range =
-        item.kind == 1 ? _text.AddRect(list.sprites[item.index]) : _text.AddText(list.texts[item.index]);
-    if (range.count == 0) continue;
-    Run* last = _transparent.empty() ? nullptr : &_transparent.back();
-    if (last && last->kind == RunKind::Quads && last->first + last->count == range.first) last->count += range.count;
-    else _transparent.push_back({RunKind::Quads, MeshShape::Quad, false, range.first, range.count});
-  }
 
-  // Screen-space items in list order: rectangles first, so a label's backing lies under text.
-  const std::size_t screenFirst = _text.VertexCount();
-  for (const SpriteItem& s : list.sprites)
-    if (s.screenSpace) _text.AddRect(s);
-  for (const TextItem& t : list.texts)
-    if (t.screenSpace) _text.AddText(t);
-  if (_text.VertexCount() > screenFirst)
-    _screen.push_back({RunKind::Quads, MeshShape::Quad, false, screenFirst, _text.VertexCount() - screenFirst});
+    // Transparent items: farthest first along the camera's view direction.
+    for (std::size_t i = 0; i < list.sprites.size(); ++i)
+        if (!list.sprites[i].screenSpace) _sort.push_back({0.0f, 1, i});
+    for (std::size_t i = 0; i < list.texts.size(); ++i)
+        if (!list.texts[i].screenSpace) _sort.push_back({0.0f, 2, i});
+    for (SortItem& item : _sort)
+    {
+        const glm::mat4& model = item.kind == 0   ? list.meshes[item.index].model
+                                 : item.kind == 1 ? list.sprites[item.index].model
+                                                  : list.texts[item.index].model;
+        item.depth = glm::dot(glm::vec3(model[3]) - _camera.position, _camera.forward);
+    }
+    std::stable_sort(_sort.begin(), _sort.end(),
+                     [](const SortItem& a, const SortItem& b) { return a.depth > b.depth; });
+    for (const SortItem& item : _sort)
+    {
+        if (item.kind == 0)
+        {
+            const MeshItem& m = list.meshes[item.index];
+            Run* last = _transparent.empty() ? nullptr : &_transparent.back();
+            if (last && last->kind == RunKind::Mesh && last->shape == m.shape && last->lit == m.lit &&
+                last->first + last->count == _instances.size())
+            {
+                ++last->count;
+            }
+            else
+            {
+                _transparent.push_back({RunKind::Mesh, m.shape, m.lit, _instances.size(), 1});
+            }
+            _instances.push_back({m.model, m.color, m.emission});
+            continue;
+        }
+        const VertexRange range =
+            item.kind == 1 ? _text.AddRect(list.sprites[item.index]) : _text.AddText(list.texts[item.index]);
+        if (range.count == 0) continue;
+        Run* last = _transparent.empty() ? nullptr : &_transparent.back();
+        if (last && last->kind == RunKind::Quads && last->first + last->count == range.first)
+            last->count += range.count;
+        else
+            _transparent.push_back({RunKind::Quads, MeshShape::Quad, false, range.first, range.count});
+    }
 
-  _stats.meshInstances = static_cast<int>(_instances.size());
-  _stats.textVertices = static_cast<int>(_text.VertexCount());
+    // Screen-space items in list order: rectangles first, so a label's backing lies under text.
+    const std::size_t screenFirst = _text.VertexCount();
+    for (const SpriteItem& s : list.sprites)
+        if (s.screenSpace) _text.AddRect(s);
+    for (const TextItem& t : list.texts)
+        if (t.screenSpace) _text.AddText(t);
+    if (_text.VertexCount() > screenFirst)
+        _screen.push_back(
+            {RunKind::Quads, MeshShape::Quad, false, screenFirst, _text.VertexCount() - screenFirst});
+
+    _stats.meshInstances = static_cast<int>(_instances.size());
+    _stats.textVertices = static_cast<int>(_text.VertexCount());
 }
 
-void GlRenderer::DrawRun(const Run& run, const glm::mat4& viewProjection) {
-  if (run.kind == RunKind::Quads) {
-    _text.Draw({run.first, run.count}, viewProjection);
+void GlRenderer::DrawRun(const Run& run, const glm::mat4& viewProjection)
+{
+    if (run.kind == RunKind::Quads)
+    {
+        _text.Draw({run.first, run.count}, viewProjection);
+        ++_stats.drawCalls;
+        return;
+    }
+    _meshShader.Use();
+    glUniformMatrix4fv(_uViewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+    glUniform3fv(_uLightDirection, 1, &_light.direction[0]);
+    glUniform3fv(_uLightColor, 1, &_light.color[0]);
+    glUniform3fv(_uAmbient, 1, &_light.ambient[0]);
+    glUniform1i(_uLit, run.lit ? 1 : 0);
+    _meshes.Bind(run.shape, _instanceBuffer, run.first);
+    glDrawElementsInstanced(GL_TRIANGLES, _meshes.IndexCount(run.shape), GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLsizei>(run.count));
     ++_stats.drawCalls;
-    return;
-  }
-  _meshShader.Use();
-  glUniformMatrix4fv(_uViewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-  glUniform3fv(_uLightDirection, 1, &_light.direction[0]);
-  glUniform3fv(_uLightColor, 1, &_light.color[0]);
-  glUniform3fv(_uAmbient, 1, &_light.ambient[0]);
-  glUniform1i(_uLit, run.lit ? 1 : 0);
-  _meshes.Bind(run.shape, _instanceBuffer, run.first);
-  glDrawElementsInstanced(GL_TRIANGLES, _meshes.IndexCount(run.shape), GL_UNSIGNED_SHORT, nullptr,
-                          static_cast<GLsizei>(run.count));
-  ++_stats.drawCalls;
 }
 
-void GlRenderer::Submit(int width, int height) {
-  if (!_created) return;
-  glViewport(0, 0, std::max(width, 1), std::max(height, 1));
-  const glm::vec4& clear = _camera.clearColor;
-  glClearColor(clear.r, clear.g, clear.b, clear.a);
-  glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+void GlRenderer::Submit(int width, int height)
+{
+    if (!_created) return;
+    glViewport(0, 0, std::max(width, 1), std::max(height, 1));
+    const glm::vec4& clear = _camera.clearColor;
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  if (!_instances.empty()) {
-    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-    const std::size_t bytes = _instances.size() * sizeof(MeshInstance);
-    if (bytes > _instanceCapacity) {
-      _instanceCapacity = bytes + bytes / 2;
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity), nullptr, GL_STREAM_DRAW);
+    if (!_instances.empty())
+    {
+        glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+        const std::size_t bytes = _instances.size() * sizeof(MeshInstance);
+        if (bytes > _instanceCapacity)
+        {
+            _instanceCapacity = bytes + bytes / 2;
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity), nullptr,
+                         GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _instances.data());
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _instances.data());
-  }
-  _text.Upload();
+    _text.Upload();
 
-  const glm::mat4 viewProjection = _camera.projection * _camera.view;
-  // Mesh data winds counter-clockwise around outward normals; seen through the engine's
-  // left-handed camera that is clockwise on screen.
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glFrontFace(GL_CW);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDisable(GL_BLEND);
-  for (const Run& run : _opaque) DrawRun(run, viewProjection);
+    const glm::mat4 viewProjection = _camera.projection * _camera.view;
+    // Mesh data winds counter-clockwise around outward normals; seen through the engine's
+    // left-handed camera that is clockwise on screen.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    for (const Run& run : _opaque)
+        DrawRun(run, viewProjection);
 
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
-  for (const Run& run : _transparent) {
-    if (run.kind == RunKind::Quads) glDisable(GL_CULL_FACE);
-    else glEnable(GL_CULL_FACE);
-    DrawRun(run, viewProjection);
-  }
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const Run& run : _transparent)
+    {
+        if (run.kind == RunKind::Quads)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        DrawRun(run, viewProjection);
+    }
 
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  const glm::mat4 screen = ScreenProjection(width, height);
-  for (const Run& run : _screen) DrawRun(run, screen);
-  glDepthMask(GL_TRUE);
-  glBindVertexArray(0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    const glm::mat4 screen = ScreenProjection(width, height);
+    for (const Run& run : _screen)
+        DrawRun(run, screen);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
 }
 
-}  // namespace platform::gl
+} // namespace platform::gl

@@ -14,76 +14,87 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/gl/DrawList.h"
 #include "platform/gl/GlMeshCache.h"
 #include "platform/gl/GlShader.h"
 #include "platform/gl/GlTextRenderer.h"
-#include "platform/gl/DrawList.h"
 
-namespace platform::gl {
+namespace platform::gl
+{
 
-struct RendererStats {
-  int drawCalls = 0;
-  int meshInstances = 0;
-  int textVertices = 0;
+struct RendererStats
+{
+    int drawCalls = 0;
+    int meshInstances = 0;
+    int textVertices = 0;
 };
 
-class GlRenderer {
- public:
-  GlRenderer() = default;
-  GlRenderer(const GlRenderer&) = delete;
-  GlRenderer& operator=(const GlRenderer&) = delete;
-  ~GlRenderer();
+class GlRenderer
+{
+public:
+    GlRenderer() = default;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+    ~GlRenderer();
 
-  // Needs a current GL 3.3 core / GLES 3.0 context with its entry points loaded. A missing
-  // font is not fatal (text is skipped, *warning says why); a shader that does not build is.
-  bool Create(const std::string& fontPath, int faceIndex, std::string* error, std::string* warning = nullptr);
+    // Needs a current GL 3.3 core / GLES 3.0 context with its entry points loaded. A missing
+    // font is not fatal (text is skipped, *warning says why); a shader that does not build is.
+    bool Create(const std::string& fontPath, int faceIndex, std::string* error,
+                std::string* warning = nullptr);
 
-  void Prepare(const DrawList& list);
-  void Submit(int width, int height);
-  void Render(const DrawList& list, int width, int height) {
-    Prepare(list);
-    Submit(width, height);
-  }
+    void Prepare(const DrawList& list);
+    void Submit(int width, int height);
+    void Render(const DrawList& list, int width, int height)
+    {
+        Prepare(list);
+        Submit(width, height);
+    }
 
-  const RendererStats& Stats() const { return _stats; }
-  FontAtlas& Atlas() { return _text.Atlas(); }
+    const RendererStats& Stats() const { return _stats; }
+    FontAtlas& Atlas() { return _text.Atlas(); }
 
-  // Projection for screen-space items: pixels with y up from the bottom-left corner.
-  static glm::mat4 ScreenProjection(int width, int height);
+    // Projection for screen-space items: pixels with y up from the bottom-left corner.
+    static glm::mat4 ScreenProjection(int width, int height);
 
- private:
-  enum class RunKind : unsigned char { Mesh, Quads };
-  struct Run {
-    RunKind kind;
-    MeshShape shape;
-    bool lit;
-    std::size_t first;  // instance index (meshes) or vertex index (quads)
-    std::size_t count;
-  };
-  struct SortItem {
-    float depth;
-    unsigned char kind;  // 0 mesh, 1 sprite, 2 text
-    std::size_t index;
-  };
+private:
+    enum class RunKind : unsigned char
+    {
+        Mesh,
+        Quads
+    };
+    struct Run
+    {
+        RunKind kind;
+        MeshShape shape;
+        bool lit;
+        std::size_t first; // instance index (meshes) or vertex index (quads)
+        std::size_t count;
+    };
+    struct SortItem
+    {
+        float depth;
+        unsigned char kind; // 0 mesh, 1 sprite, 2 text
+        std::size_t index;
+    };
 
-  void DrawRun(const Run& run, const glm::mat4& viewProjection);
+    void DrawRun(const Run& run, const glm::mat4& viewProjection);
 
-  GlShader _meshShader;
-  GLint _uViewProjection = -1, _uLightDirection = -1, _uLightColor = -1, _uAmbient = -1, _uLit = -1;
-  GlMeshCache _meshes;
-  GlTextRenderer _text;
-  GLuint _instanceBuffer = 0;
-  std::size_t _instanceCapacity = 0;
+    GlShader _meshShader;
+    GLint _uViewProjection = -1, _uLightDirection = -1, _uLightColor = -1, _uAmbient = -1, _uLit = -1;
+    GlMeshCache _meshes;
+    GlTextRenderer _text;
+    GLuint _instanceBuffer = 0;
+    std::size_t _instanceCapacity = 0;
 
-  // The prepared frame.
-  CameraMatrices _camera;
-  Lighting _light;
-  std::vector<MeshInstance> _instances;
-  std::vector<Run> _opaque, _transparent, _screen;
-  std::vector<SortItem> _sort;
-  std::vector<std::size_t> _buckets[MeshShapeCount][2];
-  RendererStats _stats;
-  bool _created = false;
+    // The prepared frame.
+    CameraMatrices _camera;
+    Lighting _light;
+    std::vector<MeshInstance> _instances;
+    std::vector<Run> _opaque, _transparent, _screen;
+    std::vector<SortItem> _sort;
+    std::vector<std::size_t> _buckets[MeshShapeCount][2];
+    RendererStats _stats;
+    bool _created = false;
 };
 
-}  // namespace platform::gl
+} // namespace platform::gl

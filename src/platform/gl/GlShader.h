@@ -6,23 +6,25 @@
 
 #include "platform/gl/GlApi.h"
 
-namespace platform::gl {
+namespace platform::gl
+{
 
-class GlShader {
- public:
-  GlShader() = default;
-  ~GlShader();
-  GlShader(const GlShader&) = delete;
-  GlShader& operator=(const GlShader&) = delete;
+class GlShader
+{
+public:
+    GlShader() = default;
+    ~GlShader();
+    GlShader(const GlShader&) = delete;
+    GlShader& operator=(const GlShader&) = delete;
 
-  // Compiles and links; on failure returns false and leaves the compiler's log in *error.
-  bool Build(std::string_view vertexBody, std::string_view fragmentBody, std::string* error);
-  void Use() const;
-  GLint Uniform(const char* name) const;
-  GLuint Program() const { return _program; }
+    // Compiles and links; on failure returns false and leaves the compiler's log in *error.
+    bool Build(std::string_view vertexBody, std::string_view fragmentBody, std::string* error);
+    void Use() const;
+    GLint Uniform(const char* name) const;
+    GLuint Program() const { return _program; }
 
- private:
-  GLuint _program = 0;
+private:
+    GLuint _program = 0;
 };
 
-}  // namespace platform::gl
+} // namespace platform::gl

@@ -4,121 +4,142 @@
 
 #include "platform/gl/ShaderSources.h"
 
-namespace platform::gl {
-namespace {
+namespace platform::gl
+{
+namespace
+{
 
-const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes)); }
-
-}  // namespace
-
-GlTextRenderer::~GlTextRenderer() {
-  if (_texture != 0) glDeleteTextures(1, &_texture);
-  if (_vao != 0) glDeleteVertexArrays(1, &_vao);
-  if (_vbo != 0) glDeleteBuffers(1, &_vbo);
+const void* Offset(std::size_t bytes)
+{
+    return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes));
 }
 
-bool GlTextRenderer::Create(std::string* error) {
-  if (!_shader.Build(ShaderSources::QuadVertex(), ShaderSources::QuadFragment(), error)) return false;
-  _viewProjection = _shader.Uniform("uViewProjection");
-  _shader.Use();
-  glUniform1i(_shader.Uniform("uAtlas"), 0);
+} // namespace
 
-  glGenVertexArrays(1, &_vao);
-  glGenBuffers(1, &_vbo);
-  glBindVertexArray(_vao);
-  glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-  const auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(QuadVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(QuadVertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(QuadVertex, color)));
-  glBindVertexArray(0);
-
-  glGenTextures(1, &_texture);
-  glBindTexture(GL_TEXTURE_2D, _texture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, _atlas.Size(), _atlas.Size(), 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
-  return true;
+GlTextRenderer::~GlTextRenderer()
+{
+    if (_texture != 0) glDeleteTextures(1, &_texture);
+    if (_vao != 0) glDeleteVertexArrays(1, &_vao);
+    if (_vbo != 0) glDeleteBuffers(1, &_vbo);
 }
 
-bool GlTextRenderer::LoadFont(const std::string& fontPath, int faceIndex, std::string* error) {
-  if (fontPath.empty()) {
-    if (error) *error = "no font given; text is not drawn";
-    return false;
-  }
-  return _atlas.LoadFile(fontPath, faceIndex, error);
-}
+bool GlTextRenderer::Create(std::string* error)
+{
+    if (!_shader.Build(ShaderSources::QuadVertex(), ShaderSources::QuadFragment(), error)) return false;
+    _viewProjection = _shader.Uniform("uViewProjection");
+    _shader.Use();
+    glUniform1i(_shader.Uniform("uAtlas"), 0);
 
-void GlTextRenderer::Begin() { _vertices.clear(); }
+    glGenVertexArrays(1, &_vao);
+    glGenBuffers(1, &_vbo);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    const auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(QuadVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(QuadVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(QuadVertex, color)));
+    glBindVertexArray(0);
 
-void GlTextRenderer::AddQuad(const glm::mat4& model, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
-                             glm::vec4 color) {
-  const glm::vec3 a = model * glm::vec4(min.x, min.y, 0, 1);
-  const glm::vec3 b = model * glm::vec4(max.x, min.y, 0, 1);
-  const glm::vec3 c = model * glm::vec4(max.x, max.y, 0, 1);
-  const glm::vec3 d = model * glm::vec4(min.x, max.y, 0, 1);
-  _vertices.push_back({a, uvMin, color});
-  _vertices.push_back({b, {uvMax.x, uvMin.y}, color});
-  _vertices.push_back({c, uvMax, color});
-  _vertices.push_back({a, uvMin, color});
-  _vertices.push_back({c, uvMax, color});
-  _vertices.push_back({d, {uvMin.x, uvMax.y}, color});
-}
-
-VertexRange GlTextRenderer::AddText(const TextItem& text) {
-  VertexRange range{_vertices.size(), 0};
-  if (!_atlas.Loaded() || text.text.empty() || text.color.a <= 0.0f) return range;
-  _decoded = TextLayout::DecodeUtf8(text.text);
-  _atlas.Ensure(_decoded);
-  _glyphs.clear();
-  TextLayout::Layout(_atlas, _decoded, text.hAlign, text.vAlign, _glyphs);
-  const glm::mat4 model = text.model * glm::mat4(glm::vec4(text.size, 0, 0, 0), glm::vec4(0, text.size, 0, 0),
-                                                 glm::vec4(0, 0, 1, 0), glm::vec4(0, 0, 0, 1));
-  for (const GlyphQuad& q : _glyphs) AddQuad(model, q.min, q.max, q.uvMin, q.uvMax, text.color);
-  range.count = _vertices.size() - range.first;
-  return range;
-}
-
-VertexRange GlTextRenderer::AddRect(const SpriteItem& rect) {
-  VertexRange range{_vertices.size(), 0};
-  if (rect.color.a <= 0.0f) return range;
-  AddQuad(rect.model, {-0.5f, -0.5f}, {0.5f, 0.5f}, {-1, -1}, {-1, -1}, rect.color);
-  range.count = 6;
-  return range;
-}
-
-void GlTextRenderer::Upload() {
-  if (_atlas.Dirty() && _texture != 0) {
+    glGenTextures(1, &_texture);
     glBindTexture(GL_TEXTURE_2D, _texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _atlas.Size(), _atlas.Size(), GL_RED, GL_UNSIGNED_BYTE,
-                    _atlas.Pixels().data());
-    _atlas.ClearDirty();
-  }
-  if (_vertices.empty() || _vbo == 0) return;
-  glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-  const std::size_t bytes = _vertices.size() * sizeof(QuadVertex);
-  if (bytes > _capacity) {
-    _capacity = bytes * 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_capacity), nullptr, GL_STREAM_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _vertices.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, _atlas.Size(), _atlas.Size(), 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    return true;
 }
 
-void GlTextRenderer::Draw(VertexRange range, const glm::mat4& viewProjection) {
-  if (range.count == 0 || _vao == 0) return;
-  _shader.Use();
-  glUniformMatrix4fv(_viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, _texture);
-  glBindVertexArray(_vao);
-  glDrawArrays(GL_TRIANGLES, static_cast<GLint>(range.first), static_cast<GLsizei>(range.count));
+bool GlTextRenderer::LoadFont(const std::string& fontPath, int faceIndex, std::string* error)
+{
+    if (fontPath.empty())
+    {
+        if (error) *error = "no font given; text is not drawn";
+        return false;
+    }
+    return _atlas.LoadFile(fontPath, faceIndex, error);
 }
 
-}  // namespace platform::gl
+void GlTextRenderer::Begin()
+{
+    _vertices.clear();
+}
+
+void GlTextRenderer::AddQuad(const glm::mat4& model, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin,
+                             glm::vec2 uvMax, glm::vec4 color)
+{
+    const glm::vec3 a = model * glm::vec4(min.x, min.y, 0, 1);
+    const glm::vec3 b = model * glm::vec4(max.x, min.y, 0, 1);
+    const glm::vec3 c = model * glm::vec4(max.x, max.y, 0, 1);
+    const glm::vec3 d = model * glm::vec4(min.x, max.y, 0, 1);
+    _vertices.push_back({a, uvMin, color});
+    _vertices.push_back({b, {uvMax.x, uvMin.y}, color});
+    _vertices.push_back({c, uvMax, color});
+    _vertices.push_back({a, uvMin, color});
+    _vertices.push_back({c, uvMax, color});
+    _vertices.push_back({d, {uvMin.x, uvMax.y}, color});
+}
+
+VertexRange GlTextRenderer::AddText(const TextItem& text)
+{
+    VertexRange range{_vertices.size(), 0};
+    if (!_atlas.Loaded() || text.text.empty() || text.color.a <= 0.0f) return range;
+    _decoded = TextLayout::DecodeUtf8(text.text);
+    _atlas.Ensure(_decoded);
+    _glyphs.clear();
+    TextLayout::Layout(_atlas, _decoded, text.hAlign, text.vAlign, _glyphs);
+    const glm::mat4 model =
+        text.model * glm::mat4(glm::vec4(text.size, 0, 0, 0), glm::vec4(0, text.size, 0, 0),
+                               glm::vec4(0, 0, 1, 0), glm::vec4(0, 0, 0, 1));
+    for (const GlyphQuad& q : _glyphs)
+        AddQuad(model, q.min, q.max, q.uvMin, q.uvMax, text.color);
+    range.count = _vertices.size() - range.first;
+    return range;
+}
+
+VertexRange GlTextRenderer::AddRect(const SpriteItem& rect)
+{
+    VertexRange range{_vertices.size(), 0};
+    if (rect.color.a <= 0.0f) return range;
+    AddQuad(rect.model, {-0.5f, -0.5f}, {0.5f, 0.5f}, {-1, -1}, {-1, -1}, rect.color);
+    range.count = 6;
+    return range;
+}
+
+void GlTextRenderer::Upload()
+{
+    if (_atlas.Dirty() && _texture != 0)
+    {
+        glBindTexture(GL_TEXTURE_2D, _texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _atlas.Size(), _atlas.Size(), GL_RED, GL_UNSIGNED_BYTE,
+                        _atlas.Pixels().data());
+        _atlas.ClearDirty();
+    }
+    if (_vertices.empty() || _vbo == 0) return;
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    const std::size_t bytes = _vertices.size() * sizeof(QuadVertex);
+    if (bytes > _capacity)
+    {
+        _capacity = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_capacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _vertices.data());
+}
+
+void GlTextRenderer::Draw(VertexRange range, const glm::mat4& viewProjection)
+{
+    if (range.count == 0 || _vao == 0) return;
+    _shader.Use();
+    glUniformMatrix4fv(_viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _texture);
+    glBindVertexArray(_vao);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(range.first), static_cast<GLsizei>(range.count));
+}
+
+} // namespace platform::gl

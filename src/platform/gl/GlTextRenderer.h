@@ -8,59 +8,64 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/gl/DrawList.h"
 #include "platform/gl/FontAtlas.h"
 #include "platform/gl/GlApi.h"
 #include "platform/gl/GlShader.h"
-#include "platform/gl/DrawList.h"
 #include "platform/gl/TextLayout.h"
 
-namespace platform::gl {
+namespace platform::gl
+{
 
-struct QuadVertex {
-  glm::vec3 position;
-  glm::vec2 uv;  // negative: untextured
-  glm::vec4 color;
+struct QuadVertex
+{
+    glm::vec3 position;
+    glm::vec2 uv; // negative: untextured
+    glm::vec4 color;
 };
 
-struct VertexRange {
-  std::size_t first = 0;
-  std::size_t count = 0;
+struct VertexRange
+{
+    std::size_t first = 0;
+    std::size_t count = 0;
 };
 
-class GlTextRenderer {
- public:
-  GlTextRenderer() = default;
-  ~GlTextRenderer();
-  GlTextRenderer(const GlTextRenderer&) = delete;
-  GlTextRenderer& operator=(const GlTextRenderer&) = delete;
+class GlTextRenderer
+{
+public:
+    GlTextRenderer() = default;
+    ~GlTextRenderer();
+    GlTextRenderer(const GlTextRenderer&) = delete;
+    GlTextRenderer& operator=(const GlTextRenderer&) = delete;
 
-  // Needs a current context; false only when the shader does not build.
-  bool Create(std::string* error);
-  // Without a font (empty path or unreadable file) text is skipped and rectangles still draw.
-  bool LoadFont(const std::string& fontPath, int faceIndex, std::string* error);
-  FontAtlas& Atlas() { return _atlas; }
+    // Needs a current context; false only when the shader does not build.
+    bool Create(std::string* error);
+    // Without a font (empty path or unreadable file) text is skipped and rectangles still draw.
+    bool LoadFont(const std::string& fontPath, int faceIndex, std::string* error);
+    FontAtlas& Atlas() { return _atlas; }
 
-  // CPU side of a frame: collect vertices.
-  void Begin();
-  VertexRange AddText(const TextItem& text);
-  VertexRange AddRect(const SpriteItem& rect);
-  std::size_t VertexCount() const { return _vertices.size(); }
+    // CPU side of a frame: collect vertices.
+    void Begin();
+    VertexRange AddText(const TextItem& text);
+    VertexRange AddRect(const SpriteItem& rect);
+    std::size_t VertexCount() const { return _vertices.size(); }
 
-  // GL side: upload the frame's vertices (and the atlas if it grew), then draw ranges.
-  void Upload();
-  void Draw(VertexRange range, const glm::mat4& viewProjection);
+    // GL side: upload the frame's vertices (and the atlas if it grew), then draw ranges.
+    void Upload();
+    void Draw(VertexRange range, const glm::mat4& viewProjection);
 
- private:
-  void AddQuad(const glm::mat4& model, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color);
+private:
+    void AddQuad(const glm::mat4& model, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
+                 glm::vec4 color);
 
-  FontAtlas _atlas;
-  GlShader _shader;
-  GLint _viewProjection = -1;
-  GLuint _texture = 0, _vao = 0, _vbo = 0;
-  std::size_t _capacity = 0;
-  std::vector<QuadVertex> _vertices;
-  std::vector<GlyphQuad> _glyphs;
-  std::u32string _decoded;
+    FontAtlas _atlas;
+    GlShader _shader;
+    GLint _viewProjection = -1;
+    GLuint _texture = 0, _vao = 0, _vbo = 0;
+    std::size_t _capacity = 0;
+    std::vector<QuadVertex> _vertices;
+    std::vector<GlyphQuad> _glyphs;
+    std::u32string _decoded;
 };
 
-}  // namespace platform::gl
+} // namespace platform::gl

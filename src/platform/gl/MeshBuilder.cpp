@@ -4,181 +4,231 @@
 #include <cmath>
 #include <numbers>
 
-namespace platform::gl {
-namespace {
+namespace platform::gl
+{
+namespace
+{
 
-std::uint16_t Index(const MeshData& mesh) { return static_cast<std::uint16_t>(mesh.vertices.size()); }
+std::uint16_t Index(const MeshData& mesh)
+{
+    return static_cast<std::uint16_t>(mesh.vertices.size());
+}
 
 // One face of a cube as a grid of (steps + 1)^2 points spanning -0.5..0.5, wound so that its
 // triangles face along `normal`.
-void AddFaceGrid(MeshData& mesh, glm::vec3 normal, glm::vec3 u, glm::vec3 v, int steps) {
-  const std::uint16_t base = Index(mesh);
-  for (int j = 0; j <= steps; ++j) {
-    for (int i = 0; i <= steps; ++i) {
-      const float a = static_cast<float>(i) / static_cast<float>(steps) - 0.5f;
-      const float b = static_cast<float>(j) / static_cast<float>(steps) - 0.5f;
-      mesh.vertices.push_back({normal * 0.5f + u * a + v * b, normal});
+void AddFaceGrid(MeshData& mesh, glm::vec3 normal, glm::vec3 u, glm::vec3 v, int steps)
+{
+    const std::uint16_t base = Index(mesh);
+    for (int j = 0; j <= steps; ++j)
+    {
+        for (int i = 0; i <= steps; ++i)
+        {
+            const float a = static_cast<float>(i) / static_cast<float>(steps) - 0.5f;
+            const float b = static_cast<float>(j) / static_cast<float>(steps) - 0.5f;
+            mesh.vertices.push_back({normal * 0.5f + u * a + v * b, normal});
+        }
     }
-  }
-  const int row = steps + 1;
-  for (int j = 0; j < steps; ++j) {
-    for (int i = 0; i < steps; ++i) {
-      const auto p = static_cast<std::uint16_t>(base + j * row + i);
-      const auto right = static_cast<std::uint16_t>(p + 1);
-      const auto up = static_cast<std::uint16_t>(p + row);
-      const auto diag = static_cast<std::uint16_t>(p + row + 1);
-      mesh.indices.insert(mesh.indices.end(), {p, right, diag, p, diag, up});
+    const int row = steps + 1;
+    for (int j = 0; j < steps; ++j)
+    {
+        for (int i = 0; i < steps; ++i)
+        {
+            const auto p = static_cast<std::uint16_t>(base + j * row + i);
+            const auto right = static_cast<std::uint16_t>(p + 1);
+            const auto up = static_cast<std::uint16_t>(p + row);
+            const auto diag = static_cast<std::uint16_t>(p + row + 1);
+            mesh.indices.insert(mesh.indices.end(), {p, right, diag, p, diag, up});
+        }
     }
-  }
 }
 
 // The six faces, each with u x v = normal so the grid winds counter-clockwise seen from outside.
-void AddCubeFaces(MeshData& mesh, int steps) {
-  const glm::vec3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
-  AddFaceGrid(mesh, x, -z, y, steps);
-  AddFaceGrid(mesh, -x, z, y, steps);
-  AddFaceGrid(mesh, y, x, -z, steps);
-  AddFaceGrid(mesh, -y, x, z, steps);
-  AddFaceGrid(mesh, z, x, y, steps);
-  AddFaceGrid(mesh, -z, -x, y, steps);
+void AddCubeFaces(MeshData& mesh, int steps)
+{
+    const glm::vec3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
+    AddFaceGrid(mesh, x, -z, y, steps);
+    AddFaceGrid(mesh, -x, z, y, steps);
+    AddFaceGrid(mesh, y, x, -z, steps);
+    AddFaceGrid(mesh, -y, x, z, steps);
+    AddFaceGrid(mesh, z, x, y, steps);
+    AddFaceGrid(mesh, -z, -x, y, steps);
 }
 
-}  // namespace
+} // namespace
 
-MeshData MeshBuilder::Build(MeshShape shape) {
-  switch (shape) {
-    case MeshShape::Box: return Box();
-    case MeshShape::BevelledBox: return BevelledBox();
-    case MeshShape::Cylinder: return Cylinder();
-    case MeshShape::Sphere: return Sphere();
-    case MeshShape::Quad: return Quad();
-    case MeshShape::Line: return Line();
-  }
-  return Box();
+MeshData MeshBuilder::Build(MeshShape shape)
+{
+    switch (shape)
+    {
+    case MeshShape::Box:
+        return Box();
+    case MeshShape::BevelledBox:
+        return BevelledBox();
+    case MeshShape::Cylinder:
+        return Cylinder();
+    case MeshShape::Sphere:
+        return Sphere();
+    case MeshShape::Quad:
+        return Quad();
+    case MeshShape::Line:
+        return Line();
+    }
+    return Box();
 }
 
-MeshData MeshBuilder::Box() {
-  MeshData mesh;
-  AddCubeFaces(mesh, 1);
-  return mesh;
+MeshData MeshBuilder::Box()
+{
+    MeshData mesh;
+    AddCubeFaces(mesh, 1);
+    return mesh;
 }
 
 // A finely divided cube whose points are pulled onto a box with rounded edges: each point keeps
 // its place inside the flat middle of a face and is moved onto a quarter circle of `radius`
 // near the edges. The normals are the directions from the inner box to the surface.
-MeshData MeshBuilder::BevelledBox(float radius, int steps) {
-  radius = std::clamp(radius, 0.01f, 0.49f);
-  steps = std::max(steps, 1);
-  // Points at -0.5, -0.5 + radius, 0.5 - radius and 0.5 along each edge, with `steps`
-  // subdivisions inside each rounded band, so the band is smooth and the flat middle is one quad.
-  std::vector<float> stops;
-  for (int i = 0; i <= steps; ++i) stops.push_back(-0.5f + radius * static_cast<float>(i) / static_cast<float>(steps));
-  for (int i = steps; i >= 0; --i) stops.push_back(0.5f - radius * static_cast<float>(i) / static_cast<float>(steps));
+MeshData MeshBuilder::BevelledBox(float radius, int steps)
+{
+    radius = std::clamp(radius, 0.01f, 0.49f);
+    steps = std::max(steps, 1);
+    // Points at -0.5, -0.5 + radius, 0.5 - radius and 0.5 along each edge, with `steps`
+    // subdivisions inside each rounded band, so the band is smooth and the flat middle is one quad.
+    std::vector<float> stops;
+    for (int i = 0; i <= steps; ++i)
+        stops.push_back(-0.5f + radius * static_cast<float>(i) / static_cast<float>(steps));
+    for (int i = steps; i >= 0; --i)
+        stops.push_back(0.5f - radius * static_cast<float>(i) / static_cast<float>(steps));
 
-  MeshData mesh;
-  const glm::vec3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
-  const struct { glm::vec3 n, u, v; } faces[] = {{x, -z, y}, {-x, z, y}, {y, x, -z}, {-y, x, z}, {z, x, y}, {-z, -x, y}};
-  const glm::vec3 inner(0.5f - radius);
-  const int row = static_cast<int>(stops.size());
-  for (const auto& f : faces) {
-    const std::uint16_t base = Index(mesh);
-    for (float b : stops) {
-      for (float a : stops) {
-        const glm::vec3 p = f.n * 0.5f + f.u * a + f.v * b;
-        const glm::vec3 core = glm::clamp(p, -inner, inner);
-        glm::vec3 n = p - core;
-        const float len = glm::length(n);
-        n = len > 1e-6f ? n / len : f.n;
-        mesh.vertices.push_back({core + n * radius, n});
-      }
+    MeshData mesh;
+    const glm::vec3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
+    const struct
+    {
+        glm::vec3 n, u, v;
+    } faces[] = {{x, -z, y}, {-x, z, y}, {y, x, -z}, {-y, x, z}, {z, x, y}, {-z, -x, y}};
+    const glm::vec3 inner(0.5f - radius);
+    const int row = static_cast<int>(stops.size());
+    for (const auto& f : faces)
+    {
+        const std::uint16_t base = Index(mesh);
+        for (float b : stops)
+        {
+            for (float a : stops)
+            {
+                const glm::vec3 p = f.n * 0.5f + f.u * a + f.v * b;
+                const glm::vec3 core = glm::clamp(p, -inner, inner);
+                glm::vec3 n = p - core;
+                const float len = glm::length(n);
+                n = len > 1e-6f ? n / len : f.n;
+                mesh.vertices.push_back({core + n * radius, n});
+            }
+        }
+        for (int j = 0; j + 1 < row; ++j)
+        {
+            for (int i = 0; i + 1 < row; ++i)
+            {
+                const auto p = static_cast<std::uint16_t>(base + j * row + i);
+                const auto right = static_cast<std::uint16_t>(p + 1);
+                const auto up = static_cast<std::uint16_t>(p + row);
+                const auto diag = static_cast<std::uint16_t>(p + row + 1);
+                mesh.indices.insert(mesh.indices.end(), {p, right, diag, p, diag, up});
+            }
+        }
     }
-    for (int j = 0; j + 1 < row; ++j) {
-      for (int i = 0; i + 1 < row; ++i) {
-        const auto p = static_cast<std::uint16_t>(base + j * row + i);
-        const auto right = static_cast<std::uint16_t>(p + 1);
-        const auto up = static_cast<std::uint16_t>(p + row);
-        const auto diag = static_cast<std::uint16_t>(p + row + 1);
-        mesh.indices.insert(mesh.indices.end(), {p, right, diag, p, diag, up});
-      }
-    }
-  }
-  return mesh;
+    return mesh;
 }
 
-MeshData MeshBuilder::Cylinder(int segments) {
-  segments = std::max(segments, 3);
-  MeshData mesh;
-  const float step = 2.0f * std::numbers::pi_v<float> / static_cast<float>(segments);
-  // Side: pairs of points at the bottom and top rim, normals pointing out from the axis.
-  const std::uint16_t side = Index(mesh);
-  for (int i = 0; i <= segments; ++i) {
-    const float a = step * static_cast<float>(i);
-    const glm::vec3 n{std::cos(a), 0.0f, -std::sin(a)};
-    mesh.vertices.push_back({glm::vec3(n.x * 0.5f, -0.5f, n.z * 0.5f), n});
-    mesh.vertices.push_back({glm::vec3(n.x * 0.5f, 0.5f, n.z * 0.5f), n});
-  }
-  for (int i = 0; i < segments; ++i) {
-    const auto b0 = static_cast<std::uint16_t>(side + 2 * i);
-    const auto t0 = static_cast<std::uint16_t>(b0 + 1);
-    const auto b1 = static_cast<std::uint16_t>(b0 + 2);
-    const auto t1 = static_cast<std::uint16_t>(b0 + 3);
-    mesh.indices.insert(mesh.indices.end(), {b0, b1, t1, b0, t1, t0});
-  }
-  // Caps: a centre point and a fan around the rim.
-  for (float sign : {1.0f, -1.0f}) {
-    const glm::vec3 n{0.0f, sign, 0.0f};
-    const std::uint16_t centre = Index(mesh);
-    mesh.vertices.push_back({glm::vec3(0.0f, 0.5f * sign, 0.0f), n});
-    for (int i = 0; i <= segments; ++i) {
-      const float a = step * static_cast<float>(i);
-      mesh.vertices.push_back({glm::vec3(std::cos(a) * 0.5f, 0.5f * sign, -std::sin(a) * 0.5f), n});
+MeshData MeshBuilder::Cylinder(int segments)
+{
+    segments = std::max(segments, 3);
+    MeshData mesh;
+    const float step = 2.0f * std::numbers::pi_v<float> / static_cast<float>(segments);
+    // Side: pairs of points at the bottom and top rim, normals pointing out from the axis.
+    const std::uint16_t side = Index(mesh);
+    for (int i = 0; i <= segments; ++i)
+    {
+        const float a = step * static_cast<float>(i);
+        const glm::vec3 n{std::cos(a), 0.0f, -std::sin(a)};
+        mesh.vertices.push_back({glm::vec3(n.x * 0.5f, -0.5f, n.z * 0.5f), n});
+        mesh.vertices.push_back({glm::vec3(n.x * 0.5f, 0.5f, n.z * 0.5f), n});
     }
-    for (int i = 0; i < segments; ++i) {
-      const auto r0 = static_cast<std::uint16_t>(centre + 1 + i);
-      const auto r1 = static_cast<std::uint16_t>(r0 + 1);
-      if (sign > 0) mesh.indices.insert(mesh.indices.end(), {centre, r0, r1});
-      else mesh.indices.insert(mesh.indices.end(), {centre, r1, r0});
+    for (int i = 0; i < segments; ++i)
+    {
+        const auto b0 = static_cast<std::uint16_t>(side + 2 * i);
+        const auto t0 = static_cast<std::uint16_t>(b0 + 1);
+        const auto b1 = static_cast<std::uint16_t>(b0 + 2);
+        const auto t1 = static_cast<std::uint16_t>(b0 + 3);
+        mesh.indices.insert(mesh.indices.end(), {b0, b1, t1, b0, t1, t0});
     }
-  }
-  return mesh;
+    // Caps: a centre point and a fan around the rim.
+    for (float sign : {1.0f, -1.0f})
+    {
+        const glm::vec3 n{0.0f, sign, 0.0f};
+        const std::uint16_t centre = Index(mesh);
+        mesh.vertices.push_back({glm::vec3(0.0f, 0.5f * sign, 0.0f), n});
+        for (int i = 0; i <= segments; ++i)
+        {
+            const float a = step * static_cast<float>(i);
+            mesh.vertices.push_back({glm::vec3(std::cos(a) * 0.5f, 0.5f * sign, -std::sin(a) * 0.5f), n});
+        }
+        for (int i = 0; i < segments; ++i)
+        {
+            const auto r0 = static_cast<std::uint16_t>(centre + 1 + i);
+            const auto r1 = static_cast<std::uint16_t>(r0 + 1);
+            if (sign > 0)
+                mesh.indices.insert(mesh.indices.end(), {centre, r0, r1});
+            else
+                mesh.indices.insert(mesh.indices.end(), {centre, r1, r0});
+        }
+    }
+    return mesh;
 }
 
-MeshData MeshBuilder::Sphere(int slices, int stacks) {
-  slices = std::max(slices, 3);
-  stacks = std::max(stacks, 2);
-  MeshData mesh;
-  const float pi = std::numbers::pi_v<float>;
-  for (int j = 0; j <= stacks; ++j) {
-    const float polar = pi * static_cast<float>(j) / static_cast<float>(stacks);  // 0 at the top
-    for (int i = 0; i <= slices; ++i) {
-      const float azimuth = 2.0f * pi * static_cast<float>(i) / static_cast<float>(slices);
-      const glm::vec3 n{std::sin(polar) * std::cos(azimuth), std::cos(polar), -std::sin(polar) * std::sin(azimuth)};
-      mesh.vertices.push_back({n * 0.5f, n});
+MeshData MeshBuilder::Sphere(int slices, int stacks)
+{
+    slices = std::max(slices, 3);
+    stacks = std::max(stacks, 2);
+    MeshData mesh;
+    const float pi = std::numbers::pi_v<float>;
+    for (int j = 0; j <= stacks; ++j)
+    {
+        const float polar = pi * static_cast<float>(j) / static_cast<float>(stacks); // 0 at the top
+        for (int i = 0; i <= slices; ++i)
+        {
+            const float azimuth = 2.0f * pi * static_cast<float>(i) / static_cast<float>(slices);
+            const glm::vec3 n{std::sin(polar) * std::cos(azimuth), std::cos(polar),
+                              -std::sin(polar) * std::sin(azimuth)};
+            mesh.vertices.push_back({n * 0.5f, n});
+        }
     }
-  }
-  const int row = slices + 1;
-  for (int j = 0; j < stacks; ++j) {
-    for (int i = 0; i < slices; ++i) {
-      const auto top0 = static_cast<std::uint16_t>(j * row + i);
-      const auto top1 = static_cast<std::uint16_t>(top0 + 1);
-      const auto bottom0 = static_cast<std::uint16_t>(top0 + row);
-      const auto bottom1 = static_cast<std::uint16_t>(bottom0 + 1);
-      if (j != 0) mesh.indices.insert(mesh.indices.end(), {top0, bottom0, top1});
-      if (j != stacks - 1) mesh.indices.insert(mesh.indices.end(), {top1, bottom0, bottom1});
+    const int row = slices + 1;
+    for (int j = 0; j < stacks; ++j)
+    {
+        for (int i = 0; i < slices; ++i)
+        {
+            const auto top0 = static_cast<std::uint16_t>(j * row + i);
+            const auto top1 = static_cast<std::uint16_t>(top0 + 1);
+            const auto bottom0 = static_cast<std::uint16_t>(top0 + row);
+            const auto bottom1 = static_cast<std::uint16_t>(bottom0 + 1);
+            if (j != 0) mesh.indices.insert(mesh.indices.end(), {top0, bottom0, top1});
+            if (j != stacks - 1) mesh.indices.insert(mesh.indices.end(), {top1, bottom0, bottom1});
+        }
     }
-  }
-  return mesh;
+    return mesh;
 }
 
-MeshData MeshBuilder::Quad() {
-  MeshData mesh;
-  const glm::vec3 n{0, 0, -1};
-  // Facing -z: seen from the camera (which looks along +z) x runs right and y up.
-  mesh.vertices = {{{-0.5f, -0.5f, 0}, n}, {{-0.5f, 0.5f, 0}, n}, {{0.5f, 0.5f, 0}, n}, {{0.5f, -0.5f, 0}, n}};
-  mesh.indices = {0, 1, 2, 0, 2, 3};
-  return mesh;
+MeshData MeshBuilder::Quad()
+{
+    MeshData mesh;
+    const glm::vec3 n{0, 0, -1};
+    // Facing -z: seen from the camera (which looks along +z) x runs right and y up.
+    mesh.vertices = {
+        {{-0.5f, -0.5f, 0}, n}, {{-0.5f, 0.5f, 0}, n}, {{0.5f, 0.5f, 0}, n}, {{0.5f, -0.5f, 0}, n}};
+    mesh.indices = {0, 1, 2, 0, 2, 3};
+    return mesh;
 }
 
-MeshData MeshBuilder::Line() { return Box(); }
+MeshData MeshBuilder::Line()
+{
+    return Box();
+}
 
-}  // namespace platform::gl
+} // namespace platform::gl

@@ -10,29 +10,33 @@
 
 #include "platform/gl/DrawList.h"
 
-namespace platform::gl {
+namespace platform::gl
+{
 
-struct MeshVertex {
-  glm::vec3 position;
-  glm::vec3 normal;
+struct MeshVertex
+{
+    glm::vec3 position;
+    glm::vec3 normal;
 };
 
-struct MeshData {
-  std::vector<MeshVertex> vertices;
-  std::vector<std::uint16_t> indices;
+struct MeshData
+{
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint16_t> indices;
 };
 
-class MeshBuilder {
- public:
-  static MeshData Build(MeshShape shape);
+class MeshBuilder
+{
+public:
+    static MeshData Build(MeshShape shape);
 
-  static MeshData Box();
-  // A unit box whose edges are rounded with the given radius (0 < radius < 0.5).
-  static MeshData BevelledBox(float radius = 0.12f, int steps = 3);
-  static MeshData Cylinder(int segments = 24);
-  static MeshData Sphere(int slices = 24, int stacks = 16);
-  static MeshData Quad();
-  static MeshData Line();
+    static MeshData Box();
+    // A unit box whose edges are rounded with the given radius (0 < radius < 0.5).
+    static MeshData BevelledBox(float radius = 0.12f, int steps = 3);
+    static MeshData Cylinder(int segments = 24);
+    static MeshData Sphere(int slices = 24, int stacks = 16);
+    static MeshData Quad();
+    static MeshData Line();
 };
 
-}  // namespace platform::gl
+} // namespace platform::gl

@@ -1,19 +1,24 @@
 #include "platform/gl/ShaderSources.h"
 
-namespace platform::gl {
+namespace platform::gl
+{
 
-std::string_view ShaderSources::VersionLine(bool gles) {
-  return gles ? "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n" : "#version 330 core\n";
+std::string_view ShaderSources::VersionLine(bool gles)
+{
+    return gles ? "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n"
+                : "#version 330 core\n";
 }
 
-std::string ShaderSources::WithVersion(std::string_view body, bool gles) {
-  std::string source(VersionLine(gles));
-  source += body;
-  return source;
+std::string ShaderSources::WithVersion(std::string_view body, bool gles)
+{
+    std::string source(VersionLine(gles));
+    source += body;
+    return source;
 }
 
-std::string_view ShaderSources::MeshVertex() {
-  return R"(
+std::string_view ShaderSources::MeshVertex()
+{
+    return R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iModel0;
@@ -40,8 +45,9 @@ void main() {
 )";
 }
 
-std::string_view ShaderSources::MeshFragment() {
-  return R"(
+std::string_view ShaderSources::MeshFragment()
+{
+    return R"(
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -65,8 +71,9 @@ void main() {
 )";
 }
 
-std::string_view ShaderSources::QuadVertex() {
-  return R"(
+std::string_view ShaderSources::QuadVertex()
+{
+    return R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -84,8 +91,9 @@ void main() {
 )";
 }
 
-std::string_view ShaderSources::QuadFragment() {
-  return R"(
+std::string_view ShaderSources::QuadFragment()
+{
+    return R"(
 uniform sampler2D uAtlas;
 
 in vec2 vUv;
@@ -101,4 +109,4 @@ void main() {
 )";
 }
 
-}  // namespace platform::gl
+} // namespace platform::gl

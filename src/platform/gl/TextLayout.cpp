@@ -2,101 +2,124 @@
 
 #include <algorithm>
 
-namespace platform::gl {
+namespace platform::gl
+{
 
-std::u32string TextLayout::DecodeUtf8(std::string_view text) {
-  std::u32string out;
-  out.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    int length = 0;
-    char32_t cp = 0;
-    if (lead < 0x80) {
-      length = 1;
-      cp = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      length = 2;
-      cp = lead & 0x1Fu;
-    } else if ((lead & 0xF0) == 0xE0) {
-      length = 3;
-      cp = lead & 0x0Fu;
-    } else if ((lead & 0xF8) == 0xF0) {
-      length = 4;
-      cp = lead & 0x07u;
+std::u32string TextLayout::DecodeUtf8(std::string_view text)
+{
+    std::u32string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size())
+    {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        int length = 0;
+        char32_t cp = 0;
+        if (lead < 0x80)
+        {
+            length = 1;
+            cp = lead;
+        }
+        else if ((lead & 0xE0) == 0xC0)
+        {
+            length = 2;
+            cp = lead & 0x1Fu;
+        }
+        else if ((lead & 0xF0) == 0xE0)
+        {
+            length = 3;
+            cp = lead & 0x0Fu;
+        }
+        else if ((lead & 0xF8) == 0xF0)
+        {
+            length = 4;
+            cp = lead & 0x07u;
+        }
+        bool ok = length > 0 && i + static_cast<std::size_t>(length) <= text.size();
+        for (int k = 1; ok && k < length; ++k)
+        {
+            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            ok = (next & 0xC0) == 0x80;
+            cp = (cp << 6) | (next & 0x3Fu);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not characters either.
+        static constexpr char32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (ok && (cp < minimum[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
+        if (ok)
+        {
+            out.push_back(cp);
+            i += static_cast<std::size_t>(length);
+        }
+        else
+        {
+            out.push_back(U'\uFFFD');
+            ++i;
+        }
     }
-    bool ok = length > 0 && i + static_cast<std::size_t>(length) <= text.size();
-    for (int k = 1; ok && k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-      ok = (next & 0xC0) == 0x80;
-      cp = (cp << 6) | (next & 0x3Fu);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are not characters either.
-    static constexpr char32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (ok && (cp < minimum[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
-    if (ok) {
-      out.push_back(cp);
-      i += static_cast<std::size_t>(length);
-    } else {
-      out.push_back(U'\uFFFD');
-      ++i;
-    }
-  }
-  return out;
+    return out;
 }
 
 glm::vec2 TextLayout::Layout(const FontAtlas& atlas, std::u32string_view text, HAlign hAlign, VAlign vAlign,
-                             std::vector<GlyphQuad>& out) {
-  const float px = atlas.PixelHeight();
-  const float unit = 1.0f / px;
-  const float lineAdvance = (atlas.Ascent() - atlas.Descent() + atlas.LineGap()) * unit;
-  const float inv = 1.0f / static_cast<float>(atlas.Size());
+                             std::vector<GlyphQuad>& out)
+{
+    const float px = atlas.PixelHeight();
+    const float unit = 1.0f / px;
+    const float lineAdvance = (atlas.Ascent() - atlas.Descent() + atlas.LineGap()) * unit;
+    const float inv = 1.0f / static_cast<float>(atlas.Size());
 
-  // Line widths first, for the horizontal alignment.
-  std::vector<float> widths(1, 0.0f);
-  for (char32_t c : text) {
-    if (c == U'\n') {
-      widths.push_back(0.0f);
-      continue;
+    // Line widths first, for the horizontal alignment.
+    std::vector<float> widths(1, 0.0f);
+    for (char32_t c : text)
+    {
+        if (c == U'\n')
+        {
+            widths.push_back(0.0f);
+            continue;
+        }
+        if (const GlyphInfo* g = atlas.Find(c)) widths.back() += g->advance * unit;
     }
-    if (const GlyphInfo* g = atlas.Find(c)) widths.back() += g->advance * unit;
-  }
-  const float lines = static_cast<float>(widths.size());
-  const float height = lineAdvance * (lines - 1.0f) + 1.0f;
-  const float width = *std::max_element(widths.begin(), widths.end());
+    const float lines = static_cast<float>(widths.size());
+    const float height = lineAdvance * (lines - 1.0f) + 1.0f;
+    const float width = *std::max_element(widths.begin(), widths.end());
 
-  float top = 0.0f;
-  if (vAlign == VAlign::Middle) top = height * 0.5f;
-  else if (vAlign == VAlign::Bottom) top = height;
+    float top = 0.0f;
+    if (vAlign == VAlign::Middle)
+        top = height * 0.5f;
+    else if (vAlign == VAlign::Bottom)
+        top = height;
 
-  std::size_t line = 0;
-  auto lineStart = [&](std::size_t l) {
-    if (hAlign == HAlign::Center) return -widths[l] * 0.5f;
-    if (hAlign == HAlign::Right) return -widths[l];
-    return 0.0f;
-  };
-  float penX = lineStart(0);
-  float baseline = top - atlas.Ascent() * unit;
-  for (char32_t c : text) {
-    if (c == U'\n') {
-      ++line;
-      penX = lineStart(line);
-      baseline -= lineAdvance;
-      continue;
+    std::size_t line = 0;
+    auto lineStart = [&](std::size_t l)
+    {
+        if (hAlign == HAlign::Center) return -widths[l] * 0.5f;
+        if (hAlign == HAlign::Right) return -widths[l];
+        return 0.0f;
+    };
+    float penX = lineStart(0);
+    float baseline = top - atlas.Ascent() * unit;
+    for (char32_t c : text)
+    {
+        if (c == U'\n')
+        {
+            ++line;
+            penX = lineStart(line);
+            baseline -= lineAdvance;
+            continue;
+        }
+        const GlyphInfo* g = atlas.Find(c);
+        if (g == nullptr) continue;
+        if (g->x1 > g->x0 && g->y1 > g->y0)
+        {
+            GlyphQuad q;
+            q.min = {penX + g->xoff * unit, baseline - g->yoff2 * unit};
+            q.max = {penX + g->xoff2 * unit, baseline - g->yoff * unit};
+            q.uvMin = {g->x0 * inv, g->y1 * inv};
+            q.uvMax = {g->x1 * inv, g->y0 * inv};
+            out.push_back(q);
+        }
+        penX += g->advance * unit;
     }
-    const GlyphInfo* g = atlas.Find(c);
-    if (g == nullptr) continue;
-    if (g->x1 > g->x0 && g->y1 > g->y0) {
-      GlyphQuad q;
-      q.min = {penX + g->xoff * unit, baseline - g->yoff2 * unit};
-      q.max = {penX + g->xoff2 * unit, baseline - g->yoff * unit};
-      q.uvMin = {g->x0 * inv, g->y1 * inv};
-      q.uvMax = {g->x1 * inv, g->y0 * inv};
-      out.push_back(q);
-    }
-    penX += g->advance * unit;
-  }
-  return {width, height};
+    return {width, height};
 }
 
-}  // namespace platform::gl
+} // namespace platform::gl

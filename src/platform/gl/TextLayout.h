@@ -10,27 +10,30 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/gl/FontAtlas.h"
 #include "platform/gl/DrawList.h"
+#include "platform/gl/FontAtlas.h"
 
-namespace platform::gl {
+namespace platform::gl
+{
 
-struct GlyphQuad {
-  glm::vec2 min;    // bottom-left corner
-  glm::vec2 max;    // top-right corner
-  glm::vec2 uvMin;  // texture coordinates of min (0..1, v down the atlas)
-  glm::vec2 uvMax;
+struct GlyphQuad
+{
+    glm::vec2 min;   // bottom-left corner
+    glm::vec2 max;   // top-right corner
+    glm::vec2 uvMin; // texture coordinates of min (0..1, v down the atlas)
+    glm::vec2 uvMax;
 };
 
-class TextLayout {
- public:
-  // Decodes UTF-8; a malformed or truncated sequence becomes U+FFFD, never a read past the end.
-  static std::u32string DecodeUtf8(std::string_view text);
+class TextLayout
+{
+public:
+    // Decodes UTF-8; a malformed or truncated sequence becomes U+FFFD, never a read past the end.
+    static std::u32string DecodeUtf8(std::string_view text);
 
-  // Appends the quads of `text` to `out` and returns the block's extent (width, height) in
-  // line heights. The atlas must have seen the text (FontAtlas::Ensure).
-  static glm::vec2 Layout(const FontAtlas& atlas, std::u32string_view text, HAlign hAlign, VAlign vAlign,
-                          std::vector<GlyphQuad>& out);
+    // Appends the quads of `text` to `out` and returns the block's extent (width, height) in
+    // line heights. The atlas must have seen the text (FontAtlas::Ensure).
+    static glm::vec2 Layout(const FontAtlas& atlas, std::u32string_view text, HAlign hAlign, VAlign vAlign,
+                            std::vector<GlyphQuad>& out);
 };
 
-}  // namespace platform::gl
+} // namespace platform::gl

@@ -12,8 +12,14 @@ namespace platform::openal
 namespace
 {
 
-ALCdevice* Device(void* p) { return static_cast<ALCdevice*>(p); }
-ALCcontext* Context(void* p) { return static_cast<ALCcontext*>(p); }
+ALCdevice* Device(void* p)
+{
+    return static_cast<ALCdevice*>(p);
+}
+ALCcontext* Context(void* p)
+{
+    return static_cast<ALCcontext*>(p);
+}
 
 } // namespace
 
@@ -22,17 +28,14 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(std::string* proble
     ALCdevice* device = alcOpenDevice(deviceName);
     if (device == nullptr)
     {
-        if (problem)
-            *problem = "no sound device could be opened; the game runs without sound";
+        if (problem) *problem = "no sound device could be opened; the game runs without sound";
         return nullptr;
     }
     ALCcontext* context = alcCreateContext(device, nullptr);
     if (context == nullptr || alcMakeContextCurrent(context) != ALC_TRUE)
     {
-        if (problem)
-            *problem = "the sound device gave no audio context; the game runs without sound";
-        if (context != nullptr)
-            alcDestroyContext(context);
+        if (problem) *problem = "the sound device gave no audio context; the game runs without sound";
+        if (context != nullptr) alcDestroyContext(context);
         alcCloseDevice(device);
         return nullptr;
     }
@@ -68,17 +71,15 @@ OpenAlAudioBackend::~OpenAlAudioBackend()
 unsigned OpenAlAudioBackend::BufferFor(const engine::AudioClip& clip)
 {
     auto it = _buffers.find(clip.Id());
-    if (it != _buffers.end())
-        return it->second;
-    if (clip.Channels() < 1 || clip.Channels() > 2 || clip.Frames() == 0 || clip.SampleRate() <= 0)
-        return 0;
+    if (it != _buffers.end()) return it->second;
+    if (clip.Channels() < 1 || clip.Channels() > 2 || clip.Frames() == 0 || clip.SampleRate() <= 0) return 0;
     ALuint buffer = 0;
     alGetError();
     alGenBuffers(1, &buffer);
-    if (alGetError() != AL_NO_ERROR)
-        return 0;
+    if (alGetError() != AL_NO_ERROR) return 0;
     const ALenum format = clip.Channels() == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
-    const auto bytes = static_cast<ALsizei>(clip.Frames() * static_cast<std::size_t>(clip.Channels()) * sizeof(std::int16_t));
+    const auto bytes = static_cast<ALsizei>(clip.Frames() * static_cast<std::size_t>(clip.Channels()) *
+                                            sizeof(std::int16_t));
     alBufferData(buffer, format, clip.Samples().data(), bytes, clip.SampleRate());
     if (alGetError() != AL_NO_ERROR)
     {
@@ -113,8 +114,7 @@ unsigned OpenAlAudioBackend::TakeSource()
     for (auto it = _voices.begin(); it != _voices.end(); ++it)
         if (!it->second.loop && (oldest == _voices.end() || it->second.order < oldest->second.order))
             oldest = it;
-    if (oldest == _voices.end())
-        return 0;
+    if (oldest == _voices.end()) return 0;
     Release(oldest);
     const unsigned source = _freeSources.back();
     _freeSources.pop_back();
@@ -132,11 +132,9 @@ void OpenAlAudioBackend::Release(std::map<engine::VoiceId, Voice>::iterator it)
 
     // A forgotten clip's buffer goes with its last voice.
     auto forgotten = std::find(_forgotten.begin(), _forgotten.end(), clip);
-    if (forgotten == _forgotten.end())
-        return;
+    if (forgotten == _forgotten.end()) return;
     for (const auto& [id, voice] : _voices)
-        if (voice.clip == clip)
-            return;
+        if (voice.clip == clip) return;
     auto buffer = _buffers.find(clip);
     if (buffer != _buffers.end())
     {
@@ -149,17 +147,13 @@ void OpenAlAudioBackend::Release(std::map<engine::VoiceId, Voice>::iterator it)
 engine::VoiceId OpenAlAudioBackend::Start(const engine::VoiceStart& voice)
 {
     const engine::VoiceId id = _nextId++;
-    if (_nextId == engine::NoVoice)
-        _nextId = 1;
-    if (!voice.Clip)
-        return id;
+    if (_nextId == engine::NoVoice) _nextId = 1;
+    if (!voice.Clip) return id;
     alcMakeContextCurrent(Context(_context));
     const unsigned buffer = BufferFor(*voice.Clip);
-    if (buffer == 0)
-        return id;
+    if (buffer == 0) return id;
     const unsigned source = TakeSource();
-    if (source == 0)
-        return id;
+    if (source == 0) return id;
 
     alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcei(source, AL_LOOPING, voice.Loop ? AL_TRUE : AL_FALSE);
@@ -168,8 +162,7 @@ engine::VoiceId OpenAlAudioBackend::Start(const engine::VoiceStart& voice)
     alSourcef(source, AL_GAIN, std::clamp(voice.Volume, 0.0f, 1.0f));
     const double length = voice.Clip->Length();
     double offset = voice.Offset > 0.0 ? voice.Offset : 0.0;
-    if (offset >= length)
-        offset = voice.Loop && length > 0.0 ? std::fmod(offset, length) : 0.0;
+    if (offset >= length) offset = voice.Loop && length > 0.0 ? std::fmod(offset, length) : 0.0;
     alSourcef(source, AL_SEC_OFFSET, static_cast<ALfloat>(offset));
     alSourcePlay(source);
 
@@ -180,22 +173,19 @@ engine::VoiceId OpenAlAudioBackend::Start(const engine::VoiceStart& voice)
 void OpenAlAudioBackend::SetVolume(engine::VoiceId voice, float volume)
 {
     auto it = _voices.find(voice);
-    if (it != _voices.end())
-        alSourcef(it->second.source, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
+    if (it != _voices.end()) alSourcef(it->second.source, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
 }
 
 void OpenAlAudioBackend::Stop(engine::VoiceId voice)
 {
     auto it = _voices.find(voice);
-    if (it != _voices.end())
-        Release(it);
+    if (it != _voices.end()) Release(it);
 }
 
 bool OpenAlAudioBackend::IsPlaying(engine::VoiceId voice) const
 {
     auto it = _voices.find(voice);
-    if (it == _voices.end())
-        return false;
+    if (it == _voices.end()) return false;
     ALint state = AL_STOPPED;
     alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
     return state == AL_PLAYING || state == AL_INITIAL;
@@ -209,16 +199,14 @@ void OpenAlAudioBackend::Update(double /*time*/)
         ALint state = AL_PLAYING;
         alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
         auto next = std::next(it);
-        if (state == AL_STOPPED)
-            Release(it);
+        if (state == AL_STOPPED) Release(it);
         it = next;
     }
 }
 
 void OpenAlAudioBackend::Forget(const engine::AudioClip& clip)
 {
-    if (_buffers.count(clip.Id()) == 0)
-        return;
+    if (_buffers.count(clip.Id()) == 0) return;
     for (const auto& [id, voice] : _voices)
         if (voice.clip == clip.Id())
         {

@@ -52,7 +52,7 @@ private:
         unsigned source = 0;
         std::uint64_t clip = 0;
         bool loop = false;
-        std::uint64_t order = 0;  // start order, for taking the oldest
+        std::uint64_t order = 0; // start order, for taking the oldest
         std::shared_ptr<const engine::AudioClip> keepAlive;
     };
 
@@ -61,11 +61,11 @@ private:
     unsigned TakeSource();
     void Release(std::map<engine::VoiceId, Voice>::iterator it);
 
-    void* _device;   // ALCdevice*
-    void* _context;  // ALCcontext*
+    void* _device;  // ALCdevice*
+    void* _context; // ALCcontext*
     std::string _deviceName;
     std::unordered_map<std::uint64_t, unsigned> _buffers;
-    std::vector<std::uint64_t> _forgotten;  // clips to drop once their last voice ends
+    std::vector<std::uint64_t> _forgotten; // clips to drop once their last voice ends
     std::vector<unsigned> _freeSources;
     int _sourceCount = 0;
     std::map<engine::VoiceId, Voice> _voices;

@@ -1,9 +1,9 @@
 // The GL renderer drawing offscreen (EGL surfaceless + framebuffer object, no X server): items
 // land where the camera puts them, lighting, emission, back-to-front blending, instanced
 // batches, screen-space and world-space text.
+#include "platform/gl/GlRenderer.h"
 #include "platform/desktop/EglOffscreen.h"
 #include "platform/gl/GlFramebuffer.h"
-#include "platform/gl/GlRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +76,8 @@ protected:
         return n;
     }
 
-    static MeshItem Mesh(MeshShape shape, glm::vec3 at, glm::vec4 colour, bool lit = false, float scale = 1.0f)
+    static MeshItem Mesh(MeshShape shape, glm::vec3 at, glm::vec4 colour, bool lit = false,
+                         float scale = 1.0f)
     {
         MeshItem m;
         m.shape = shape;
@@ -93,13 +94,13 @@ protected:
     std::vector<std::uint8_t> pixels;
 };
 
-#define EXPECT_RGB(actual, R, G, B, tol)                                                                   \
-    do                                                                                                     \
-    {                                                                                                      \
-        const Rgb a_ = (actual);                                                                           \
-        EXPECT_NEAR(a_.r, R, tol);                                                                         \
-        EXPECT_NEAR(a_.g, G, tol);                                                                         \
-        EXPECT_NEAR(a_.b, B, tol);                                                                         \
+#define EXPECT_RGB(actual, R, G, B, tol)                                                                     \
+    do                                                                                                       \
+    {                                                                                                        \
+        const Rgb a_ = (actual);                                                                             \
+        EXPECT_NEAR(a_.r, R, tol);                                                                           \
+        EXPECT_NEAR(a_.g, G, tol);                                                                           \
+        EXPECT_NEAR(a_.b, B, tol);                                                                           \
     } while (0)
 
 TEST_F(OffscreenRenderer, ShapesLandAtTheirProjectedCentres)
@@ -110,13 +111,17 @@ TEST_F(OffscreenRenderer, ShapesLandAtTheirProjectedCentres)
         glm::vec3 at;
         Rgb colour;
     } items[] = {
-        {MeshShape::Box, {-1.5f, 3.0f, 0.0f}, {255, 0, 0}},     {MeshShape::BevelledBox, {1.5f, 3.0f, 0.0f}, {0, 255, 0}},
-        {MeshShape::Sphere, {-1.5f, 0.0f, 0.0f}, {0, 0, 255}},  {MeshShape::Cylinder, {1.5f, 0.0f, 0.0f}, {255, 255, 0}},
-        {MeshShape::Quad, {-1.5f, -3.0f, 0.0f}, {255, 0, 255}}, {MeshShape::Line, {1.5f, -3.0f, 0.0f}, {0, 255, 255}},
+        {MeshShape::Box, {-1.5f, 3.0f, 0.0f}, {255, 0, 0}},
+        {MeshShape::BevelledBox, {1.5f, 3.0f, 0.0f}, {0, 255, 0}},
+        {MeshShape::Sphere, {-1.5f, 0.0f, 0.0f}, {0, 0, 255}},
+        {MeshShape::Cylinder, {1.5f, 0.0f, 0.0f}, {255, 255, 0}},
+        {MeshShape::Quad, {-1.5f, -3.0f, 0.0f}, {255, 0, 255}},
+        {MeshShape::Line, {1.5f, -3.0f, 0.0f}, {0, 255, 255}},
     };
     for (const auto& item : items)
-        list.meshes.push_back(Mesh(item.shape, item.at,
-                                   glm::vec4(item.colour.r / 255.0f, item.colour.g / 255.0f, item.colour.b / 255.0f, 1.0f)));
+        list.meshes.push_back(
+            Mesh(item.shape, item.at,
+                 glm::vec4(item.colour.r / 255.0f, item.colour.g / 255.0f, item.colour.b / 255.0f, 1.0f)));
     Draw();
     for (const auto& item : items)
         EXPECT_RGB(At(Project(item.at)), item.colour.r, item.colour.g, item.colour.b, 2);
@@ -141,18 +146,18 @@ TEST_F(OffscreenRenderer, DirectionalLightAmbientAndEmission)
 {
     list.light.ambient = glm::vec3(0.2f);
     list.light.color = glm::vec3(0.5f);
-    list.light.direction = {0, 0, 1};  // shining into the screen, onto the quads' faces
+    list.light.direction = {0, 0, 1}; // shining into the screen, onto the quads' faces
     list.meshes.push_back(Mesh(MeshShape::Quad, {-1.0f, 2.0f, 0.0f}, {1, 1, 1, 1}, true));
     list.meshes.push_back(Mesh(MeshShape::Quad, {1.0f, 2.0f, 0.0f}, {1, 1, 1, 1}, false));
     MeshItem glowing = Mesh(MeshShape::Quad, {0.0f, -2.0f, 0.0f}, {0, 0, 0, 1}, true);
     glowing.emission = {0, 1, 0, 0};
     list.meshes.push_back(glowing);
     Draw();
-    EXPECT_RGB(At(Project({-1.0f, 2.0f, 0.0f})), 179, 179, 179, 3);  // 0.2 + 0.5 of full light
-    EXPECT_RGB(At(Project({1.0f, 2.0f, 0.0f})), 255, 255, 255, 1);   // unlit: its own colour
+    EXPECT_RGB(At(Project({-1.0f, 2.0f, 0.0f})), 179, 179, 179, 3); // 0.2 + 0.5 of full light
+    EXPECT_RGB(At(Project({1.0f, 2.0f, 0.0f})), 255, 255, 255, 1);  // unlit: its own colour
     EXPECT_RGB(At(Project({0.0f, -2.0f, 0.0f})), 0, 255, 0, 2);
 
-    list.light.direction = {0, 0, -1};  // from behind: only ambient on the faces
+    list.light.direction = {0, 0, -1}; // from behind: only ambient on the faces
     Draw();
     EXPECT_RGB(At(Project({-1.0f, 2.0f, 0.0f})), 51, 51, 51, 3);
 }
@@ -168,9 +173,9 @@ TEST_F(OffscreenRenderer, TransparentItemsBlendBackToFrontWhateverTheirOrder)
     // Completely faded items draw nothing.
     list.meshes.push_back(Mesh(MeshShape::Box, {0.0f, -3.0f, 0.0f}, {1, 1, 1, 0.0f}, false));
     Draw();
-    EXPECT_RGB(At(Project({0.0f, 0.0f, 0.0f})), 128, 0, 64, 3);  // red over (blue over black)
+    EXPECT_RGB(At(Project({0.0f, 0.0f, 0.0f})), 128, 0, 64, 3); // red over (blue over black)
     EXPECT_RGB(At(Project({0.0f, 3.0f, 0.0f})), 0, 255, 0, 1);
-    EXPECT_RGB(At(Project({0.0f, 3.8f, 0.0f})), 128, 0, 0, 3);  // beyond the opaque quad's edge
+    EXPECT_RGB(At(Project({0.0f, 3.8f, 0.0f})), 128, 0, 0, 3); // beyond the opaque quad's edge
     EXPECT_RGB(At(Project({0.0f, -3.0f, 0.0f})), 0, 0, 0, 0);
 }
 
@@ -186,22 +191,23 @@ TEST_F(OffscreenRenderer, TextInTheWorldAndOnTheScreen)
     TextItem hud;
     hud.text = "12";
     hud.screenSpace = true;
-    hud.model = glm::translate(glm::mat4(1.0f), glm::vec3(W / 2.0f, 40.0f, 0.0f));  // 40 px above the bottom
+    hud.model = glm::translate(glm::mat4(1.0f), glm::vec3(W / 2.0f, 40.0f, 0.0f)); // 40 px above the bottom
     hud.size = 30.0f;
     hud.color = {1, 1, 0, 1};
     list.texts.push_back(hud);
 
     SpriteItem backing;
     backing.screenSpace = true;
-    backing.model = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(20.0f, 20.0f, 0.0f)), glm::vec3(20.0f));
+    backing.model =
+        glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(20.0f, 20.0f, 0.0f)), glm::vec3(20.0f));
     backing.color = {0, 0, 1, 1};
     list.sprites.push_back(backing);
     Draw();
 
     const glm::ivec2 c = Project({0.0f, 2.0f, 0.0f});
     const int pxPerUnit = H / 10;
-    const int white = CountNear({c.x - pxPerUnit * 2, c.y - pxPerUnit / 2}, {c.x + pxPerUnit * 2, c.y + pxPerUnit / 2},
-                                {255, 255, 255}, 40);
+    const int white = CountNear({c.x - pxPerUnit * 2, c.y - pxPerUnit / 2},
+                                {c.x + pxPerUnit * 2, c.y + pxPerUnit / 2}, {255, 255, 255}, 40);
     EXPECT_GT(white, 60) << "the caption's strokes";
     // Nothing white far away from it.
     EXPECT_EQ(CountNear({0, H - 100}, {W, H - 60}, {255, 255, 255}, 40), 0);

@@ -76,10 +76,10 @@ TEST(MeshBuilder, BevelledBoxKeepsFlatFacesAndRoundsEdges)
     bool flatCentre = false, roundedCorner = false;
     for (const auto& v : mesh.vertices)
     {
-        if (std::abs(v.position.z + 0.5f) < 1e-5f && std::abs(v.position.x) < 0.401f && std::abs(v.position.y) < 0.401f)
+        if (std::abs(v.position.z + 0.5f) < 1e-5f && std::abs(v.position.x) < 0.401f &&
+            std::abs(v.position.y) < 0.401f)
             flatCentre = flatCentre || v.normal == glm::vec3(0, 0, -1);
-        if (glm::all(glm::greaterThan(glm::abs(v.position), glm::vec3(0.45f))))
-            roundedCorner = true;
+        if (glm::all(glm::greaterThan(glm::abs(v.position), glm::vec3(0.45f)))) roundedCorner = true;
     }
     EXPECT_TRUE(flatCentre);
     EXPECT_TRUE(roundedCorner);

@@ -24,7 +24,8 @@ std::shared_ptr<const engine::AudioClip> Tone(double seconds, double hz)
     const int rate = 22050;
     std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * rate));
     for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<std::int16_t>(12000.0 * std::sin(2.0 * 3.14159265 * hz * static_cast<double>(i) / rate));
+        samples[i] = static_cast<std::int16_t>(
+            12000.0 * std::sin(2.0 * 3.14159265 * hz * static_cast<double>(i) / rate));
     return std::make_shared<engine::AudioClip>("tone", rate, 1, std::move(samples));
 }
 
@@ -82,12 +83,12 @@ TEST_F(WaveDevice, PlaysAClipStopsItAndReleasesItsSource)
         EXPECT_FALSE(backend->IsPlaying(id));
         EXPECT_EQ(backend->ActiveVoices(), 0u);
 
-        const engine::VoiceId music = backend->Start({clip, 1.0f, true, 10.0, 0.5});  // offset wraps
+        const engine::VoiceId music = backend->Start({clip, 1.0f, true, 10.0, 0.5}); // offset wraps
         EXPECT_TRUE(backend->IsPlaying(music));
         backend->SetVolume(music, 0.3f);
         backend->Stop(music);
         EXPECT_FALSE(backend->IsPlaying(music));
-        backend->Stop(music);  // twice is harmless
+        backend->Stop(music); // twice is harmless
         backend->Stop(12345);
     }
     EXPECT_GT(WavPeak(), 4000) << "the tone should have reached the device";
@@ -104,8 +105,7 @@ TEST_F(WaveDevice, NewVoicesTakeTheOldestOneShotWhenAllSourcesAreBusy)
     for (int i = 0; i < OpenAlAudioBackend::MaxSources + 5; ++i)
     {
         last = backend->Start({clip, 0.1f, false, 0.0, 0.0});
-        if (i == 0)
-            first = last;
+        if (i == 0) first = last;
     }
     EXPECT_LE(backend->ActiveVoices(), static_cast<std::size_t>(OpenAlAudioBackend::MaxSources));
     EXPECT_TRUE(backend->IsPlaying(music)) << "looping music keeps its source";

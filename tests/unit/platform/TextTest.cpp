@@ -55,8 +55,7 @@ protected:
         atlas.Ensure(text);
         std::vector<GlyphQuad> quads;
         const glm::vec2 e = TextLayout::Layout(atlas, text, h, v, quads);
-        if (extent)
-            *extent = e;
+        if (extent) *extent = e;
         return quads;
     }
 
@@ -72,8 +71,7 @@ TEST_F(ShippedFont, HasEveryCharacterOfTheGameTexts)
     int checked = 0;
     for (char32_t c : TextLayout::DecodeUtf8(bytes))
     {
-        if (c < 0x20 || c == U'\uFFFD')
-            continue;
+        if (c < 0x20 || c == U'\uFFFD') continue;
         EXPECT_TRUE(atlas.HasGlyph(c)) << "U+" << std::hex << static_cast<unsigned>(c);
         ++checked;
     }
@@ -86,7 +84,7 @@ TEST_F(ShippedFont, CentredCaptionIsSymmetricAndSpacesDrawNothing)
 {
     glm::vec2 extent{};
     const auto quads = Lay(U"第 1 关", HAlign::Center, VAlign::Middle, &extent);
-    ASSERT_EQ(quads.size(), 3u);  // two characters and a digit; the spaces only advance
+    ASSERT_EQ(quads.size(), 3u); // two characters and a digit; the spaces only advance
     float lo = 1e9f, hi = -1e9f, bottom = 1e9f, top = -1e9f;
     for (const auto& q : quads)
     {
@@ -95,12 +93,12 @@ TEST_F(ShippedFont, CentredCaptionIsSymmetricAndSpacesDrawNothing)
         bottom = std::min(bottom, q.min.y);
         top = std::max(top, q.max.y);
         EXPECT_LT(q.uvMin.x, q.uvMax.x);
-        EXPECT_GT(q.uvMin.y, q.uvMax.y);  // v runs down the atlas, y up the page
+        EXPECT_GT(q.uvMin.y, q.uvMax.y); // v runs down the atlas, y up the page
     }
     EXPECT_NEAR(lo, -hi, 0.08f);
     EXPECT_NEAR(top, -bottom, 0.15f);
     EXPECT_NEAR(extent.y, 1.0f, 1e-5f);
-    EXPECT_GT(extent.x, 2.0f);  // two ideographs are a line height wide each
+    EXPECT_GT(extent.x, 2.0f); // two ideographs are a line height wide each
 }
 
 TEST_F(ShippedFont, AlignmentMovesTheAnchorAndLinesStackDownwards)
@@ -118,7 +116,7 @@ TEST_F(ShippedFont, AlignmentMovesTheAnchorAndLinesStackDownwards)
     const auto two = Lay(U"A\nA", HAlign::Left, VAlign::Top, &extent);
     ASSERT_EQ(two.size(), 2u);
     EXPECT_NEAR(two[0].min.x, two[1].min.x, 1e-5f);
-    EXPECT_GE(two[0].min.y - two[1].min.y, 0.999f);  // at least a line height apart
+    EXPECT_GE(two[0].min.y - two[1].min.y, 0.999f); // at least a line height apart
     EXPECT_GE(extent.y, 1.999f);
 }
 
@@ -137,7 +135,7 @@ TEST(FontAtlas, RefusesWhatIsNotAFont)
 
 TEST(FontAtlas, FullAtlasLaysOutBlanksAndSaysSo)
 {
-    FontAtlas atlas(64, 48.0f);  // room for one ideograph at most
+    FontAtlas atlas(64, 48.0f); // room for one ideograph at most
     std::string error;
     ASSERT_TRUE(atlas.LoadFile(QUORLET_TEST_FONT, 0, &error)) << error;
     EXPECT_FALSE(atlas.Ensure(U"第关请先完成"));

@@ -1,0 +1,56 @@
+// quorlet_png_stats FILE [MIN_COLOURS MIN_COVERAGE]: reads a PNG and prints its size, how many
+// distinct colours it has, its most common colour (the background) and the share of pixels
+// that differ from it. With the two limits it fails (exit 1) when the picture has fewer
+// colours or less foreground than that: the end-to-end scripts use it to tell a real frame
+// from a blank or single-colour one.
+#include "platform/desktop/PngFile.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unordered_map>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2 && argc != 4)
+    {
+        std::fprintf(stderr, "usage: %s FILE [MIN_COLOURS MIN_COVERAGE]\n", argv[0]);
+        return 2;
+    }
+    platform::desktop::Image image;
+    std::string error;
+    if (!platform::desktop::PngFile::Read(argv[1], image, &error))
+    {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    std::unordered_map<std::uint32_t, std::size_t> counts;
+    for (int y = 0; y < image.Height; ++y)
+        for (int x = 0; x < image.Width; ++x)
+            ++counts[image.At(x, y) | 0xffu];
+    std::uint32_t background = 0;
+    std::size_t most = 0;
+    for (const auto& [colour, n] : counts)
+        if (n > most)
+        {
+            most = n;
+            background = colour;
+        }
+    const double total = static_cast<double>(image.Width) * image.Height;
+    const double coverage = total > 0 ? 1.0 - static_cast<double>(most) / total : 0.0;
+    std::printf("size=%dx%d colours=%zu background=%06x coverage=%.4f\n", image.Width, image.Height,
+                counts.size(), static_cast<unsigned>(background >> 8), coverage);
+    if (argc == 4)
+    {
+        const std::size_t minColours = std::strtoul(argv[2], nullptr, 10);
+        const double minCoverage = std::strtod(argv[3], nullptr);
+        if (counts.size() < minColours || coverage < minCoverage)
+        {
+            std::fprintf(stderr,
+                         "the picture looks blank: %zu colours (want %zu), %.4f foreground (want %.4f)\n",
+                         counts.size(), minColours, coverage, minCoverage);
+            return 1;
+        }
+    }
+    return 0;
+}
