@@ -67,10 +67,17 @@ void Resources::AddClip(std::string_view path, std::shared_ptr<const AudioClip> 
     _clips.insert_or_assign(std::string(path), std::move(clip));
 }
 
-std::shared_ptr<const AudioClip> Resources::LoadClip(std::string_view path) const
+std::shared_ptr<const AudioClip> Resources::LoadClip(std::string_view path)
 {
     const auto it = _clips.find(path);
-    return it == _clips.end() ? nullptr : it->second;
+    if (it != _clips.end())
+        return it->second;
+    if (!_clipProvider)
+        return nullptr;
+    auto clip = _clipProvider(path);
+    if (clip)
+        _clips.emplace(std::string(path), clip);
+    return clip;
 }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -37,7 +38,14 @@ public:
     std::optional<std::filesystem::path> Find(std::string_view path) const;
 
     void AddClip(std::string_view path, std::shared_ptr<const AudioClip> clip);
-    std::shared_ptr<const AudioClip> LoadClip(std::string_view path) const;
+    // The clip registered under `path`; else the provider's clip for it (kept for later calls);
+    // else null.
+    std::shared_ptr<const AudioClip> LoadClip(std::string_view path);
+    // Makes clips on demand (the synthesised sounds); returns null for paths it does not know.
+    void SetClipProvider(std::function<std::shared_ptr<const AudioClip>(std::string_view path)> provider)
+    {
+        _clipProvider = std::move(provider);
+    }
 
     const std::filesystem::path& AssetsDir() const { return _assetsDir; }
 
@@ -47,6 +55,7 @@ public:
 private:
     std::filesystem::path _assetsDir;
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> _clips;
+    std::function<std::shared_ptr<const AudioClip>(std::string_view path)> _clipProvider;
 };
 
 } // namespace engine

@@ -11,16 +11,23 @@ class Application;
 class AudioBackend;
 class Engine;
 class Input;
-class RenderList;
 
 // One running game: the engine with its scene, the application services, and the frame order
 // that every platform shares. A platform creates a Runtime from the options and its audio
-// backend, loads a scene factory, then per frame pushes what it observed into GetInput(), calls
-// Frame(dt), draws what CollectRenderData lists, and stops when QuitRequested() turns true.
+// backend, loads a scene factory, then per frame pushes what it observed into GetInput() (and
+// the screen size into App().SetScreen), calls Frame(dt), draws the scene (GetEngine().GetScene():
+// cameras, mesh renderers, sprites, text labels, App().Labels(), App().GetCursor()), and stops
+// when QuitRequested() turns true; then Shutdown.
 //
 // Frame order: input events -> gesture recognisers -> pointer presses on colliders -> fixed
-// steps -> Update -> tweens -> delayed destruction -> audio -> preference flush. Drawing
-// follows Frame.
+// steps -> Update -> tweens -> delayed destruction -> log lines into the event log ->
+// preference save. Drawing follows Frame.
+//
+// The persistent data folder comes from the options, else QUORLET_DATA_DIR, else the user's
+// data folder (DataFolder); the engine's log file "quorlet.log" is kept there. Shipped text
+// resources come from the options' AssetsDir, else QUORLET_ASSETS_DIR, else "assets".
+// The synthesised sounds are resources too: "Audio/<name>" for every name of
+// SoundSynth::EffectNames and MusicNames, made the first time each is asked for.
 class Runtime
 {
 public:
@@ -43,18 +50,19 @@ public:
     // Saves what is pending, records the quit in the event log; safe to call more than once.
     void Shutdown();
 
-    // Everything the backends draw this frame, in drawing order.
-    void CollectRenderData(RenderList& out) const;
-
     Engine& GetEngine();
     Application& App();
     Input& GetInput();
     const RunOptions& Options() const { return _options; }
 
+    // The folder chosen for persistent data.
+    const std::filesystem::path& DataDir() const { return _dataDir; }
+
 private:
     RunOptions _options;
+    std::filesystem::path _dataDir;
+    std::unique_ptr<Engine> _engine;     // declared first: the application unhooks from it
     std::unique_ptr<Application> _app;
-    std::unique_ptr<Engine> _engine;
     bool _shutDown = false;
 };
 
