@@ -1,0 +1,3 @@
+#include "infra/BaseTable.h"
+
+void BaseTable::Init() { DataArray.clear(); }

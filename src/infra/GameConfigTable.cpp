@@ -1,0 +1,25 @@
+#include "infra/GameConfigTable.h"
+
+#include "infra/TableJson.h"
+
+void GameConfigTable::FromJson(const nlohmann::json& object) {
+    TableJson::Read(object, "Id", Id);
+    TableJson::Read(object, "GameName", GameName);
+    TableJson::Read(object, "System", System);
+    TableJson::Read(object, "AnalysisId", AnalysisId);
+    TableJson::Read(object, "CashId", CashId);
+    TableJson::Read(object, "ChannelId", ChannelId);
+    TableJson::Read(object, "AntiaddictionId", AntiaddictionId);
+}
+
+void GameConfigTables::Init() {
+    BaseTable::Init();
+    for (auto& row : GameConfigArray) DataArray.push_back(&row);
+}
+
+std::unique_ptr<BaseTable> GameConfigTables::Create(const nlohmann::json& object) {
+    auto table = std::make_unique<GameConfigTables>();
+    TableJson::Read(object, "Id", table->Id);
+    TableJson::ReadRows(object, "GameConfigArray", table->GameConfigArray);
+    return table;
+}

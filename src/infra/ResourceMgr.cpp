@@ -1,0 +1,11 @@
+#include "infra/ResourceMgr.h"
+
+#include "infra/ResourcesLoader.h"
+
+IResourceMgr* ResourceMgr::GetManager(LoadType type) {
+    switch (type) {
+        case LoadType::Resource: return ResourcesLoader::Instance();
+        case LoadType::AssetBundle: return nullptr;
+    }
+    return nullptr;
+}

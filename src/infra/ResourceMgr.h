@@ -1,0 +1,11 @@
+#pragma once
+#include "infra/IResourceMgr.h"
+#include "infra/LoadType.h"
+
+// The asset source for a load type.
+class ResourceMgr {
+public:
+    // The shipped resources (ResourcesLoader) for Resource; none for AssetBundle, which the game
+    // does not support.
+    static IResourceMgr* GetManager(LoadType type);
+};
