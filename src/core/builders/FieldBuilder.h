@@ -46,7 +46,7 @@ public:
     Items::Field* OccupiedFieldAt(Core::Data::Point pos) const;
 
     // Every field, in the order made.
-    const Core::Data::OrderedSet<Items::Field*>& Fields() const { return _fields; }
+    const Items::FieldSet& Fields() const { return _fields; }
 
     // The first node at 1 to 9 steps from `start` in `dir`, or nullptr. The walk never wraps
     // past the ends of the coordinate range.
@@ -61,7 +61,7 @@ private:
 
     std::unordered_map<Core::Data::PointDir, Items::Field*> _fieldMap;
     std::unordered_map<Core::Data::Point, Items::Field*> _occupiedFields;
-    Core::Data::OrderedSet<Items::Field*> _fields;
+    Items::FieldSet _fields;
     std::vector<std::unique_ptr<Items::Field>> _ownedFields;
 };
 

@@ -6,12 +6,8 @@
 #include <vector>
 
 #include "core/data/OrderedSet.h"
-
-namespace Core::Items
-{
-class Field;
-class Node;
-} // namespace Core::Items
+#include "core/items/Field.h"
+#include "core/items/Node.h"
 
 namespace Core::Data
 {
@@ -25,8 +21,8 @@ namespace Core::Data
 class Island
 {
 public:
-    using NodeSet = OrderedSet<Items::Node*>;
-    using FieldSet = OrderedSet<Items::Field*>;
+    using NodeSet = Items::NodeSet;
+    using FieldSet = Items::FieldSet;
 
     explicit Island(Items::Node* node);
     Island(NodeSet connectedNodes, FieldSet connectedFields);

@@ -42,7 +42,7 @@ public:
     bool IsConnected(const Items::Node* start, const Items::Node* end) const;
 
 private:
-    std::unordered_map<const Items::Node*, std::shared_ptr<Island>> _islandMap;
+    std::unordered_map<const Items::Node*, std::shared_ptr<Island>, Items::NodeHash> _islandMap;
 };
 
 } // namespace Core::Data

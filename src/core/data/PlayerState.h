@@ -11,8 +11,6 @@
 namespace Core::Items
 {
 class Arc;
-class Field;
-class Node;
 } // namespace Core::Items
 
 namespace Core::Game
@@ -29,8 +27,8 @@ namespace Core::Data
 class PlayerState
 {
 public:
-    using NodeSet = OrderedSet<Items::Node*>;
-    using FieldSet = OrderedSet<Items::Field*>;
+    using NodeSet = Items::NodeSet;
+    using FieldSet = Items::FieldSet;
     using ArcSet = OrderedSet<Items::Arc*>;
 
     // Copies the board's nodes, fields and arcs; every derived set starts empty.

@@ -57,8 +57,8 @@ public:
 
     // The arcs that lie on fields, in the order they were laid there.
     const Core::Data::OrderedSet<Items::Arc*>& Arcs() const { return _arcs; }
-    const Core::Data::OrderedSet<Items::Node*>& Nodes() const { return _grid.Nodes(); }
-    const Core::Data::OrderedSet<Items::Field*>& Fields() const { return _grid.Fields(); }
+    const Items::NodeSet& Nodes() const { return _grid.Nodes(); }
+    const Items::FieldSet& Fields() const { return _grid.Fields(); }
 
     Items::Node* StartNode() const { return _startNode; }
     void SetStartNode(Items::Node* node) { _startNode = node; }

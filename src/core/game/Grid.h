@@ -41,8 +41,8 @@ public:
     Items::Arc* GetArcAt(Core::Data::Point pos, Core::Data::Direction dir) const;
 
     // Every node, in the order added.
-    const Core::Data::OrderedSet<Items::Node*>& Nodes() const { return _nodes; }
-    const Core::Data::OrderedSet<Items::Field*>& Fields() const { return _fieldBuilder.Fields(); }
+    const Items::NodeSet& Nodes() const { return _nodes; }
+    const Items::FieldSet& Fields() const { return _fieldBuilder.Fields(); }
     // The extent of the node positions: (max x - min x, max y - min y); (0,0) when empty.
     Core::Data::Point Size() const;
 
@@ -51,7 +51,7 @@ public:
 private:
     Items::NodeMap _nodeMap;
     Builders::FieldBuilder _fieldBuilder;
-    Core::Data::OrderedSet<Items::Node*> _nodes;
+    Items::NodeSet _nodes;
     std::vector<std::unique_ptr<Items::Node>> _ownedNodes;
 };
 

@@ -13,8 +13,19 @@ using Core::Data::Direction;
 using Core::Data::DirectionExtensions;
 using Core::Data::Point;
 
+namespace
+{
+
+// A puzzle always has a board; a missing one becomes an empty board on which nothing moves.
+std::unique_ptr<GameBoard> OrEmptyBoard(std::unique_ptr<GameBoard> board)
+{
+    return board != nullptr ? std::move(board) : std::make_unique<GameBoard>(Level());
+}
+
+} // namespace
+
 Puzzle::Puzzle(std::unique_ptr<GameBoard> gameBoard)
-    : _gameBoard(std::move(gameBoard)), _player(std::make_unique<Core::Data::Player>(*_gameBoard))
+    : _gameBoard(OrEmptyBoard(std::move(gameBoard))), _player(std::make_unique<Core::Data::Player>(*_gameBoard))
 {
 }
 

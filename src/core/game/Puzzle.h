@@ -21,8 +21,8 @@ namespace Core::Game
 class Puzzle
 {
 public:
-    // Takes the board (which must not be null) and puts the player on its start node with the
-    // level record's saved move count and best score.
+    // Takes the board and puts the player on its start node with the level record's saved move
+    // count and best score. Given no board, the puzzle plays an empty one (every move refused).
     explicit Puzzle(std::unique_ptr<GameBoard> gameBoard);
     Puzzle(const Puzzle&) = delete;
     Puzzle& operator=(const Puzzle&) = delete;

@@ -95,6 +95,11 @@ bool Field::ContainsNode(const Node& node) const
     return node == *_parentNode || node == *_connectedNode;
 }
 
+std::size_t FieldHash::operator()(const Field* field) const noexcept
+{
+    return field != nullptr ? std::hash<Core::Data::PointDir>{}(field->PointDir()) : 0;
+}
+
 std::string Field::ToString() const
 {
     return _parentNode->Position().ToString() + " -> " + _connectedNode->Position().ToString() + " [" +

@@ -16,6 +16,16 @@ namespace Core::Items
 
 class Arc;
 class Node;
+class Field;
+
+// Hashes a field held by pointer with the field's own hash (its PointDir's). Fields of one
+// board have distinct keys, so pointer identity and field equality agree.
+struct FieldHash
+{
+    std::size_t operator()(const Field* field) const noexcept;
+};
+
+using FieldSet = Core::Data::OrderedSet<Field*, FieldHash>;
 
 // The straight gap between two nodes on a row or column with no node between them: the only
 // place an arc can lie. The lower (vertical) or left (horizontal) node is its parent.
@@ -49,7 +59,7 @@ public:
     bool HasArc() const { return _arc != nullptr; }
 
     // The fields that cross this one, in the order the crossings were found.
-    const Core::Data::OrderedSet<Field*>& Overlap() const { return _overlap; }
+    const FieldSet& Overlap() const { return _overlap; }
     void AddOverlap(Field* other);
     void RemoveOverlap(Field* other);
 
@@ -79,7 +89,7 @@ private:
     Core::Data::PointDir _pointDir;
     Core::Data::PointDir _connectedPointDir;
     Items::Arc* _arc = nullptr;
-    Core::Data::OrderedSet<Field*> _overlap;
+    FieldSet _overlap;
 };
 
 } // namespace Core::Items

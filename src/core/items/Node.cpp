@@ -69,4 +69,9 @@ std::string Node::ToString() const
     return _position.ToString();
 }
 
+std::size_t NodeHash::operator()(const Node* node) const noexcept
+{
+    return node != nullptr ? std::hash<Core::Data::Point>{}(node->Position()) : 0;
+}
+
 } // namespace Core::Items

@@ -73,6 +73,15 @@ private:
 // The nodes of one board by position.
 using NodeMap = std::unordered_map<Core::Data::Point, Node*>;
 
+// Hashes a node held by pointer with the node's own hash (its position's). Nodes of one board
+// have distinct positions, so pointer identity and node equality agree.
+struct NodeHash
+{
+    std::size_t operator()(const Node* node) const noexcept;
+};
+
+using NodeSet = Core::Data::OrderedSet<Node*, NodeHash>;
+
 } // namespace Core::Items
 
 template <>
