@@ -125,6 +125,22 @@ TEST(Player, AStartIslandHoldingTheFinalNodeIsAWinAtOnce)
     EXPECT_EQ(puzzle->MovesBestScore(), 0) << "the saved best score replaces what MoveTo found";
 }
 
+TEST(Player, APullOnAWonBoardRecordsTheScoreOfTheNextPush)
+{
+    // A ring whose island already holds the final node. Pulling a side that is not a bridge
+    // leaves the player on the final island, and MoveTo records NumMoves + 1 there as well.
+    LevelSpec spec({{0, 0}, {2, 0}, {0, 2}, {2, 2}},
+                   {{{0, 0}, Direction::Right}, {{0, 0}, Direction::Up}, {{2, 0}, Direction::Up}, {{0, 2}, Direction::Right}});
+    spec.moves = 3;
+    auto puzzle = MakePuzzle(spec);
+    ASSERT_NE(puzzle, nullptr);
+    EXPECT_TRUE(puzzle->Win());
+    EXPECT_EQ(puzzle->MovesBestScore(), 0);
+    ASSERT_TRUE(puzzle->PullArc(Point(2, 2), Direction::Right));
+    EXPECT_EQ(puzzle->NumMoves(), 3);
+    EXPECT_EQ(puzzle->MovesBestScore(), 4);
+}
+
 TEST(Player, OnlySuccessfulPushesCount)
 {
     auto puzzle = MakePuzzle(SmallRow());
@@ -215,7 +231,7 @@ TEST(Puzzle, PushTargets)
 
     // Straight back where it came from: a legal push, and it counts.
     Arc* arc = puzzle->PulledArc();
-    EXPECT_TRUE(puzzle->PushArc(Point(2, 1), Direction::Left));
+    ASSERT_TRUE(puzzle->PushArc(Point(2, 1), Direction::Left));
     EXPECT_EQ(puzzle->NumMoves(), 1);
     EXPECT_EQ(arc->Field(), puzzle->Board().GetFieldAt(Point(0, 1), Direction::Right));
     EXPECT_EQ(state.PullPosition(), Point(0, 1)) << "the player ends on the field's parent node";
