@@ -88,6 +88,8 @@ Application::Application(Engine& engine, Settings settings)
         _events.Write("analytics", {{"event", name}, {"values", v}});
     });
 
+    _events.SetBeforeWrite([this] { DrainLog(); });
+
     _hooks[0] = _engine.AddHook(FramePhase::Input, [this] { BeginFrame(); });
     _hooks[1] = _engine.AddHook(FramePhase::Gestures, [this] { DispatchPointers(); });
     _hooks[2] = _engine.AddHook(FramePhase::EndOfFrame, [this] { EndFrame(); });

@@ -33,6 +33,12 @@ void EventLog::CloseFile()
 
 void EventLog::Write(std::string_view type, nlohmann::json fields)
 {
+    if (_beforeWrite && !_writing)
+    {
+        _writing = true;
+        _beforeWrite();
+        _writing = false;
+    }
     nlohmann::json entry = nlohmann::json::object();
     entry["frame"] = _frame;
     entry["time"] = _time;

@@ -56,11 +56,16 @@ public:
 
     const std::deque<nlohmann::json>& Entries() const { return _entries; }
     void SetListener(Listener listener) { _listener = std::move(listener); }
+    // Runs before each entry is added (the application moves pending log lines in first, so
+    // entries keep the order in which things happened).
+    void SetBeforeWrite(std::function<void()> before) { _beforeWrite = std::move(before); }
 
 private:
     std::ofstream _file;
     std::deque<nlohmann::json> _entries;
     Listener _listener;
+    std::function<void()> _beforeWrite;
+    bool _writing = false;
     std::int64_t _frame = 0;
     double _time = 0.0;
 };
