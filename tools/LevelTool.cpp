@@ -1,0 +1,340 @@
+#include "LevelTool.h"
+
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <vector>
+
+#include "LevelSolver.h"
+#include "LevelValidator.h"
+#include "SwipeText.h"
+#include "core/builders/BoardPrinter.h"
+#include "core/builders/GameBoardBuilder.h"
+#include "core/data/PointDir.h"
+#include "core/game/GameBoard.h"
+#include "core/game/LevelPack.h"
+#include "core/game/LevelParser.h"
+#include "core/game/Puzzle.h"
+#include "core/items/Arc.h"
+#include "core/items/Field.h"
+
+namespace Tools
+{
+
+using Core::Builders::BoardPrinter;
+using Core::Builders::GameBoardBuilder;
+using Core::Data::Direction;
+using Core::Data::PointDir;
+using Core::Game::Level;
+using Core::Game::LevelPack;
+using Core::Game::Puzzle;
+
+namespace
+{
+
+int UsageFailure(std::ostream& err, const std::string& what)
+{
+    err << "error: " << what << " (run 'quorlet-levels help' for usage)\n";
+    return LevelTool::Usage;
+}
+
+// A level number: plain decimal digits that fit 32 bits.
+std::optional<std::size_t> ParseLevelNumber(const std::string& text)
+{
+    if (text.empty() || text.front() < '0' || text.front() > '9')
+        return std::nullopt;
+    std::int32_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < 0)
+        return std::nullopt;
+    return static_cast<std::size_t>(value);
+}
+
+std::optional<LevelPack> ReadPack(const std::string& path, std::ostream& err)
+{
+    auto result = Core::Game::LevelParser::ReadLevelPackFile(path);
+    if (!result)
+    {
+        err << "error: " << path << ": " << result.Error << "\n";
+        return std::nullopt;
+    }
+    return std::move(result.Pack);
+}
+
+// Checks that `number` names a level of the pack.
+bool HasLevel(const LevelPack& pack, std::size_t number, const std::string& path, std::ostream& err)
+{
+    if (number < pack.Levels().size())
+        return true;
+    err << "error: " << path << " has no level " << number << " (it has " << pack.Levels().size()
+        << (pack.Levels().size() == 1 ? " level)\n" : " levels)\n");
+    return false;
+}
+
+std::string TooLargeText(const Core::Game::GameBoard& board)
+{
+    const std::int64_t cols = 2 * static_cast<std::int64_t>(board.Size().x) + 1;
+    const std::int64_t rows = 2 * static_cast<std::int64_t>(board.Size().y) + 1;
+    return "the board is too large to draw (" + std::to_string(cols) + " columns, " + std::to_string(rows) +
+           " rows; at most " + std::to_string(BoardPrinter::MaxPictureCells) + ")";
+}
+
+// The puzzle of a level as the game resumes it: a pull in progress when it was saved is made
+// again from the start node.
+std::unique_ptr<Puzzle> OpenLevel(const Level& level)
+{
+    auto board = GameBoardBuilder::BuildBoard(level);
+    if (!board)
+        return nullptr;
+    auto puzzle = std::make_unique<Puzzle>(std::move(board));
+    if (level.StartPull() != Direction::None)
+        puzzle->PullArc(puzzle->StartNode()->Position(), level.StartPull());
+    return puzzle;
+}
+
+int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    if (args.size() < 2 || args.size() > 3)
+        return UsageFailure(err, "print takes FILE [LEVEL]");
+    std::optional<std::size_t> only;
+    if (args.size() == 3 && !(only = ParseLevelNumber(args[2])))
+        return UsageFailure(err, "LEVEL must be a level number, not '" + args[2] + "'");
+    const auto pack = ReadPack(args[1], err);
+    if (!pack)
+        return LevelTool::Failed;
+    if (only && !HasLevel(*pack, *only, args[1], err))
+        return LevelTool::Failed;
+
+    int status = LevelTool::Ok;
+    for (std::size_t n = 0; n < pack->Levels().size(); ++n)
+    {
+        if (only && n != *only)
+            continue;
+        const Level& level = pack->Levels()[n];
+        out << "level " << n << ": " << level.Name() << "\n";
+        const auto board = GameBoardBuilder::BuildBoard(level);
+        if (!board)
+        {
+            out << "does not build\n";
+            status = LevelTool::Failed;
+            continue;
+        }
+        const auto picture = board->GetBoard({}, {});
+        if (!picture)
+        {
+            out.flush();
+            err << "error: level " << n << ": " << TooLargeText(*board) << "\n";
+            status = LevelTool::Failed;
+            continue;
+        }
+        out << *picture;
+    }
+    return status;
+}
+
+int Play(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    if (args.size() < 3)
+        return UsageFailure(err, "play takes FILE LEVEL [SWIPE ...]");
+    const auto number = ParseLevelNumber(args[2]);
+    if (!number)
+        return UsageFailure(err, "LEVEL must be a level number, not '" + args[2] + "'");
+    std::vector<PointDir> swipes;
+    for (std::size_t i = 3; i < args.size(); ++i)
+    {
+        const auto swipe = SwipeText::Parse(args[i]);
+        if (!swipe)
+            return UsageFailure(err, "'" + args[i] + "' is not a swipe X,Y,DIR with DIR one of Up, Down, Left, Right");
+        swipes.push_back(*swipe);
+    }
+    const auto pack = ReadPack(args[1], err);
+    if (!pack)
+        return LevelTool::Failed;
+    if (!HasLevel(*pack, *number, args[1], err))
+        return LevelTool::Failed;
+
+    const auto puzzle = OpenLevel(pack->Levels()[*number]);
+    if (!puzzle)
+    {
+        err << "error: level " << *number << " does not build\n";
+        return LevelTool::Failed;
+    }
+    if (!puzzle->Board().GetBoard({}, {}))
+    {
+        err << "error: level " << *number << ": " << TooLargeText(puzzle->Board()) << "\n";
+        return LevelTool::Failed;
+    }
+
+    for (const PointDir& swipe : swipes)
+    {
+        const bool push = puzzle->IsPulled();
+        const bool ok = push ? puzzle->PushArc(swipe.Point, swipe.Direction)
+                             : puzzle->PullArc(swipe.Point, swipe.Direction);
+        out << SwipeText::Format(swipe) << (push ? " push " : " pull ") << (ok ? "ok" : "refused") << "\n";
+    }
+
+    const auto& state = puzzle->PlayerState();
+    const auto& pushFields = state.PushFields().Items();
+    out << puzzle->Board().GetBoard({}, std::span<Core::Items::Field* const>(pushFields)).value_or("");
+    out << "moves=" << puzzle->NumMoves() << " best=" << puzzle->MovesBestScore()
+        << " win=" << (puzzle->Win() ? "true" : "false") << " held="
+        << (puzzle->IsPulled() ? std::to_string(puzzle->PulledArc()->Length()) : std::string("none"))
+        << " player=" << state.PullPosition().ToString() << "\n";
+    return LevelTool::Ok;
+}
+
+int Validate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    if (args.size() != 2)
+        return UsageFailure(err, "validate takes FILE");
+    const auto pack = ReadPack(args[1], err);
+    if (!pack)
+        return LevelTool::Failed;
+    int status = LevelTool::Ok;
+    for (std::size_t n = 0; n < pack->Levels().size(); ++n)
+    {
+        const auto problem = LevelValidator::Check(pack->Levels()[n]);
+        out << "level " << n << ": " << problem.value_or("ok") << "\n";
+        if (problem)
+            status = LevelTool::Failed;
+    }
+    return status;
+}
+
+// Plays the line from the level as stored and checks that it wins with exactly `par` pushes,
+// every swipe accepted. The solver works on its own reduced copy of the board; this keeps a
+// fault there from ever being printed as an answer.
+bool Replays(const Level& level, const LevelSolver::Result& result)
+{
+    const auto puzzle = OpenLevel(level);
+    const std::int64_t before = puzzle->NumMoves();
+    for (const PointDir& swipe : result.Swipes)
+    {
+        if (puzzle->IsPulled())
+        {
+            const auto* node = puzzle->Board().NodeAt(swipe.Point);
+            if (node == nullptr || !puzzle->PlayerState().HasNodeAt(node) ||
+                !puzzle->PushArc(swipe.Point, swipe.Direction))
+                return false;
+        }
+        else if (!puzzle->PullArc(swipe.Point, swipe.Direction))
+            return false;
+    }
+    return puzzle->Win() && puzzle->NumMoves() - before == result.Par;
+}
+
+int Solve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    if (args.size() < 2 || args.size() > 3)
+        return UsageFailure(err, "solve takes FILE [LEVEL]");
+    std::optional<std::size_t> only;
+    if (args.size() == 3 && !(only = ParseLevelNumber(args[2])))
+        return UsageFailure(err, "LEVEL must be a level number, not '" + args[2] + "'");
+    const auto pack = ReadPack(args[1], err);
+    if (!pack)
+        return LevelTool::Failed;
+    if (only && !HasLevel(*pack, *only, args[1], err))
+        return LevelTool::Failed;
+
+    int status = LevelTool::Ok;
+    for (std::size_t n = 0; n < pack->Levels().size(); ++n)
+    {
+        if (only && n != *only)
+            continue;
+        const Level& level = pack->Levels()[n];
+        const auto puzzle = OpenLevel(level);
+        if (!puzzle)
+        {
+            out << "level " << n << ": does not build\n";
+            status = LevelTool::Failed;
+            continue;
+        }
+        std::optional<std::int32_t> held;
+        if (puzzle->IsPulled())
+            held = puzzle->PulledArc()->Length();
+        const auto result = LevelSolver::Solve(puzzle->Board(), held, puzzle->PlayerState().PullPosition());
+        switch (result.Outcome)
+        {
+        case LevelSolver::Outcome::Unsolvable:
+            out << "level " << n << ": unsolvable\n";
+            break;
+        case LevelSolver::Outcome::TooLarge:
+            out.flush();
+            err << "error: level " << n << ": no answer within " << result.States
+                << " positions; the level is too large to solve\n";
+            status = LevelTool::Failed;
+            break;
+        case LevelSolver::Outcome::Solved:
+            if (!Replays(level, result))
+            {
+                out.flush();
+                err << "error: level " << n << ": the line found does not replay to a win\n";
+                status = LevelTool::Failed;
+                break;
+            }
+            out << "level " << n << ": par " << result.Par << "\n";
+            for (std::size_t i = 0; i < result.Swipes.size(); ++i)
+                out << (i ? " " : "") << SwipeText::Format(result.Swipes[i]);
+            out << "\n";
+            break;
+        }
+    }
+    return status;
+}
+
+int Roundtrip(const std::vector<std::string>& args, std::ostream& err)
+{
+    if (args.size() != 3)
+        return UsageFailure(err, "roundtrip takes IN OUT");
+    const auto pack = ReadPack(args[1], err);
+    if (!pack)
+        return LevelTool::Failed;
+    if (const auto error = Core::Game::LevelParser::WriteLevelPackFile(*pack, args[2]))
+    {
+        err << "error: " << args[2] << ": " << *error << "\n";
+        return LevelTool::Failed;
+    }
+    return LevelTool::Ok;
+}
+
+} // namespace
+
+std::string LevelTool::UsageText()
+{
+    return "usage:\n"
+           "  quorlet-levels print FILE [LEVEL]           text picture of every level, or of LEVEL\n"
+           "  quorlet-levels play FILE LEVEL [SWIPE ...]  play swipes X,Y,DIR (DIR: Up, Down, Left, Right)\n"
+           "  quorlet-levels validate FILE                check every level; exit 0 when all are sound\n"
+           "  quorlet-levels solve FILE [LEVEL]           fewest pushes that win, and a line of swipes\n"
+           "  quorlet-levels roundtrip IN OUT             read IN and write it to OUT with the game's writer\n"
+           "LEVEL counts from 0. Exit status: 0 ok, 1 bad file or refused input, 2 usage error.\n";
+}
+
+int LevelTool::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    if (args.empty())
+        return UsageFailure(err, "no command given");
+    const std::string& command = args[0];
+    if (command == "help" || command == "--help" || command == "-h")
+    {
+        out << UsageText();
+        return Ok;
+    }
+    if (command == "print")
+        return Print(args, out, err);
+    if (command == "play")
+        return Play(args, out, err);
+    if (command == "validate")
+        return Validate(args, out, err);
+    if (command == "solve")
+        return Solve(args, out, err);
+    if (command == "roundtrip")
+        return Roundtrip(args, err);
+    return UsageFailure(err, "unknown command '" + command + "'");
+}
+
+} // namespace Tools

@@ -1,0 +1,34 @@
+#pragma once
+
+// Says why a level would not play as its author meant, in words a level designer can act on.
+//
+// The level's board is built again step by step on the board model itself (node by node, then
+// arc by arc) so that the first step that fails can be named: start equal to final, no nodes, a
+// repeated node, a node between two joined nodes, an arc on a missing node or field, an arc on a
+// field that already carries one, arcs on crossing fields. A level that builds is then checked
+// as the game would open it: a stored start pull must be accepted, and every step of its
+// tutorial must be a swipe the game accepts at that point (a pull, then a push from a node of the
+// player's island onto a field of the held arc's length, and so on), or the player could never
+// leave the tutorial.
+
+#include <optional>
+#include <string>
+
+#include "core/game/Level.h"
+
+namespace Tools
+{
+
+class LevelValidator
+{
+public:
+    LevelValidator() = delete;
+
+    // Why the level does not build; nothing when it does.
+    static std::optional<std::string> BuildProblem(const Core::Game::Level& level);
+
+    // The first problem of the level (build, start pull, tutorial); nothing when it is sound.
+    static std::optional<std::string> Check(const Core::Game::Level& level);
+};
+
+} // namespace Tools

@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""Checks the level pack the game ships with:
+
+- it has a title, a description and a version, and at least 12 levels, each with a name;
+- `quorlet-levels validate` finds every level sound (this also plays each tutorial step);
+- `quorlet-levels solve` finds a winning line for every level, and that line, played with
+  `quorlet-levels play`, wins with exactly the par in pushes;
+- the tutorials of the first two levels, played with `play`, win.
+
+    shipped_pack_check.py TOOL PACK WORKDIR
+"""
+import os
+import re
+import subprocess
+import sys
+
+
+def run(args):
+    p = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    return p.stdout.decode("utf-8"), p.stderr.decode("utf-8"), p.returncode
+
+
+def level_blocks(text):
+    """The text of each level entry. The pack lists its levels as block sequence entries
+    ("- name: ...") under "levels:"; this is enough for the pack we write ourselves."""
+    body = text.split("\nlevels:\n", 1)[1]
+    body = re.split(r"\n(?=[a-zA-Z])", body, 1)[0]  # up to the next top-level key
+    return [b for b in re.split(r"(?m)^- ", body) if b.strip()]
+
+
+def tutorial_swipes(block):
+    m = re.search(r"(?ms)^  tutorial:\s*\n((?:  - .*\n(?:    .*\n)*)+)", block + "\n")
+    if not m:
+        return None
+    steps = re.findall(r"parent: \[(-?\d+), (-?\d+)\]\s*\n?\s*direction: (\w+)", m.group(1))
+    return ["%s,%s,%s" % s for s in steps]
+
+
+def main():
+    tool, pack, workdir = sys.argv[1:4]
+    os.makedirs(workdir, exist_ok=True)
+    failures = []
+    text = open(pack, encoding="utf-8").read()
+
+    info = re.search(r"(?ms)^info:\s*\n((?:  .*\n)+)", text)
+    for key in ("title", "description", "version"):
+        if not info or not re.search(r"(?m)^  %s: \S" % key, info.group(1)):
+            failures.append("the pack has no %s" % key)
+
+    out, err, rc = run([tool, "validate", pack])
+    lines = out.splitlines()
+    if rc != 0 or err or any(not l.endswith(": ok") for l in lines):
+        failures.append("validate: exit %d, %r %r" % (rc, out, err))
+    count = len(lines)
+    if count < 12:
+        failures.append("the pack has %d levels, fewer than 12" % count)
+
+    blocks = level_blocks(text)
+    if len(blocks) != count:
+        failures.append("found %d level entries in the text, validate saw %d" % (len(blocks), count))
+    for n, block in enumerate(blocks):
+        if not re.search(r"(?m)^(  )?name: \S", block):
+            failures.append("level %d has no name" % n)
+
+    out, err, rc = run([tool, "solve", pack])
+    solved = re.findall(r"(?m)^level (\d+): par (\d+)\n(.*)$", out)
+    if rc != 0 or err or len(solved) != count:
+        failures.append("solve: exit %d, %d of %d levels solved, %r" % (rc, len(solved), count, err))
+    pars = {}
+    for n, par, line in solved:
+        n, par = int(n), int(par)
+        pars[n] = par
+        swipes = line.split()
+        if par < 1:
+            failures.append("level %d is won before any move" % n)
+        pout, perr, prc = run([tool, "play", pack, str(n)] + swipes)
+        plines = pout.splitlines()
+        pushes = sum(1 for l in plines[:len(swipes)] if l.endswith(" push ok"))
+        refused = [l for l in plines[:len(swipes)] if l.endswith(" refused")]
+        if prc != 0 or refused or pushes != par or not re.search(r" win=true ", plines[-1]):
+            failures.append("level %d: the solver's line %r does not win in %d pushes: %r" % (
+                n, line, par, pout))
+
+    for n in (0, 1):
+        swipes = tutorial_swipes(blocks[n]) if n < len(blocks) else None
+        if not swipes:
+            failures.append("level %d has no tutorial" % n)
+            continue
+        pout, perr, prc = run([tool, "play", pack, str(n)] + swipes)
+        plines = pout.splitlines()
+        if prc != 0 or any(l.endswith(" refused") for l in plines[:len(swipes)]) or \
+                not re.search(r" win=true ", plines[-1]):
+            failures.append("level %d: the tutorial %r does not win: %r" % (n, swipes, pout))
+        elif n in pars and sum(1 for l in plines if l.endswith(" push ok")) != pars[n]:
+            failures.append("level %d: the tutorial takes more pushes than the par %d" % (n, pars[n]))
+
+    print("shipped pack: %d levels, pars %s" % (count, " ".join(str(pars.get(i, "?")) for i in range(count))))
+    for f in failures:
+        print("FAIL " + f)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
