@@ -96,13 +96,13 @@ SafeFile::ReadResult SafeFile::Read(const std::string& path, std::size_t maxByte
     } while (raw < 0 && errno == EINTR);
     if (raw < 0) {
         result.Missing = errno == ENOENT;
-        result.Error = ErrnoText("cannot open", path, errno);
+        result.Error = std::string("cannot open: ") + std::strerror(errno);
         return result;
     }
     Fd fd(raw);
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        result.Error = "cannot read " + path + ": not a regular file";
+        result.Error = "cannot read: not a regular file";
         return result;
     }
     std::string text;
@@ -111,13 +111,12 @@ SafeFile::ReadResult SafeFile::Read(const std::string& path, std::size_t maxByte
         const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
-            result.Error = ErrnoText("cannot read", path, errno);
+            result.Error = std::string("cannot read: ") + std::strerror(errno);
             return result;
         }
         if (n == 0) break;
         if (text.size() + static_cast<std::size_t>(n) > maxBytes) {
-            result.Error = "cannot read " + path + ": the file is larger than " +
-                           std::to_string(maxBytes) + " bytes";
+            result.Error = "cannot read: the file is larger than " + std::to_string(maxBytes) + " bytes";
             return result;
         }
         text.append(buffer, static_cast<std::size_t>(n));
@@ -188,14 +187,14 @@ SafeFile::ReadResult SafeFile::Read(const std::string& path, std::size_t maxByte
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         result.Missing = !Exists(path);
-        result.Error = "cannot open " + path;
+        result.Error = "cannot open";
         return result;
     }
     std::string text;
     char buffer[65536];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
         if (text.size() + static_cast<std::size_t>(in.gcount()) > maxBytes) {
-            result.Error = "cannot read " + path + ": the file is too large";
+            result.Error = "cannot read: the file is too large";
             return result;
         }
         text.append(buffer, static_cast<std::size_t>(in.gcount()));

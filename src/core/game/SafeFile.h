@@ -18,7 +18,7 @@ class SafeFile {
 public:
     struct ReadResult {
         std::optional<std::string> Text;  // the file's bytes; empty optional on failure
-        std::string Error;                // why the file could not be read
+        std::string Error;                // why the file could not be read (without the path)
         bool Missing = false;             // true when there is no file at the path
     };
 

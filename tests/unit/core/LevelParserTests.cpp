@@ -383,6 +383,11 @@ TEST(LevelFiles, WriteAndReadAFile)
     const LevelPack other = MakePack({MakeLevel("c", 0)});
     EXPECT_EQ(LevelParser::WriteLevelPackFile(other, path), std::nullopt);
     EXPECT_EQ(*LevelParser::ReadLevelPackFile(path).Pack, other);
+
+    // A target that has the temporary file's own name is written through another name.
+    const std::string tempNamed = folder / "TempLevels.yaml";
+    EXPECT_EQ(LevelParser::WriteLevelPackFile(pack, tempNamed), std::nullopt);
+    EXPECT_EQ(*LevelParser::ReadLevelPackFile(tempNamed).Pack, pack);
 }
 
 TEST(LevelFiles, FileErrorsAreReported)
@@ -390,7 +395,8 @@ TEST(LevelFiles, FileErrorsAreReported)
     QuorletTest::TempFolder folder;
     const auto missing = LevelParser::ReadLevelPackFile(folder / "missing.yaml");
     EXPECT_FALSE(missing);
-    EXPECT_NE(missing.Error.find("missing.yaml"), std::string::npos) << missing.Error;
+    // The caller names the file; the error says what went wrong with it.
+    EXPECT_EQ(missing.Error, "cannot open: No such file or directory");
 
     const auto aFolder = LevelParser::ReadLevelPackFile(folder.Path());
     EXPECT_FALSE(aFolder);
