@@ -2,8 +2,10 @@
 // The desktop platform's two ways of running a scene, chosen by the game executable:
 //   RunDesktop     a window (GLFW, OpenGL 3.3 core) with mouse and keyboard input and sound on
 //                  the default OpenAL device; runs until the window closes, the game quits or
-//                  options.Frames frames have run. With options.ScreenshotFile set it also
-//                  writes the last frame drawn to that PNG (the window test uses this).
+//                  options.Frames frames have run. With a screenshot file (options.ScreenshotFile,
+//                  or the QUORLET_WINDOW_SCREENSHOT environment variable, since the command
+//                  line's --screenshot asks for the offscreen run) it also writes the last
+//                  frame drawn to that PNG; the window test uses this.
 //   RunScreenshot  no window and no X server: renders options.Frames frames (SettleFrames
 //                  when not given) offscreen through EGL at options.Width x options.Height on
 //                  the fixed frame time, writes the last one to options.ScreenshotFile, exits.
@@ -21,6 +23,9 @@ inline constexpr int SettleFrames = 120;
 
 int RunDesktop(const engine::RunOptions& options, const engine::SceneFactory& scene);
 int RunScreenshot(const engine::RunOptions& options, const engine::SceneFactory& scene);
+
+// Where the window writes its last frame, or empty for nowhere.
+std::filesystem::path WindowScreenshotFile(const engine::RunOptions& options);
 
 // The message printed when there is no display to open a window on.
 const char* NoDisplayMessage();

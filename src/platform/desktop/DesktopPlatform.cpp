@@ -1,11 +1,11 @@
 #include "platform/desktop/DesktopPlatform.h"
 
+#include "engine/Engine.h"
 #include "engine/app/Application.h"
 #include "engine/app/Runtime.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
-#include "engine/render/RenderList.h"
 #include "platform/desktop/EglOffscreen.h"
 #include "platform/desktop/GlfwWindow.h"
 #include "platform/desktop/PngFile.h"
@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <thread>
@@ -83,6 +84,13 @@ std::vector<std::uint8_t> ReadBackBuffer(int width, int height)
 
 } // namespace
 
+std::filesystem::path WindowScreenshotFile(const engine::RunOptions& options)
+{
+    if (!options.ScreenshotFile.empty()) return options.ScreenshotFile;
+    const char* file = std::getenv("QUORLET_WINDOW_SCREENSHOT");
+    return file != nullptr ? std::filesystem::path(file) : std::filesystem::path();
+}
+
 const char* NoDisplayMessage()
 {
     return "quorlet: no display to open a window on (DISPLAY is not set); play in the browser with "
@@ -121,14 +129,12 @@ int RunScreenshot(const engine::RunOptions& options, const engine::SceneFactory&
         runtime.GetInput().SetScreen(engine::Screen{width, height, options.Dpi});
         runtime.Load(scene);
         const std::int64_t frames = std::max<std::int64_t>(options.Frames.value_or(SettleFrames), 1);
-        engine::RenderList sceneList;
         gl::DrawList drawList;
         for (std::int64_t frame = 0; frame < frames && !runtime.QuitRequested(); ++frame)
         {
             runtime.Frame(options.FrameTime);
-            sceneList = {};
-            runtime.CollectRenderData(sceneList);
-            gl::SceneDrawList::Build(sceneList, width, height, drawList);
+            gl::SceneDrawList::Build(runtime.GetEngine().GetScene(), &runtime.App().Labels(), width, height,
+                                     drawList);
             target.Bind();
             renderer.Render(drawList, width, height);
         }
@@ -170,8 +176,8 @@ int RunDesktop(const engine::RunOptions& options, const engine::SceneFactory& sc
         window.Attach(runtime.GetInput());
         runtime.Load(scene);
 
-        engine::RenderList sceneList;
         gl::DrawList drawList;
+        const std::filesystem::path screenshot = WindowScreenshotFile(options);
         double last = glfwGetTime();
         std::int64_t frame = 0;
         std::uint64_t cursorVersion = 0;
@@ -200,17 +206,16 @@ int RunDesktop(const engine::RunOptions& options, const engine::SceneFactory& sc
 
             const int width = std::max(window.FramebufferWidth(), 1);
             const int height = std::max(window.FramebufferHeight(), 1);
-            sceneList = {};
-            runtime.CollectRenderData(sceneList);
-            gl::SceneDrawList::Build(sceneList, width, height, drawList);
+            gl::SceneDrawList::Build(runtime.GetEngine().GetScene(), &runtime.App().Labels(), width, height,
+                                     drawList);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             renderer.Render(drawList, width, height);
 
             ++frame;
             const bool lastFrame =
                 closing || runtime.QuitRequested() || (options.Frames && frame >= *options.Frames);
-            if (lastFrame && !options.ScreenshotFile.empty())
-                ok = WriteImage(options.ScreenshotFile, width, height, ReadBackBuffer(width, height));
+            if (lastFrame && !screenshot.empty())
+                ok = WriteImage(screenshot, width, height, ReadBackBuffer(width, height));
             window.SwapBuffers();
             if (lastFrame) break;
             // A frame-rate cap the game asked for, on top of vsync (which a virtual display

@@ -1,0 +1,28 @@
+#pragma once
+// Fills a DrawList from the engine's scene: the main camera's matrices and clear colour, every
+// active mesh renderer with its material (main colour, "_EmissionColor", shader kind), every
+// sprite and text label (in the world, or in pixels under a screen-space canvas), and the
+// frame's immediate-mode labels. Shared by the desktop and web platforms.
+
+#include "platform/gl/DrawList.h"
+
+namespace engine
+{
+class Scene;
+class ScreenLabels;
+enum class MeshKind;
+} // namespace engine
+
+namespace platform::gl
+{
+
+class SceneDrawList
+{
+public:
+    // width and height are the drawable's size in pixels; labels may be null.
+    static void Build(const engine::Scene& scene, const engine::ScreenLabels* labels, int width, int height,
+                      DrawList& out);
+    static MeshShape ShapeOf(engine::MeshKind kind);
+};
+
+} // namespace platform::gl
