@@ -1,5 +1,6 @@
 #include "core/game/Grid.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Core::Game
@@ -18,6 +19,19 @@ bool Grid::AddNode(std::unique_ptr<Items::Node> node)
     _ownedNodes.push_back(std::move(node));
     _nodeMap.emplace(raw->Position(), raw);
     _nodes.Add(raw);
+    const Point pos = raw->Position();
+    if (_nodes.Count() == 1)
+    {
+        _minX = _maxX = pos.x;
+        _minY = _maxY = pos.y;
+    }
+    else
+    {
+        _minX = std::min<std::int64_t>(_minX, pos.x);
+        _maxX = std::max<std::int64_t>(_maxX, pos.x);
+        _minY = std::min<std::int64_t>(_minY, pos.y);
+        _maxY = std::max<std::int64_t>(_maxY, pos.y);
+    }
     _fieldBuilder.BuildFields(*raw, _nodeMap);
     return true;
 }
@@ -31,6 +45,7 @@ bool Grid::RemoveNode(Point pos)
     _nodeMap.erase(it);
     _nodes.Remove(node);
     _fieldBuilder.DestroyFields(*node);
+    RecomputeBounds();
     return true;
 }
 
@@ -63,11 +78,26 @@ Items::Arc* Grid::GetArcAt(Point pos, Direction dir) const
 
 Point Grid::Size() const
 {
-    std::vector<Point> positions;
-    positions.reserve(_nodes.Count());
+    if (_nodes.Empty())
+        return Point::Zero;
+    // The same extent as Point::Boundary of the positions, clamped in the same way.
+    const Point corners[] = {{static_cast<std::int32_t>(_minX), static_cast<std::int32_t>(_minY)},
+                             {static_cast<std::int32_t>(_maxX), static_cast<std::int32_t>(_maxY)}};
+    return Point::Boundary(corners);
+}
+
+void Grid::RecomputeBounds()
+{
+    bool first = true;
     for (const Items::Node* node : _nodes)
-        positions.push_back(node->Position());
-    return Point::Boundary(positions);
+    {
+        const Point pos = node->Position();
+        _minX = first ? pos.x : std::min<std::int64_t>(_minX, pos.x);
+        _maxX = first ? pos.x : std::max<std::int64_t>(_maxX, pos.x);
+        _minY = first ? pos.y : std::min<std::int64_t>(_minY, pos.y);
+        _maxY = first ? pos.y : std::max<std::int64_t>(_maxY, pos.y);
+        first = false;
+    }
 }
 
 } // namespace Core::Game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -49,6 +50,14 @@ public:
     const Builders::FieldBuilder& GetFieldBuilder() const { return _fieldBuilder; }
 
 private:
+    // The bounds of the node positions, kept as nodes arrive (and recomputed when one goes), so
+    // that asking for the size after every placement keeps building a board linear.
+    void RecomputeBounds();
+
+    std::int64_t _minX = 0;
+    std::int64_t _maxX = 0;
+    std::int64_t _minY = 0;
+    std::int64_t _maxY = 0;
     Items::NodeMap _nodeMap;
     Builders::FieldBuilder _fieldBuilder;
     Items::NodeSet _nodes;

@@ -171,7 +171,9 @@ TEST(Grid, ACrossingPointIsHandedOnWhenItsFirstFieldGoes)
     Field* vertical = grid.GetFieldAt(Point(2, 0), Direction::Up);
 
     // The horizontal field claimed (2,1) first; removing its left node removes it.
+    EXPECT_EQ(grid.Size(), Point(4, 3));
     ASSERT_TRUE(grid.RemoveNode(Point(0, 1)));
+    EXPECT_EQ(grid.Size(), Point(2, 3)) << "the extent shrinks with the node";
     EXPECT_EQ(grid.GetFieldBuilder().OccupiedFieldAt(Point(2, 1)), vertical);
     EXPECT_EQ(grid.GetFieldBuilder().OccupiedFieldAt(Point(1, 1)), nullptr);
 
