@@ -30,8 +30,7 @@ public:
     {
         const std::int64_t column = 2 * (static_cast<std::int64_t>(p.x) - _originX) + dx;
         const std::int64_t row = 2 * (static_cast<std::int64_t>(p.y) - _originY) + dy;
-        if (column < 0 || column >= _columns || row < 0 || row >= _rows)
-            return;
+        if (column < 0 || column >= _columns || row < 0 || row >= _rows) return;
         _grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = c;
     }
 
@@ -62,12 +61,10 @@ std::optional<std::string> BoardPrinter::GetBoard(Point size, std::span<Items::N
                                                   std::span<Items::Field* const> pullFields,
                                                   std::span<Items::Field* const> pushFields)
 {
-    if (size.x < 0 || size.y < 0)
-        return std::nullopt;
+    if (size.x < 0 || size.y < 0) return std::nullopt;
     const std::int64_t columns = 2 * static_cast<std::int64_t>(size.x) + 1;
     const std::int64_t rows = 2 * static_cast<std::int64_t>(size.y) + 1;
-    if (columns > MaxPictureCells || rows > MaxPictureCells)
-        return std::nullopt;
+    if (columns > MaxPictureCells || rows > MaxPictureCells) return std::nullopt;
 
     Point origin = Point::Zero;
     if (!nodes.empty())
@@ -84,11 +81,9 @@ std::optional<std::string> BoardPrinter::GetBoard(Point size, std::span<Items::N
         if (const Items::Field* field = arc->Field())
             canvas.MarkField(*field, DirectionExtensions::IsHorizontal(field->Direction()) ? ArcH : ArcV);
     for (const Items::Field* field : pullFields)
-        if (field != nullptr)
-            canvas.MarkField(*field, PullField);
+        if (field != nullptr) canvas.MarkField(*field, PullField);
     for (const Items::Field* field : pushFields)
-        if (field != nullptr)
-            canvas.MarkField(*field, PushField);
+        if (field != nullptr) canvas.MarkField(*field, PushField);
     return BuildCharGrid(canvas.Grid());
 }
 

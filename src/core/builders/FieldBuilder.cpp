@@ -24,8 +24,7 @@ namespace
 Node* NearestFrom(Point start, Direction dir, const Items::NodeMap& nodeMap)
 {
     const Point v = DirectionExtensions::ToPoint(dir);
-    if (v == Point::Zero)
-        return nullptr;
+    if (v == Point::Zero) return nullptr;
     for (std::int64_t k = 1; k < Field::MaxLength; ++k)
     {
         const std::int64_t x = start.x + k * v.x;
@@ -34,8 +33,7 @@ Node* NearestFrom(Point start, Direction dir, const Items::NodeMap& nodeMap)
             y < std::numeric_limits<std::int32_t>::min() || y > std::numeric_limits<std::int32_t>::max())
             return nullptr;
         auto it = nodeMap.find(Point{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)});
-        if (it != nodeMap.end())
-            return it->second;
+        if (it != nodeMap.end()) return it->second;
     }
     return nullptr;
 }
@@ -60,8 +58,7 @@ bool FieldBuilder::CanAddNode(Point pos, const Items::NodeMap& nodeMap)
         // that field passing through `pos`: no node lies between the two (it is the nearest)
         // and the field's far end is not `pos` (no node stands there yet).
         const Node* other = NearestFrom(pos, dir, nodeMap);
-        if (other != nullptr && other->Fields().ContainsKey(DirectionExtensions::Opposite(dir)))
-            return false;
+        if (other != nullptr && other->Fields().ContainsKey(DirectionExtensions::Opposite(dir))) return false;
     }
     return true;
 }
@@ -86,22 +83,18 @@ void FieldBuilder::DestroyFields(Node& node)
 void FieldBuilder::AddField(Node& node, Direction dir, const Items::NodeMap& nodeMap)
 {
     Node* other = NearestNode(node, dir, nodeMap);
-    if (other == nullptr)
-        return;
+    if (other == nullptr) return;
     // The partner already holding a field towards this node would be entered twice; the grid
     // refuses such a node before it gets here (CanAddNode).
-    if (other->Fields().ContainsKey(DirectionExtensions::Opposite(dir)))
-        return;
+    if (other->Fields().ContainsKey(DirectionExtensions::Opposite(dir))) return;
 
     const std::int32_t length = node.GetDistance(*other);
 
-    if (Field* const* existing = node.Fields().Find(dir))
-        RemoveField(*existing);
+    if (Field* const* existing = node.Fields().Find(dir)) RemoveField(*existing);
 
     Node* parent = &node;
     Node* connected = other;
-    if (DirectionExtensions::IsDownLeft(dir))
-        std::swap(parent, connected);
+    if (DirectionExtensions::IsDownLeft(dir)) std::swap(parent, connected);
 
     auto owned = std::make_unique<Field>(length, *parent, *connected);
     Field* field = owned.get();
@@ -135,14 +128,12 @@ void FieldBuilder::AddOccupied(Field& field)
 
 void FieldBuilder::RemoveField(Field* field)
 {
-    if (field == nullptr || !_fields.Contains(field))
-        return;
+    if (field == nullptr || !_fields.Contains(field)) return;
 
     field->DisconnectNodes();
 
     for (const auto& key : {field->PointDir(), field->ConnectedPointDir()})
-        if (auto it = _fieldMap.find(key); it != _fieldMap.end() && it->second == field)
-            _fieldMap.erase(it);
+        if (auto it = _fieldMap.find(key); it != _fieldMap.end() && it->second == field) _fieldMap.erase(it);
     _fields.Remove(field);
 
     // Release the interior points. A point that a crossing field also passes through is handed
@@ -152,8 +143,7 @@ void FieldBuilder::RemoveField(Field* field)
     {
         const Point p = field->Position() + i * v;
         auto it = _occupiedFields.find(p);
-        if (it == _occupiedFields.end() || it->second != field)
-            continue;
+        if (it == _occupiedFields.end() || it->second != field) continue;
         _occupiedFields.erase(it);
         for (Field* crossing : field->Overlap())
         {

@@ -18,7 +18,7 @@ struct Row
     Point point;
     Direction rotated; // a quarter turn counter-clockwise
     glm::vec3 vector;
-    float rotation;    // degrees about z
+    float rotation; // degrees about z
     glm::vec3 axis;
     std::string_view name;
 };
@@ -43,11 +43,16 @@ Direction RotatedClockwise(Direction direction)
 {
     switch (direction)
     {
-    case Direction::Up: return Direction::Right;
-    case Direction::Right: return Direction::Down;
-    case Direction::Down: return Direction::Left;
-    case Direction::Left: return Direction::Up;
-    default: return Direction::None;
+    case Direction::Up:
+        return Direction::Right;
+    case Direction::Right:
+        return Direction::Down;
+    case Direction::Down:
+        return Direction::Left;
+    case Direction::Left:
+        return Direction::Up;
+    default:
+        return Direction::None;
     }
 }
 
@@ -113,14 +118,10 @@ bool DirectionExtensions::IsDownLeft(Direction direction)
 
 Direction DirectionExtensions::ToDirection(SwipeDirection swipe)
 {
-    if (HasAny(swipe, SwipeDirection::Left))
-        return Direction::Left;
-    if (HasAny(swipe, SwipeDirection::Right))
-        return Direction::Right;
-    if (HasAny(swipe, SwipeDirection::Up))
-        return Direction::Up;
-    if (HasAny(swipe, SwipeDirection::Down))
-        return Direction::Down;
+    if (HasAny(swipe, SwipeDirection::Left)) return Direction::Left;
+    if (HasAny(swipe, SwipeDirection::Right)) return Direction::Right;
+    if (HasAny(swipe, SwipeDirection::Up)) return Direction::Up;
+    if (HasAny(swipe, SwipeDirection::Down)) return Direction::Down;
     return Direction::None;
 }
 
@@ -132,8 +133,7 @@ std::string_view DirectionExtensions::ToString(Direction direction)
 std::optional<Direction> DirectionExtensions::Parse(std::string_view name)
 {
     for (std::size_t i = 0; i < Table.size(); ++i)
-        if (Table[i].name == name)
-            return static_cast<Direction>(i);
+        if (Table[i].name == name) return static_cast<Direction>(i);
     return std::nullopt;
 }
 

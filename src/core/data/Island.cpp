@@ -27,23 +27,20 @@ struct Frame
 };
 
 // The next neighbour of the frame's node still to visit, or nullptr when the frame is done.
-template <typename Visited>
-Node* NextNeighbour(Frame& frame, const Visited& visited)
+template <typename Visited> Node* NextNeighbour(Frame& frame, const Visited& visited)
 {
     while (true)
     {
         if (frame.next >= frame.connections.size())
         {
-            if (frame.towardsConnected)
-                return nullptr;
+            if (frame.towardsConnected) return nullptr;
             frame.towardsConnected = true;
             frame.next = 0;
             continue;
         }
         Field* field = frame.connections[frame.next++];
         Node* neighbour = frame.towardsConnected ? field->ConnectedNode() : field->ParentNode();
-        if (!visited.Contains(neighbour))
-            return neighbour;
+        if (!visited.Contains(neighbour)) return neighbour;
     }
 }
 
@@ -71,8 +68,7 @@ Island::Island(NodeSet connectedNodes, FieldSet connectedFields)
 bool Island::IsFinal() const
 {
     for (const Node* node : _connectedNodes)
-        if (node->Final())
-            return true;
+        if (node->Final()) return true;
     return false;
 }
 
@@ -80,8 +76,7 @@ std::vector<Field*> Island::Inskirts() const
 {
     std::vector<Field*> fields;
     for (Field* field : _connectedFields)
-        if (field->HasArc())
-            fields.push_back(field);
+        if (field->HasArc()) fields.push_back(field);
     return fields;
 }
 
@@ -89,8 +84,7 @@ std::vector<Field*> Island::Outskirts() const
 {
     std::vector<Field*> fields;
     for (Field* field : _connectedFields)
-        if (!field->HasArc())
-            fields.push_back(field);
+        if (!field->HasArc()) fields.push_back(field);
     return fields;
 }
 
@@ -101,8 +95,7 @@ bool Island::Contains(const Node* node) const
 
 Island& Island::Join(Island& island)
 {
-    if (&island == this)
-        return island;
+    if (&island == this) return island;
     for (Node* node : _connectedNodes)
         island._connectedNodes.Add(node);
     for (Field* field : _connectedFields)
@@ -124,7 +117,8 @@ std::unique_ptr<Island> Island::Split(const Field& field)
 
 void Island::FindConnected(Node* start, NodeSet& nodes, FieldSet& fields)
 {
-    auto enter = [&](Node* node) {
+    auto enter = [&](Node* node)
+    {
         nodes.Add(node);
         for (const auto& [dir, field] : node->Fields())
             fields.Add(field);
@@ -183,8 +177,7 @@ std::string Island::ToString() const
     bool first = true;
     for (const Node* node : _connectedNodes)
     {
-        if (!first)
-            text += ",";
+        if (!first) text += ",";
         text += node->ToString();
         first = false;
     }

@@ -27,8 +27,7 @@ void IslandSet::Connect(const Items::Field& field)
 {
     std::shared_ptr<Island> parentIsland = GetShared(field.ParentNode());
     std::shared_ptr<Island> connectedIsland = GetShared(field.ConnectedNode());
-    if (parentIsland == nullptr || connectedIsland == nullptr)
-        return;
+    if (parentIsland == nullptr || connectedIsland == nullptr) return;
     // The connected node's island survives; the parent's is dropped from the map below.
     parentIsland->Join(*connectedIsland);
     for (Items::Node* node : connectedIsland->ConnectedNodes())
@@ -38,8 +37,7 @@ void IslandSet::Connect(const Items::Field& field)
 void IslandSet::Disconnect(const Items::Field& field)
 {
     std::shared_ptr<Island> island = GetShared(field.ParentNode());
-    if (island == nullptr || island != GetShared(field.ConnectedNode()))
-        return;
+    if (island == nullptr || island != GetShared(field.ConnectedNode())) return;
     std::shared_ptr<Island> split = island->Split(field);
     for (Items::Node* node : split->ConnectedNodes())
         _islandMap[node] = split;

@@ -18,8 +18,7 @@ namespace Core::Data
 // one of these. Removing an element closes its gap (later elements keep their relative order);
 // adding an element again appends it at the end. Removal is linear, which is fine for boards
 // of a few dozen items.
-template <typename T, typename Hash = std::hash<T>, typename Eq = std::equal_to<T>>
-class OrderedSet
+template <typename T, typename Hash = std::hash<T>, typename Eq = std::equal_to<T>> class OrderedSet
 {
 public:
     using value_type = T;
@@ -28,8 +27,7 @@ public:
     // True when the element was not there yet.
     bool Add(const T& item)
     {
-        if (_index.contains(item))
-            return false;
+        if (_index.contains(item)) return false;
         _index.emplace(item, _items.size());
         _items.push_back(item);
         return true;
@@ -39,8 +37,7 @@ public:
     bool Remove(const T& item)
     {
         auto it = _index.find(item);
-        if (it == _index.end())
-            return false;
+        if (it == _index.end()) return false;
         const std::size_t pos = it->second;
         _index.erase(it);
         _items.erase(_items.begin() + static_cast<std::ptrdiff_t>(pos));
@@ -92,8 +89,7 @@ public:
     bool Remove(const K& key)
     {
         auto it = _index.find(key);
-        if (it == _index.end())
-            return false;
+        if (it == _index.end()) return false;
         const std::size_t pos = it->second;
         _index.erase(it);
         _items.erase(_items.begin() + static_cast<std::ptrdiff_t>(pos));

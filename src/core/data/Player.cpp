@@ -47,8 +47,7 @@ bool Player::IsProximal(const Items::Field& field) const
 bool Player::PlayMove(Moves::IMove& move)
 {
     const bool played = move.Play();
-    if (played && dynamic_cast<const Moves::PushMove*>(&move) != nullptr)
-        _numMoves = PlusOne(_numMoves);
+    if (played && dynamic_cast<const Moves::PushMove*>(&move) != nullptr) _numMoves = PlusOne(_numMoves);
     return played;
 }
 

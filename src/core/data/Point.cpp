@@ -40,8 +40,7 @@ constexpr std::int32_t SignOf(std::int32_t v)
 
 std::int32_t RoundCoordinate(float v)
 {
-    if (std::isnan(v))
-        return 0;
+    if (std::isnan(v)) return 0;
     // nearbyint rounds halves to even in the default rounding mode.
     const double r = std::nearbyint(static_cast<double>(v));
     constexpr double lo = std::numeric_limits<std::int32_t>::min();
@@ -104,8 +103,7 @@ Point Point::Abs(Point point)
 
 Point Point::Boundary(std::span<const Point> points)
 {
-    if (points.empty())
-        return Zero;
+    if (points.empty()) return Zero;
     std::int64_t minX = points.front().x, maxX = minX, minY = points.front().y, maxY = minY;
     for (const Point& p : points)
     {
@@ -115,7 +113,8 @@ Point Point::Boundary(std::span<const Point> points)
         maxY = std::max<std::int64_t>(maxY, p.y);
     }
     constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
-    return {static_cast<std::int32_t>(std::min(maxX - minX, hi)), static_cast<std::int32_t>(std::min(maxY - minY, hi))};
+    return {static_cast<std::int32_t>(std::min(maxX - minX, hi)),
+            static_cast<std::int32_t>(std::min(maxY - minY, hi))};
 }
 
 Point Point::Round(glm::vec2 pos)
@@ -136,7 +135,7 @@ glm::vec2 Point::ToVector2() const
 const std::unordered_map<Point, Direction>& Point::Directions()
 {
     static const std::unordered_map<Point, Direction> table{
-        {Point{0, -1}, Direction::Down}, {Point{0, 1}, Direction::Up},     {Point{1, 0}, Direction::Right},
+        {Point{0, -1}, Direction::Down}, {Point{0, 1}, Direction::Up},   {Point{1, 0}, Direction::Right},
         {Point{-1, 0}, Direction::Left}, {Point{0, 0}, Direction::None},
     };
     return table;

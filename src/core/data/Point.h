@@ -76,8 +76,7 @@ Point operator*(std::int32_t k, Point a);
 
 } // namespace Core::Data
 
-template <>
-struct std::hash<Core::Data::Point>
+template <> struct std::hash<Core::Data::Point>
 {
     std::size_t operator()(const Core::Data::Point& p) const noexcept
     {

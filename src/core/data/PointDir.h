@@ -35,8 +35,7 @@ struct PointDir
 
 } // namespace Core::Data
 
-template <>
-struct std::hash<Core::Data::PointDir>
+template <> struct std::hash<Core::Data::PointDir>
 {
     std::size_t operator()(const Core::Data::PointDir& p) const noexcept
     {

@@ -17,8 +17,7 @@ bool GameBoard::PlaceNode(std::unique_ptr<Items::Node> node)
     Items::Node* raw = node.get();
     const bool placed = _grid.AddNode(std::move(node));
     _size = _grid.Size();
-    if (placed)
-        _islandSet.Add(raw);
+    if (placed) _islandSet.Add(raw);
     return placed;
 }
 
@@ -26,31 +25,26 @@ bool GameBoard::CreateArc(Point pos, Direction dir)
 {
     const Items::Node* node = _grid.NodeAt(pos);
     Items::Field* field = nullptr;
-    if (node == nullptr || !node->GetField(pos, dir, field))
-        return false;
+    if (node == nullptr || !node->GetField(pos, dir, field)) return false;
     return CreateArc(field);
 }
 
 bool GameBoard::CreateArc(Items::Field* field)
 {
-    if (field == nullptr || field->HasArc())
-        return false;
+    if (field == nullptr || field->HasArc()) return false;
     auto arc = std::make_unique<Items::Arc>(*field);
     // Only an arc that was placed stays with the board; a refused one is dropped again.
-    if (!Push(arc.get(), field))
-        return false;
+    if (!Push(arc.get(), field)) return false;
     _ownedArcs.push_back(std::move(arc));
     return true;
 }
 
 bool GameBoard::Push(Items::Arc* arc, Items::Field* field)
 {
-    if (arc == nullptr || field == nullptr || !field->ValidPlacement(*arc))
-        return false;
+    if (arc == nullptr || field == nullptr || !field->ValidPlacement(*arc)) return false;
     // An arc still lying elsewhere leaves its old field (and the islands split there) first,
     // so the arc set and the islands never disagree with the fields.
-    if (!arc->IsPulled())
-        Pull(arc);
+    if (!arc->IsPulled()) Pull(arc);
     arc->Push(field);
     _arcs.Add(arc);
     _islandSet.Connect(*field);
@@ -59,8 +53,7 @@ bool GameBoard::Push(Items::Arc* arc, Items::Field* field)
 
 bool GameBoard::Pull(Items::Arc* arc)
 {
-    if (arc == nullptr || arc->IsPulled())
-        return false;
+    if (arc == nullptr || arc->IsPulled()) return false;
     Items::Field* field = arc->Field();
     _arcs.Remove(arc);
     arc->Pull();

@@ -11,10 +11,8 @@ using Core::Data::Point;
 
 bool Grid::AddNode(std::unique_ptr<Items::Node> node)
 {
-    if (node == nullptr || _nodeMap.contains(node->Position()))
-        return false;
-    if (!Builders::FieldBuilder::CanAddNode(node->Position(), _nodeMap))
-        return false;
+    if (node == nullptr || _nodeMap.contains(node->Position())) return false;
+    if (!Builders::FieldBuilder::CanAddNode(node->Position(), _nodeMap)) return false;
     Items::Node* raw = node.get();
     _ownedNodes.push_back(std::move(node));
     _nodeMap.emplace(raw->Position(), raw);
@@ -39,8 +37,7 @@ bool Grid::AddNode(std::unique_ptr<Items::Node> node)
 bool Grid::RemoveNode(Point pos)
 {
     auto it = _nodeMap.find(pos);
-    if (it == _nodeMap.end())
-        return false;
+    if (it == _nodeMap.end()) return false;
     Items::Node* node = it->second;
     _nodeMap.erase(it);
     _nodes.Remove(node);
@@ -78,8 +75,7 @@ Items::Arc* Grid::GetArcAt(Point pos, Direction dir) const
 
 Point Grid::Size() const
 {
-    if (_nodes.Empty())
-        return Point::Zero;
+    if (_nodes.Empty()) return Point::Zero;
     // The same extent as Point::Boundary of the positions, clamped in the same way.
     const Point corners[] = {{static_cast<std::int32_t>(_minX), static_cast<std::int32_t>(_minY)},
                              {static_cast<std::int32_t>(_maxX), static_cast<std::int32_t>(_maxY)}};

@@ -27,9 +27,9 @@ public:
     // From all values. The three sequences are copied into the record; a tutorial of
     // std::nullopt means the level has none (an empty list is kept as an empty list).
     Level(std::string name, std::string description, std::int32_t number, std::vector<Data::Point> nodes,
-          std::vector<Data::PointDir> arcs, Data::Point startNode, Data::Point finalNode, Data::Direction startPull,
-          std::int64_t moves, std::int64_t movesBestScore, double timeElapsed, std::int64_t winCount,
-          std::optional<std::vector<Data::PointDir>> tutorial);
+          std::vector<Data::PointDir> arcs, Data::Point startNode, Data::Point finalNode,
+          Data::Direction startPull, std::int64_t moves, std::int64_t movesBestScore, double timeElapsed,
+          std::int64_t winCount, std::optional<std::vector<Data::PointDir>> tutorial);
 
     // Copies every field; the lists are shared with the source.
     Level(const Level&) = default;

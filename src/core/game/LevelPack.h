@@ -21,8 +21,8 @@ public:
     LevelPack();
 
     // From all values. Each level's Number is expected to be its index in `levels`.
-    LevelPack(LevelPackInfo packInfo, std::int32_t currentLevelNum, std::vector<Level> levels, std::int32_t adCount,
-              std::int32_t lockMaxLevel);
+    LevelPack(LevelPackInfo packInfo, std::int32_t currentLevelNum, std::vector<Level> levels,
+              std::int32_t adCount, std::int32_t lockMaxLevel);
 
     LevelPackInfo& PackInfo() { return _packInfo; }
     const LevelPackInfo& PackInfo() const { return _packInfo; }

@@ -25,7 +25,8 @@ std::unique_ptr<GameBoard> OrEmptyBoard(std::unique_ptr<GameBoard> board)
 } // namespace
 
 Puzzle::Puzzle(std::unique_ptr<GameBoard> gameBoard)
-    : _gameBoard(OrEmptyBoard(std::move(gameBoard))), _player(std::make_unique<Core::Data::Player>(*_gameBoard))
+    : _gameBoard(OrEmptyBoard(std::move(gameBoard))),
+      _player(std::make_unique<Core::Data::Player>(*_gameBoard))
 {
 }
 
@@ -33,11 +34,9 @@ Puzzle::~Puzzle() = default;
 
 bool Puzzle::PullArc(Items::Arc* arc, Direction pullDir)
 {
-    if (arc == nullptr || _pulledArc != nullptr)
-        return false;
+    if (arc == nullptr || _pulledArc != nullptr) return false;
     auto move = std::make_unique<Moves::PullMove>(_gameBoard.get(), _player.get(), arc, pullDir);
-    if (!_player->PlayMove(*move))
-        return false;
+    if (!_player->PlayMove(*move)) return false;
     _moveHistory.push_back(std::move(move));
     _player->PlayerState().UpdatePush(arc);
     _pulledArc = arc;
@@ -52,11 +51,9 @@ bool Puzzle::PullArc(Point nodePos, Direction pullDir)
 
 bool Puzzle::PushArc(Items::Field* field)
 {
-    if (field == nullptr || _pulledArc == nullptr)
-        return false;
+    if (field == nullptr || _pulledArc == nullptr) return false;
     auto move = std::make_unique<Moves::PushMove>(_gameBoard.get(), _player.get(), _pulledArc, field);
-    if (!_player->PlayMove(*move))
-        return false;
+    if (!_player->PlayMove(*move)) return false;
     _moveHistory.push_back(std::move(move));
     _player->PlayerState().UpdatePush(nullptr);
     _pulledArc = nullptr;

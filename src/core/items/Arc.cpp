@@ -35,20 +35,17 @@ Node* Arc::ConnectedNode() const
 
 void Arc::Pull()
 {
-    if (_field != nullptr)
-        _field->DisconnectArc(this);
+    if (_field != nullptr) _field->DisconnectArc(this);
     _prevField = _field;
     _field = nullptr;
 }
 
 void Arc::Push(Items::Field* field)
 {
-    if (_field != nullptr)
-        _field->DisconnectArc(this);
+    if (_field != nullptr) _field->DisconnectArc(this);
     _prevField = _field;
     _field = field;
-    if (field != nullptr)
-        field->ConnectArc(this);
+    if (field != nullptr) field->ConnectArc(this);
 }
 
 Node* Arc::Root(Core::Data::Direction dir) const
@@ -58,8 +55,7 @@ Node* Arc::Root(Core::Data::Direction dir) const
 
 std::string Arc::ToString() const
 {
-    if (_field != nullptr)
-        return _field->ToString();
+    if (_field != nullptr) return _field->ToString();
     return "PULLED [" + std::to_string(_length) + "]";
 }
 

@@ -23,11 +23,8 @@ std::int32_t AbsoluteLength(std::int32_t length)
 } // namespace
 
 Field::Field(std::int32_t length, Node& parentNode, Node& connectedNode)
-    : _length(AbsoluteLength(length)),
-      _parentNode(&parentNode),
-      _connectedNode(&connectedNode),
-      _direction(parentNode.GetDirection(connectedNode)),
-      _pointDir(parentNode.Position(), _direction),
+    : _length(AbsoluteLength(length)), _parentNode(&parentNode), _connectedNode(&connectedNode),
+      _direction(parentNode.GetDirection(connectedNode)), _pointDir(parentNode.Position(), _direction),
       _connectedPointDir(connectedNode.Position(), DirectionExtensions::Opposite(_direction))
 {
     parentNode._fields.Set(_direction, this);
@@ -56,11 +53,9 @@ void Field::RemoveOverlap(Field* other)
 
 bool Field::ValidPlacement(const Items::Arc& arc) const
 {
-    if (_arc != nullptr || _length != arc.Length())
-        return false;
+    if (_arc != nullptr || _length != arc.Length()) return false;
     for (const Field* crossing : _overlap)
-        if (crossing->HasArc())
-            return false;
+        if (crossing->HasArc()) return false;
     return true;
 }
 

@@ -94,8 +94,7 @@ private:
 
 } // namespace Core::Items
 
-template <>
-struct std::hash<Core::Items::Field>
+template <> struct std::hash<Core::Items::Field>
 {
     std::size_t operator()(const Core::Items::Field& f) const noexcept
     {

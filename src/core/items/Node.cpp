@@ -13,8 +13,7 @@ std::vector<Field*> Node::Connections() const
 {
     std::vector<Field*> connections;
     for (const auto& [dir, field] : _fields)
-        if (field->HasArc())
-            connections.push_back(field);
+        if (field->HasArc()) connections.push_back(field);
     return connections;
 }
 
@@ -52,16 +51,14 @@ bool Node::GetField(Point pos, Core::Data::Direction dir, Field*& field) const
         return false;
     }
     Field* const* found = _fields.Find(dir);
-    if (found == nullptr)
-        return false;
+    if (found == nullptr) return false;
     field = *found;
     return true;
 }
 
 void Node::DisconnectField(Core::Data::Direction dir)
 {
-    if (Field* const* field = _fields.Find(dir))
-        (*field)->DisconnectNodes();
+    if (Field* const* field = _fields.Find(dir)) (*field)->DisconnectNodes();
 }
 
 std::string Node::ToString() const

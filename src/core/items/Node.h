@@ -84,8 +84,7 @@ using NodeSet = Core::Data::OrderedSet<Node*, NodeHash>;
 
 } // namespace Core::Items
 
-template <>
-struct std::hash<Core::Items::Node>
+template <> struct std::hash<Core::Items::Node>
 {
     std::size_t operator()(const Core::Items::Node& n) const noexcept
     {

@@ -8,7 +8,8 @@
 namespace Core::Moves
 {
 
-PullMove::PullMove(Game::GameBoard* gameBoard, Data::Player* player, Items::Arc* arc, Data::Direction direction)
+PullMove::PullMove(Game::GameBoard* gameBoard, Data::Player* player, Items::Arc* arc,
+                   Data::Direction direction)
     : _gameBoard(gameBoard), _player(player), _arc(arc), _direction(direction)
 {
 }
@@ -21,8 +22,7 @@ bool PullMove::IsValid() const
 
 bool PullMove::Play()
 {
-    if (!IsValid())
-        return false;
+    if (!IsValid()) return false;
     Items::Field* field = _arc->Field();
     _gameBoard->Pull(_arc);
     _player->MoveTo(field->Root(_direction));

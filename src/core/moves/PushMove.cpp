@@ -15,16 +15,14 @@ PushMove::PushMove(Game::GameBoard* gameBoard, Data::Player* player, Items::Arc*
 
 bool PushMove::IsValid() const
 {
-    return _gameBoard != nullptr && _player != nullptr && _arc != nullptr && _field != nullptr && _arc->IsPulled() &&
-           _player->IsProximal(*_field) && _field->ValidPlacement(*_arc);
+    return _gameBoard != nullptr && _player != nullptr && _arc != nullptr && _field != nullptr &&
+           _arc->IsPulled() && _player->IsProximal(*_field) && _field->ValidPlacement(*_arc);
 }
 
 bool PushMove::Play()
 {
-    if (!IsValid())
-        return false;
-    if (!_gameBoard->Push(_arc, _field))
-        return false;
+    if (!IsValid()) return false;
+    if (!_gameBoard->Push(_arc, _field)) return false;
     _player->MoveTo(_field->ParentNode());
     return true;
 }

@@ -24,10 +24,16 @@ TEST(Grid, PartnersAreJoinedUpToNineSteps)
         int expectedLength; // 0: not joined
     };
     const Case cases[] = {
-        {{0, 0}, {1, 0}, 1},   {{0, 0}, {9, 0}, 9},  {{0, 0}, {10, 0}, 0},
-        {{0, 0}, {0, -9}, 9},  {{3, 3}, {3, 13}, 0}, {{0, 0}, {2, 2}, 0},
+        {{0, 0}, {1, 0}, 1},
+        {{0, 0}, {9, 0}, 9},
+        {{0, 0}, {10, 0}, 0},
+        {{0, 0}, {0, -9}, 9},
+        {{3, 3}, {3, 13}, 0},
+        {{0, 0}, {2, 2}, 0},
         // Near the ends of the coordinate range the search does not wrap to the far side.
-        {{INT_MAX - 2, 5}, {INT_MAX, 5}, 2}, {{INT_MAX, 5}, {INT_MIN, 5}, 0}, {{7, INT_MIN}, {7, INT_MAX}, 0},
+        {{INT_MAX - 2, 5}, {INT_MAX, 5}, 2},
+        {{INT_MAX, 5}, {INT_MIN, 5}, 0},
+        {{7, INT_MIN}, {7, INT_MAX}, 0},
     };
     for (const auto& c : cases)
     {
@@ -60,8 +66,10 @@ TEST(Grid, RowOfThreeGivesTwoFieldsWithTheLeftNodeAsParent)
     const Node* middle = grid.NodeAt(Point(2, 0));
     ASSERT_NE(middle, nullptr);
     ASSERT_EQ(middle->Fields().Count(), 2u);
-    EXPECT_EQ(middle->Fields().Items()[0], (std::pair<Direction, Field*>{Direction::Left, grid.Fields().Items()[0]}));
-    EXPECT_EQ(middle->Fields().Items()[1], (std::pair<Direction, Field*>{Direction::Right, grid.Fields().Items()[1]}));
+    EXPECT_EQ(middle->Fields().Items()[0],
+              (std::pair<Direction, Field*>{Direction::Left, grid.Fields().Items()[0]}));
+    EXPECT_EQ(middle->Fields().Items()[1],
+              (std::pair<Direction, Field*>{Direction::Right, grid.Fields().Items()[1]}));
 
     EXPECT_EQ(grid.GetFieldAt(Point(2, 0), Direction::Left), grid.GetFieldAt(Point(0, 0), Direction::Right));
     EXPECT_EQ(grid.GetFieldAt(Point(0, 0), Direction::Left), nullptr);

@@ -111,14 +111,13 @@ TEST(GameBoard, SizeAndPictureDimensions)
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->Size(), Point(4, 3));
     const std::string picture = Picture(*board);
-    EXPECT_EQ(picture,
-              "O       O\n"
-              "         \n"
-              "         \n"
-              "         \n"
-              "         \n"
-              "         \n"
-              "  O     O\n");
+    EXPECT_EQ(picture, "O       O\n"
+                       "         \n"
+                       "         \n"
+                       "         \n"
+                       "         \n"
+                       "         \n"
+                       "  O     O\n");
 }
 
 TEST(BoardPrinter, MarksArcsPullAndPushFields)
@@ -126,17 +125,15 @@ TEST(BoardPrinter, MarksArcsPullAndPushFields)
     auto board = Build({{{0, 0}, {2, 0}, {2, 1}}, {{{0, 0}, Direction::Right}}});
     ASSERT_NE(board, nullptr);
     std::vector<Field*> push{board->GetFieldAt(Point(2, 0), Direction::Up)};
-    EXPECT_EQ(Picture(*board, {}, push),
-              "O---O\n"
-              "    #\n"
-              "    O\n");
+    EXPECT_EQ(Picture(*board, {}, push), "O---O\n"
+                                         "    #\n"
+                                         "    O\n");
 
     // Push marks overwrite pull marks and arcs; node cells are never touched.
     std::vector<Field*> pull{board->GetFieldAt(Point(0, 0), Direction::Right), push.front()};
-    EXPECT_EQ(Picture(*board, pull, push),
-              "O***O\n"
-              "    #\n"
-              "    O\n");
+    EXPECT_EQ(Picture(*board, pull, push), "O***O\n"
+                                           "    #\n"
+                                           "    O\n");
 
     // A pulled arc is not drawn.
     Arc* arc = board->GetArcAt(Point(0, 0), Direction::Right);
@@ -157,10 +154,9 @@ TEST(BoardPrinter, OffsetBoardsAreShiftedToTheOrigin)
     auto board = Build({{{5, -3}, {7, -3}, {7, -2}}, {{{5, -3}, Direction::Right}}});
     ASSERT_NE(board, nullptr);
     std::vector<Field*> push{board->GetFieldAt(Point(7, -3), Direction::Up)};
-    EXPECT_EQ(Picture(*board, {}, push),
-              "O---O\n"
-              "    #\n"
-              "    O\n");
+    EXPECT_EQ(Picture(*board, {}, push), "O---O\n"
+                                         "    #\n"
+                                         "    O\n");
 
     auto empty = GameBoard(MakeLevel({}));
     EXPECT_EQ(Picture(empty), " \n");
@@ -174,11 +170,11 @@ TEST(BoardPrinter, RefusesPicturesWiderOrTallerThanTheLimit)
         bool drawn;
     };
     const Case cases[] = {
-        {{{0, 0}, {2047, 0}}, true},            // 4095 columns
-        {{{0, 0}, {2048, 0}}, false},           // 4097 columns
+        {{{0, 0}, {2047, 0}}, true},  // 4095 columns
+        {{{0, 0}, {2048, 0}}, false}, // 4097 columns
         {{{3, -2047}, {3, 0}}, true},
         {{{3, -2048}, {3, 0}}, false},
-        {{{INT_MIN, 0}, {INT_MAX, 1}}, false},  // wider than the integer range
+        {{{INT_MIN, 0}, {INT_MAX, 1}}, false}, // wider than the integer range
         {{{INT_MIN, INT_MIN}, {INT_MIN + 2, INT_MIN}}, true},
     };
     for (const auto& c : cases)

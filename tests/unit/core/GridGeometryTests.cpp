@@ -81,11 +81,11 @@ TEST(DirectionExtensions, RotatedByTurnCount)
         Direction expected;
     };
     const Case cases[] = {
-        {Direction::Up, 1, Direction::Left},       {Direction::Up, 2, Direction::Down},
-        {Direction::Up, 3, Direction::Right},      {Direction::Up, 4, Direction::Up},
-        {Direction::Up, -1, Direction::Right},     {Direction::Up, -2, Direction::Down},
-        {Direction::Left, -1, Direction::Up},      {Direction::Right, 0, Direction::Right},
-        {Direction::None, 3, Direction::None},     {Direction::None, -1, Direction::None},
+        {Direction::Up, 1, Direction::Left},         {Direction::Up, 2, Direction::Down},
+        {Direction::Up, 3, Direction::Right},        {Direction::Up, 4, Direction::Up},
+        {Direction::Up, -1, Direction::Right},       {Direction::Up, -2, Direction::Down},
+        {Direction::Left, -1, Direction::Up},        {Direction::Right, 0, Direction::Right},
+        {Direction::None, 3, Direction::None},       {Direction::None, -1, Direction::None},
         {Direction::Down, INT_MAX, Direction::Left}, {Direction::Down, INT_MIN, Direction::Down},
     };
     for (const auto& c : cases)
@@ -155,8 +155,9 @@ TEST(Point, DirectionOfAPoint)
         bool isDirection;
     };
     const Case cases[] = {
-        {{2, 0}, Direction::Right, true},  {{0, -7}, Direction::Down, true}, {{-3, 0}, Direction::Left, true},
-        {{0, 9}, Direction::Up, true},     {{3, 4}, Direction::None, false}, {{0, 0}, Direction::None, true},
+        {{2, 0}, Direction::Right, true},      {{0, -7}, Direction::Down, true},
+        {{-3, 0}, Direction::Left, true},      {{0, 9}, Direction::Up, true},
+        {{3, 4}, Direction::None, false},      {{0, 0}, Direction::None, true},
         {{INT_MIN, 0}, Direction::Left, true},
     };
     for (const auto& c : cases)

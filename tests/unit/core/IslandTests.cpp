@@ -42,7 +42,8 @@ TEST(IslandSet, PullingABridgeSplitsTheParentSideKeepsTheOldObject)
     EXPECT_FALSE(islands.IsConnected(a, c));
     EXPECT_TRUE(islands.IsConnected(b, c));
     // Recomputed sides hold exactly the fields touching their nodes.
-    EXPECT_EQ(whole->ConnectedFields().Items(), std::vector<Field*>{board->GetFieldAt(Point(0, 0), Direction::Right)});
+    EXPECT_EQ(whole->ConnectedFields().Items(),
+              std::vector<Field*>{board->GetFieldAt(Point(0, 0), Direction::Right)});
     EXPECT_EQ(rest->ConnectedFields().Count(), 2u);
     EXPECT_EQ(rest->Inskirts(), std::vector<Field*>{board->GetFieldAt(Point(2, 0), Direction::Right)});
     EXPECT_EQ(rest->Outskirts(), std::vector<Field*>{board->GetFieldAt(Point(0, 0), Direction::Right)});
@@ -123,7 +124,8 @@ TEST(Island, FindPathFollowsFieldOrderNotTheShortestWay)
     ASSERT_NE(board, nullptr);
     Node* a = board->NodeAt(Point(0, 0));
     Node* c = board->NodeAt(Point(0, 2));
-    auto pathText = [](const std::vector<Node*>& path) {
+    auto pathText = [](const std::vector<Node*>& path)
+    {
         std::string text;
         for (const Node* n : path)
             text += n->ToString();

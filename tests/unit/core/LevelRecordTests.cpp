@@ -18,8 +18,8 @@ namespace
 
 Level Sample(std::optional<std::vector<PointDir>> tutorial)
 {
-    return Level("First", "start here", 2, {{0, 0}, {2, 0}, {2, 3}}, {{{2, 0}, Direction::Up}}, {0, 0}, {2, 3},
-                 Direction::Left, 4, 7, 12.5, 3, std::move(tutorial));
+    return Level("First", "start here", 2, {{0, 0}, {2, 0}, {2, 3}}, {{{2, 0}, Direction::Up}}, {0, 0},
+                 {2, 3}, Direction::Left, 4, 7, 12.5, 3, std::move(tutorial));
 }
 
 } // namespace

@@ -29,13 +29,11 @@ namespace
 std::unique_ptr<Puzzle> MakePuzzle(const LevelSpec& spec)
 {
     auto board = Build(spec);
-    if (board == nullptr)
-        return nullptr;
+    if (board == nullptr) return nullptr;
     return std::make_unique<Puzzle>(std::move(board));
 }
 
-template <typename Set>
-std::string Texts(const Set& items)
+template <typename Set> std::string Texts(const Set& items)
 {
     std::string text;
     for (const auto* item : items)
@@ -55,7 +53,8 @@ void ExpectPushFieldsMatchPushMove(const Puzzle& puzzle)
         const bool accepted = puzzle.PulledArc() != nullptr &&
                               Core::Moves::PushMove(&board, &probe, puzzle.PulledArc(), field).IsValid();
         EXPECT_EQ(state.PushFields().Contains(field), accepted) << field->ToString();
-        EXPECT_NE(state.PushFields().Contains(field), state.NonPushFields().Contains(field)) << field->ToString();
+        EXPECT_NE(state.PushFields().Contains(field), state.NonPushFields().Contains(field))
+            << field->ToString();
     }
 }
 
@@ -96,8 +95,9 @@ TEST(Player, BestScoreOfTheWinningPush)
         std::int64_t expectedBest;
     };
     const Case cases[] = {
-        {0, 8, 9}, {12, 8, 9}, {9, 11, 9}, {9, 8, 9}, {10, 9, 10},
-        {0, INT64_MAX, INT64_MAX}, // a count from a file at the top of the range stays there
+        {0, 8, 9},   {12, 8, 9},
+        {9, 11, 9},  {9, 8, 9},
+        {10, 9, 10}, {0, INT64_MAX, INT64_MAX}, // a count from a file at the top of the range stays there
     };
     for (const auto& c : cases)
     {
@@ -129,8 +129,10 @@ TEST(Player, APullOnAWonBoardRecordsTheScoreOfTheNextPush)
 {
     // A ring whose island already holds the final node. Pulling a side that is not a bridge
     // leaves the player on the final island, and MoveTo records NumMoves + 1 there as well.
-    LevelSpec spec({{0, 0}, {2, 0}, {0, 2}, {2, 2}},
-                   {{{0, 0}, Direction::Right}, {{0, 0}, Direction::Up}, {{2, 0}, Direction::Up}, {{0, 2}, Direction::Right}});
+    LevelSpec spec({{0, 0}, {2, 0}, {0, 2}, {2, 2}}, {{{0, 0}, Direction::Right},
+                                                      {{0, 0}, Direction::Up},
+                                                      {{2, 0}, Direction::Up},
+                                                      {{0, 2}, Direction::Right}});
     spec.moves = 3;
     auto puzzle = MakePuzzle(spec);
     ASSERT_NE(puzzle, nullptr);
@@ -156,8 +158,8 @@ TEST(Player, OnlySuccessfulPushesCount)
 
 TEST(PlayerState, PushPath)
 {
-    auto puzzle = MakePuzzle({{{0, 0}, {2, 0}, {4, 0}, {4, 2}},
-                              {{{0, 0}, Direction::Right}, {{2, 0}, Direction::Right}}});
+    auto puzzle = MakePuzzle(
+        {{{0, 0}, {2, 0}, {4, 0}, {4, 2}}, {{{0, 0}, Direction::Right}, {{2, 0}, Direction::Right}}});
     ASSERT_NE(puzzle, nullptr);
     const auto& board = puzzle->Board();
     const PlayerState& state = puzzle->PlayerState();
@@ -255,12 +257,11 @@ TEST(Puzzle, PlaysASmallLevelToAWin)
     const PlayerState& state = puzzle->PlayerState();
     auto islandOf = [&](Point p) { return board.IslandSet().Get(board.NodeAt(p))->ToString(); };
 
-    EXPECT_EQ(Picture(board),
-              "O---O     O\n"
-              "|          \n"
-              "O-----O    \n"
-              "           \n"
-              "    O      \n");
+    EXPECT_EQ(Picture(board), "O---O     O\n"
+                              "|          \n"
+                              "O-----O    \n"
+                              "           \n"
+                              "    O      \n");
     // Each arc laid while building joined the parent's island into the connected node's.
     EXPECT_EQ(Texts(state.PlayerNodes()), "(3,1) (0,1) (2,0) (0,0)");
     EXPECT_FALSE(puzzle->Win());
@@ -289,12 +290,11 @@ TEST(Puzzle, PlaysASmallLevelToAWin)
     EXPECT_EQ(Texts(state.NonPlayerNodes()), "(0,0) (0,1) (3,1) (2,2)");
     EXPECT_EQ(Texts(state.PushFields()), "(0,0) -> (2,0) [2] (2,0) -> (2,2) [2]");
     ExpectPushFieldsMatchPushMove(*puzzle);
-    EXPECT_EQ(Picture(board, {}, state.PushFields().Items()),
-              "O###O-----O\n"
-              "|   #      \n"
-              "O   # O    \n"
-              "    #      \n"
-              "    O      \n");
+    EXPECT_EQ(Picture(board, {}, state.PushFields().Items()), "O###O-----O\n"
+                                                              "|   #      \n"
+                                                              "O   # O    \n"
+                                                              "    #      \n"
+                                                              "    O      \n");
     EXPECT_EQ(puzzle->NumMoves(), 1);
 
     // 4. Push it onto A-F: the player's island takes in the final node.
@@ -306,12 +306,11 @@ TEST(Puzzle, PlaysASmallLevelToAWin)
     EXPECT_TRUE(state.IsFinal());
     EXPECT_TRUE(state.PushFields().Empty());
     EXPECT_EQ(puzzle->MoveHistory().size(), 4u);
-    EXPECT_EQ(Picture(board),
-              "O   O-----O\n"
-              "|   |      \n"
-              "O   | O    \n"
-              "    |      \n"
-              "    O      \n");
+    EXPECT_EQ(Picture(board), "O   O-----O\n"
+                              "|   |      \n"
+                              "O   | O    \n"
+                              "    |      \n"
+                              "    O      \n");
 
     // Winning does not stop play: the puzzle keeps taking moves.
     EXPECT_TRUE(puzzle->PullArc(Point(2, 2), Direction::Up));

@@ -47,19 +47,15 @@ std::unique_ptr<GameBoard> RandomBoard(Dice& dice)
     std::vector<Point> nodes;
     for (int x = 0; x < 7; ++x)
         for (int y = 0; y < 7; ++y)
-            if (dice.Chance(35))
-                nodes.emplace_back(x, y);
-    if (nodes.size() < 2)
-        nodes = {{0, 0}, {3, 0}};
+            if (dice.Chance(35)) nodes.emplace_back(x, y);
+    if (nodes.size() < 2) nodes = {{0, 0}, {3, 0}};
     auto board = Build({nodes, {}});
-    if (board == nullptr)
-        return nullptr;
+    if (board == nullptr) return nullptr;
     std::vector<Field*> fields = board->Fields().Items();
     for (std::size_t i = 0; i < fields.size(); ++i)
         std::swap(fields[i], fields[i + dice.Roll(fields.size() - i)]);
     for (Field* field : fields)
-        if (dice.Chance(50))
-            board->CreateArc(field); // refused when a crossing field already carries one
+        if (dice.Chance(50)) board->CreateArc(field); // refused when a crossing field already carries one
     return board;
 }
 
@@ -70,8 +66,7 @@ std::map<const Node*, int> Components(const GameBoard& board)
     int next = 0;
     for (const Node* start : board.Nodes())
     {
-        if (component.contains(start))
-            continue;
+        if (component.contains(start)) continue;
         std::vector<const Node*> todo{start};
         component[start] = next;
         while (!todo.empty())
@@ -80,11 +75,10 @@ std::map<const Node*, int> Components(const GameBoard& board)
             todo.pop_back();
             for (const auto& [dir, field] : node->Fields())
             {
-                if (!field->HasArc())
-                    continue;
-                const Node* other = field->ParentNode() == node ? field->ConnectedNode() : field->ParentNode();
-                if (component.emplace(other, next).second)
-                    todo.push_back(other);
+                if (!field->HasArc()) continue;
+                const Node* other =
+                    field->ParentNode() == node ? field->ConnectedNode() : field->ParentNode();
+                if (component.emplace(other, next).second) todo.push_back(other);
             }
         }
         ++next;
@@ -99,8 +93,7 @@ void CheckBoard(const Puzzle& puzzle)
     std::size_t carrying = 0;
     for (const Field* field : board.Fields())
     {
-        if (!field->HasArc())
-            continue;
+        if (!field->HasArc()) continue;
         ++carrying;
         ASSERT_EQ(field->Arc()->Field(), field);
         ASSERT_TRUE(board.Arcs().Contains(field->Arc()));
@@ -126,7 +119,8 @@ void CheckBoard(const Puzzle& puzzle)
             if (field->HasArc())
             {
                 const auto inskirts = island->Inskirts();
-                ASSERT_NE(std::find(inskirts.begin(), inskirts.end(), field), inskirts.end()) << field->ToString();
+                ASSERT_NE(std::find(inskirts.begin(), inskirts.end(), field), inskirts.end())
+                    << field->ToString();
             }
     }
 
@@ -191,8 +185,7 @@ TEST(RandomPlay, IslandsAndPushTargetsStayRight)
                     Arc* far = others.Items()[dice.Roll(others.Count())];
                     ASSERT_FALSE(puzzle.PullArc(far, Direction::Up)) << "an arc off the island";
                 }
-                if (mine.Empty())
-                    break;
+                if (mine.Empty()) break;
                 Arc* arc = mine.Items()[dice.Roll(mine.Count())];
                 const Direction dir =
                     dice.Chance(50) ? arc->Direction() : DirectionExtensions::Opposite(arc->Direction());
@@ -205,8 +198,9 @@ TEST(RandomPlay, IslandsAndPushTargetsStayRight)
             else
             {
                 const auto& fields = board.Fields().Items();
-                Field* target = dice.Chance(60) ? state.PushFields().Items()[dice.Roll(state.PushFields().Count())]
-                                                : fields[dice.Roll(fields.size())];
+                Field* target = dice.Chance(60)
+                                    ? state.PushFields().Items()[dice.Roll(state.PushFields().Count())]
+                                    : fields[dice.Roll(fields.size())];
                 const bool expected = state.PushFields().Contains(target);
                 const std::int64_t before = puzzle.NumMoves();
                 ASSERT_EQ(puzzle.PushArc(target), expected) << target->ToString();
