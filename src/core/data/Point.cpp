@@ -50,13 +50,6 @@ std::int32_t RoundCoordinate(float v)
 
 } // namespace
 
-const Point Point::Zero{0, 0};
-const Point Point::One{1, 1};
-const Point Point::Up{0, 1};
-const Point Point::Down{0, -1};
-const Point Point::Left{-1, 0};
-const Point Point::Right{1, 0};
-
 std::int32_t Point::GetHashCode() const
 {
     return WrapMul(x, 397) ^ y;

@@ -69,6 +69,14 @@ struct Point
     static const std::unordered_map<Point, Direction>& Directions();
 };
 
+// Defined here rather than in a source file, so other files' static objects may use them.
+inline constexpr Point Point::Zero{0, 0};
+inline constexpr Point Point::One{1, 1};
+inline constexpr Point Point::Up{0, 1};
+inline constexpr Point Point::Down{0, -1};
+inline constexpr Point Point::Left{-1, 0};
+inline constexpr Point Point::Right{1, 0};
+
 Point operator+(Point a, Point b);
 Point operator-(Point a, Point b);
 Point operator*(Point a, std::int32_t k);
