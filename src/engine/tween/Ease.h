@@ -2,7 +2,9 @@
 // The ease curves (see EaseKind.h). Inline, because the tween update evaluates one per live
 // tween per frame.
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/tween/EaseKind.h"
 
@@ -10,13 +12,24 @@ namespace engine::Ease {
 
 inline constexpr float BackOvershoot = 1.70158f;
 
-/// sin(pi * x) for x in [-0.5, 0.5], exact to float precision (odd Taylor series to x^13),
-/// cheaper than the library call in the tween update's inner loop.
-inline float SinPiSmall(float x) {
+#if defined(__GNUC__)
+#define QUORLET_EASE_INLINE inline __attribute__((always_inline))
+#else
+#define QUORLET_EASE_INLINE inline
+#endif
+
+/// sin(pi * x) for x in [-0.5, 0.5], to float precision (odd Taylor series to x^11; the first
+/// term left out is below 6e-8), cheaper than the library call in the tween update's loop.
+/// The polynomial is evaluated in pairs (Estrin's scheme) to keep its dependency chain short.
+QUORLET_EASE_INLINE float SinPiSmall(float x) {
   const float u = x * 3.14159265358979323846f;
   const float u2 = u * u;
-  return u * (1.0f + u2 * (-1.0f / 6.0f + u2 * (1.0f / 120.0f + u2 * (-1.0f / 5040.0f +
-         u2 * (1.0f / 362880.0f + u2 * (-1.0f / 39916800.0f + u2 * (1.0f / 6227020800.0f)))))));
+  const float u4 = u2 * u2;
+  const float u8 = u4 * u4;
+  const float a = 1.0f - u2 * (1.0f / 6.0f);
+  const float b = 1.0f / 120.0f - u2 * (1.0f / 5040.0f);
+  const float c = 1.0f / 362880.0f - u2 * (1.0f / 39916800.0f);
+  return u * (a + u4 * b + u8 * c);
 }
 
 inline float OutBounce(float t) {
@@ -36,7 +49,7 @@ inline float OutBounce(float t) {
 }
 
 /// The eased share for progress `t` (clamped to 0..1).
-inline float Evaluate(EaseKind kind, float t) {
+QUORLET_EASE_INLINE float Evaluate(EaseKind kind, float t) {
   constexpr float pi = 3.14159265358979323846f;
   if (!(t > 0.0f)) t = 0.0f;  // also catches NaN
   if (t > 1.0f) t = 1.0f;
@@ -146,6 +159,32 @@ inline float Evaluate(EaseKind kind, float t) {
     }
   }
   return t;
+}
+
+/// out[i] = Evaluate(kind, in[i]) for a run of tweens that share one curve; every in[i] must
+/// lie in 0..1 already. The common curves get branch-free loops that the compiler turns into
+/// vector code.
+template <class Curve>
+QUORLET_EASE_INLINE void EvaluateEach(const float* __restrict in, float* __restrict out,
+                                      std::size_t n, Curve curve) {
+  for (std::size_t i = 0; i < n; ++i) out[i] = curve(in[i]);
+}
+
+inline void EvaluateRange(EaseKind kind, const float* in, float* out, std::size_t n) {
+  auto each = [&](auto curve) { EvaluateEach(in, out, n, curve); };
+  switch (kind) {
+    case EaseKind::Linear: each([](float t) { return t; }); return;
+    case EaseKind::InQuad: each([](float t) { return t * t; }); return;
+    case EaseKind::OutQuad: each([](float t) { return t * (2.0f - t); }); return;
+    case EaseKind::InCubic: each([](float t) { return t * t * t; }); return;
+    case EaseKind::OutCubic: each([](float t) { const float u = 1.0f - t; return 1.0f - u * u * u; }); return;
+    case EaseKind::InSine: each([](float t) { return 1.0f - SinPiSmall(0.5f * (1.0f - t)); }); return;
+    case EaseKind::OutSine: each([](float t) { return SinPiSmall(0.5f * t); }); return;
+    case EaseKind::InOutSine: each([](float t) { return 0.5f + 0.5f * SinPiSmall(t - 0.5f); }); return;
+    default:
+      for (std::size_t i = 0; i < n; ++i) out[i] = Evaluate(kind, in[i]);
+      return;
+  }
 }
 
 }  // namespace engine::Ease

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <string>
 
 #include "engine/log/Log.h"
@@ -46,13 +47,13 @@ std::optional<float> OwnAlpha(GameObject& obj) {
 Tween::operator bool() const { return _manager && _manager->IsTweening(_id); }
 
 Tween& Tween::SetEase(EaseKind ease) {
-  if (int s = _manager ? _manager->FindSlot(_id) : -1; s >= 0) _manager->_hot[s].ease = ease;
+  if (int s = _manager ? _manager->FindSlot(_id) : -1; s >= 0) _manager->HotOf(s).ease = ease;
   return *this;
 }
 
 Tween& Tween::SetDelay(float seconds) {
   if (int s = _manager ? _manager->FindSlot(_id) : -1; s >= 0) {
-    auto& h = _manager->_hot[s];
+    auto& h = _manager->HotOf(s);
     if (!(h.flags & TweenManager::Started)) h.elapsed = -SafeTime(seconds);
   }
   return *this;
@@ -60,7 +61,7 @@ Tween& Tween::SetDelay(float seconds) {
 
 Tween& Tween::SetLoopRestart(int passes) {
   if (int s = _manager ? _manager->FindSlot(_id) : -1; s >= 0) {
-    auto& h = _manager->_hot[s];
+    auto& h = _manager->HotOf(s);
     h.flags &= static_cast<std::uint8_t>(~TweenManager::PingPong);
     h.passesLeft = passes < 0 ? -1 : std::max(passes, 1) - 1;
   }
@@ -69,7 +70,7 @@ Tween& Tween::SetLoopRestart(int passes) {
 
 Tween& Tween::SetLoopPingPong(int roundTrips) {
   if (int s = _manager ? _manager->FindSlot(_id) : -1; s >= 0) {
-    auto& h = _manager->_hot[s];
+    auto& h = _manager->HotOf(s);
     h.flags |= TweenManager::PingPong;
     h.passesLeft = roundTrips < 0 ? -1 : std::max(roundTrips, 1) * 2 - 1;
   }
@@ -83,13 +84,16 @@ Tween& Tween::SetOnStart(std::function<void()> onStart) {
 
 Tween& Tween::SetOnPassStart(std::function<void()> onPassStart) {
   if (int s = _manager ? _manager->FindSlot(_id) : -1; s >= 0) {
+    auto& h = _manager->HotOf(s);
+    if (onPassStart) h.flags |= TweenManager::HasPassStart;
+    else h.flags &= static_cast<std::uint8_t>(~TweenManager::HasPassStart);
     _manager->_cold[s].onPassStart = std::move(onPassStart);
   }
   return *this;
 }
 
 Tween& Tween::SetOnUpdate(std::function<void(float)> onUpdate) {
-  if (int s = _manager ? _manager->FindSlot(_id) : -1; s >= 0) _manager->_onUpdate[s] = std::move(onUpdate);
+  if (int s = _manager ? _manager->FindSlot(_id) : -1; s >= 0) _manager->StepOf(s) = std::move(onUpdate);
   return *this;
 }
 
@@ -102,7 +106,7 @@ Tween& Tween::SetOnComplete(std::function<void()> onComplete) {
 
 Tween& Tween::SetFrom(float from) {
   if (int s = _manager ? _manager->FindSlot(_id) : -1; s >= 0) {
-    auto& h = _manager->_hot[s];
+    auto& h = _manager->HotOf(s);
     h.from = from;
     h.flags |= TweenManager::HasFrom;
   }
@@ -112,7 +116,7 @@ Tween& Tween::SetFrom(float from) {
 Tween& Tween::SetFrom(Vector3 from) {
   if (int s = _manager ? _manager->FindSlot(_id) : -1; s >= 0) {
     _manager->_cold[s].from3 = from;
-    _manager->_hot[s].flags |= TweenManager::HasFrom;
+    _manager->HotOf(s).flags |= TweenManager::HasFrom;
   }
   return *this;
 }
@@ -145,7 +149,13 @@ void TweenManager::Init(int capacity) {
   _onUpdate.resize(wanted);
   _cold.resize(wanted);
   _serial.resize(wanted, 0);
+  _pos.resize(wanted, 0);
   _active.reserve(wanted);
+  _steps.resize(wanted);
+  _eases.resize(wanted);
+  _progress.resize(wanted);
+  _eased.resize(wanted);
+  _values.resize(wanted);
   _freeCount = ring.size();
   ring.resize(wanted, -1);
   _free = std::move(ring);
@@ -182,14 +192,21 @@ Tween TweenManager::StartTween(Kind kind, GameObject* target, float time) {
   --_freeCount;
 
   const float duration = SafeTime(time);
-  Hot& h = _hot[s];
+  // Running tweens are kept in start order: the new one goes last.
+  const std::size_t position = _active.size();
+  _active.push_back(s);
+  _pos[static_cast<std::size_t>(s)] = static_cast<int>(position);
+  Hot& h = _hot[position];
   h = Hot{};
   h.duration = duration;
-  h.invDuration = duration > 0.0f ? 1.0f / duration : 0.0f;
-  h.born = _updateCount;
+  // A tween of no duration ends at its first step (its progress is infinite, never below 1).
+  h.invDuration = duration > 0.0f ? 1.0f / duration : std::numeric_limits<float>::infinity();
   h.kind = kind;
   h.ease = DefaultEase;
-  h.flags = 0;
+  // Started outside the tween update, it skips the next update (see the header); started by a
+  // callback inside it, it lies beyond the positions that update visits anyway.
+  h.flags = _updating ? 0 : Fresh;
+  _onUpdate[position] = nullptr;
 
   Cold& c = _cold[s];
   const int id = (static_cast<int>(_serial[s] & 0x7FFFu) << 16) | (s + 1);
@@ -199,7 +216,6 @@ Tween TweenManager::StartTween(Kind kind, GameObject* target, float time) {
   c.to3 = Vector3(0.0f);
   c.rotation0 = IdentityRotation();
   if (target) ++target->_tweenCount;
-  _active.push_back(s);
   ++_liveCount;
   return {this, id};
 }
@@ -207,7 +223,7 @@ Tween TweenManager::StartTween(Kind kind, GameObject* target, float time) {
 int TweenManager::FindSlot(int id) const {
   const int s = (id & 0xFFFF) - 1;
   if (id <= 0 || s < 0 || s >= Capacity()) return -1;
-  if (_cold[static_cast<std::size_t>(s)].id != id || (_hot[static_cast<std::size_t>(s)].flags & Dead)) return -1;
+  if (_cold[static_cast<std::size_t>(s)].id != id || (HotOf(static_cast<std::size_t>(s)).flags & Dead)) return -1;
   return s;
 }
 
@@ -226,7 +242,7 @@ Tween TweenManager::MoveLocal(GameObject& target, Vector3 to, float time) {
 Tween TweenManager::MoveAxis(GameObject& target, int axis, float to, float time, bool local) {
   Tween t = StartTween(local ? Kind::MoveLocalAxis : Kind::MoveAxis, &target, time);
   if (t.Id()) {
-    Hot& h = _hot[static_cast<std::size_t>(FindSlot(t.Id()))];
+    Hot& h = HotOf(static_cast<std::size_t>(FindSlot(t.Id())));
     h.to = to;
     h.axis = static_cast<std::uint8_t>(std::clamp(axis, 0, 2));
   }
@@ -244,7 +260,7 @@ Tween TweenManager::RotateAround(GameObject& target, Vector3 axis, float degrees
   if (t.Id()) {
     const auto s = static_cast<std::size_t>(FindSlot(t.Id()));
     _cold[s].to3 = axis;  // the axis
-    _hot[s].to = degrees;
+    HotOf(s).to = degrees;
   }
   return t;
 }
@@ -263,7 +279,7 @@ Tween TweenManager::Rotate(GameObject& target, Vector3 eulerDegrees, float time)
 
 Tween TweenManager::Alpha(GameObject& target, float to, float time) {
   Tween t = StartTween(Kind::Alpha, &target, time);
-  if (t.Id()) _hot[static_cast<std::size_t>(FindSlot(t.Id()))].to = to;
+  if (t.Id()) HotOf(static_cast<std::size_t>(FindSlot(t.Id()))).to = to;
   return t;
 }
 
@@ -272,10 +288,11 @@ Tween TweenManager::Value(GameObject* target, float from, float to, float time,
   Tween t = StartTween(Kind::Value, target, time);
   if (t.Id()) {
     const auto s = static_cast<std::size_t>(FindSlot(t.Id()));
-    _hot[s].from = from;
-    _hot[s].to = to;
-    _hot[s].flags |= HasFrom;
-    _onUpdate[s] = std::move(onStep);
+    Hot& h = HotOf(s);
+    h.from = from;
+    h.to = to;
+    h.flags |= HasFrom;
+    StepOf(s) = std::move(onStep);
   }
   return t;
 }
@@ -292,7 +309,7 @@ Tween TweenManager::Text(GameObject* target, std::string from, std::string to, f
     text->to = std::move(to);
     text->toLength = CodePoints(text->to);
     text->onText = std::move(onText);
-    _hot[s].ease = EaseKind::Linear;
+    HotOf(s).ease = EaseKind::Linear;
   }
   return t;
 }
@@ -302,13 +319,13 @@ Tween TweenManager::DelayedCall(GameObject* target, float delay, std::function<v
   if (t.Id()) {
     const auto s = static_cast<std::size_t>(FindSlot(t.Id()));
     _cold[s].onComplete = std::move(action);
-    _hot[s].ease = EaseKind::Linear;
+    HotOf(s).ease = EaseKind::Linear;
   }
   return t;
 }
 
 void TweenManager::Kill(int slot) {
-  Hot& h = _hot[static_cast<std::size_t>(slot)];
+  Hot& h = HotOf(static_cast<std::size_t>(slot));
   if (h.flags & Dead) return;
   h.flags |= Dead;
   ++_deadCount;
@@ -339,25 +356,33 @@ bool TweenManager::IsTweening(const GameObject& target) const { return target._t
 void TweenManager::Compact() {
   if (_updating || _deadCount == 0) return;
   std::size_t out = 0;
-  for (int s : _active) {
-    const auto i = static_cast<std::size_t>(s);
+  for (std::size_t i = 0; i < _active.size(); ++i) {
+    const int s = _active[i];
+    const auto slot = static_cast<std::size_t>(s);
     if (!(_hot[i].flags & Dead)) {
-      _active[out++] = s;
+      if (out != i) {
+        _hot[out] = _hot[i];
+        _onUpdate[out] = std::move(_onUpdate[i]);
+        _active[out] = s;
+        _pos[slot] = static_cast<int>(out);
+      }
+      ++out;
       continue;
     }
     // Free the slot: drop the callbacks (and whatever they captured) now.
     _onUpdate[i] = nullptr;
-    Cold& c = _cold[i];
+    Cold& c = _cold[slot];
     c.onStart = nullptr;
     c.onPassStart = nullptr;
     c.onComplete = nullptr;
     c.target = nullptr;
     c.id = 0;
     if (c.text) c.text->onText = nullptr;
-    _serial[i] = static_cast<std::uint16_t>((_serial[i] + 1u) & 0x7FFFu);
+    _serial[slot] = static_cast<std::uint16_t>((_serial[slot] + 1u) & 0x7FFFu);
     _free[(_freeHead + _freeCount) % _free.size()] = s;
     ++_freeCount;
   }
+  for (std::size_t i = out; i < _active.size(); ++i) _onUpdate[i] = nullptr;
   _active.resize(out);
   _deadCount = 0;
   _refusalLogged = false;
@@ -365,7 +390,7 @@ void TweenManager::Compact() {
 
 void TweenManager::Begin(int slot) {
   const auto s = static_cast<std::size_t>(slot);
-  Hot& h = _hot[s];
+  Hot& h = HotOf(s);
   Cold& c = _cold[s];
   h.flags |= Started;
   if (GameObject* target = c.target) {
@@ -415,7 +440,7 @@ void TweenManager::ApplyText(int slot, float eased) {
 
 void TweenManager::Apply(int slot, float eased) {
   const auto s = static_cast<std::size_t>(slot);
-  Hot& h = _hot[s];
+  Hot& h = HotOf(s);
   Cold& c = _cold[s];
   float reported = eased;
   if (h.kind == Kind::Text) {
@@ -454,12 +479,12 @@ void TweenManager::Apply(int slot, float eased) {
       case Kind::Value: case Kind::DelayedCall: case Kind::Alpha: case Kind::Text: break;
     }
   }
-  if (_onUpdate[s] && !(h.flags & Dead)) Guarded("step", [&] { _onUpdate[s](reported); });
+  if (auto& step = StepOf(s); step && !(h.flags & Dead)) Guarded("step", [&] { step(reported); });
 }
 
 void TweenManager::EndPass(int slot) {
   const auto s = static_cast<std::size_t>(slot);
-  Hot& h = _hot[s];
+  Hot& h = HotOf(s);
   if (h.passesLeft == 0) {
     Kill(slot);
     Cold& c = _cold[s];
@@ -469,11 +494,14 @@ void TweenManager::EndPass(int slot) {
     return;
   }
   if (h.passesLeft > 0) --h.passesLeft;
-  h.elapsed = h.duration > 0.0f ? std::fmod(h.elapsed - h.duration, h.duration) : 0.0f;
-  if (h.elapsed < 0.0f) h.elapsed = 0.0f;
+  // The time past the end of the pass carries into the next (a frame longer than a whole
+  // pass does not skip passes).
+  h.elapsed = h.duration > 0.0f ? std::clamp(h.elapsed - h.duration, 0.0f, h.duration) : 0.0f;
   if (h.flags & PingPong) h.flags ^= Reverse;
-  Cold& c = _cold[s];
-  if (c.onPassStart) Guarded("pass start", [&] { c.onPassStart(); });
+  if (h.flags & HasPassStart) {
+    Cold& c = _cold[s];
+    if (c.onPassStart) Guarded("pass start", [&] { c.onPassStart(); });
+  }
 }
 
 void TweenManager::Update(float deltaTime) {
@@ -485,45 +513,108 @@ void TweenManager::Update(float deltaTime) {
   Compact();
   _updating = true;
   const std::size_t count = _active.size();  // tweens started by callbacks wait for next frame
+
+  // Pass 1, arithmetic only: advance the clocks of the running tweens (stored in start order)
+  // and work out where in its curve each one is. Kept free of callbacks, and on local
+  // pointers (the byte stores would otherwise make the compiler reload every vector).
+  Hot* const hot = _hot.data();
+  std::uint8_t* const steps = _steps.data();
+  float* const easedOut = _eased.data();
+  {
+    std::uint8_t* const eases = _eases.data();
+    float* const progress = _progress.data();
+    for (std::size_t i = 0; i < count; ++i) {
+      Hot& h = hot[i];
+      std::uint8_t step = StepSkip;
+      float p = 0.0f;
+      const std::uint8_t flags = h.flags;
+      if (flags & (Dead | Fresh)) {
+        h.flags = static_cast<std::uint8_t>(flags & ~Fresh);
+      } else {
+        const float elapsed = h.elapsed + dt;
+        h.elapsed = elapsed;
+        if (!(flags & Started)) {
+          step = elapsed >= 0.0f ? StepBegin : StepSkip;
+        } else {
+          float r = elapsed * h.invDuration;
+          step = StepRun;
+          if (!(r < 1.0f)) {
+            r = 1.0f;
+            step = StepEnd;
+          }
+          // Backward passes run the curve from its end; branch-free, since neighbouring
+          // tweens of a ping-pong are as likely to go either way.
+          const float backward = static_cast<float>((flags >> 2) & 1u);  // Reverse
+          p = r + backward * (1.0f - 2.0f * r);
+        }
+      }
+      steps[i] = step;
+      eases[i] = static_cast<std::uint8_t>(h.ease);
+      progress[i] = p;
+    }
+    // The curves, a run of tweens with the same ease at a time (vector code for the common
+    // ones). Skipped entries are evaluated too; their values are not used.
+    for (std::size_t i = 0; i < count;) {
+      std::size_t j = i + 1;
+      while (j < count && eases[j] == eases[i]) ++j;
+      Ease::EvaluateRange(static_cast<EaseKind>(eases[i]), progress + i, easedOut + i, j - i);
+      i = j;
+    }
+    // The values of the scalar tweens (vector code too; unused for the others).
+    float* const values = _values.data();
+    for (std::size_t i = 0; i < count; ++i) {
+      values[i] = hot[i].from + (hot[i].to - hot[i].from) * easedOut[i];
+    }
+  }
+
+  // Pass 2, in start order: apply the values and run the callbacks, which may cancel tweens
+  // further on (those are skipped) or start new ones (they wait for the next frame). The
+  // vectors do not move meanwhile: their capacity is fixed by Init.
+  std::function<void(float)>* const stepActions = _onUpdate.data();
+  const float* const values = _values.data();
   for (std::size_t i = 0; i < count; ++i) {
-    const int slot = _active[i];
-    const auto s = static_cast<std::size_t>(slot);
-    Hot& h = _hot[s];
-    if ((h.flags & Dead) || h.born == _updateCount) continue;
-    h.elapsed += dt;
-    if (!(h.flags & Started)) {
-      if (h.elapsed < 0.0f) continue;
-      Begin(slot);
-      if (h.flags & Dead) continue;
-    }
-    float r = 1.0f;
-    bool passEnd = true;
-    if (h.duration > 0.0f) {
-      r = h.elapsed * h.invDuration;
-      passEnd = r >= 1.0f;
-      if (passEnd) r = 1.0f;
-    }
-    const float p = (h.flags & Reverse) ? 1.0f - r : r;
-    const float eased = Ease::Evaluate(h.ease, p);
-    if (h.kind == Kind::Value) {
-      // The common case, kept inline: a plain float handed to its step action.
-      if (_onUpdate[s]) {
-        const float v = h.from + (h.to - h.from) * eased;
+    std::uint8_t step = steps[i];
+    if (step == StepSkip) continue;
+    Hot& h = hot[i];
+    if (h.flags & Dead) continue;
+    if (step != StepBegin && h.kind == Kind::Value) {
+      // The common case, kept short: a plain float handed to its step action.
+      if (std::function<void(float)>& action = stepActions[i]) {
         try {
-          _onUpdate[s](v);
+          action(values[i]);
         } catch (const std::exception& e) {
           Log::Error(std::string("A tween's step action failed: ") + e.what());
         } catch (...) {
           Log::Error("A tween's step action failed");
         }
       }
+      if (step == StepEnd && !(h.flags & Dead)) EndPass(_active[i]);
+      continue;
+    }
+    const int slot = _active[i];
+    float eased = easedOut[i];
+    if (step == StepBegin) {
+      Begin(slot);
+      if (h.flags & Dead) continue;
+      float r = h.elapsed * h.invDuration;
+      step = StepRun;
+      if (!(r < 1.0f)) {
+        r = 1.0f;
+        step = StepEnd;
+      }
+      eased = Ease::Evaluate(h.ease, (h.flags & Reverse) ? 1.0f - r : r);
+    }
+    if (h.kind == Kind::Value) {
+      if (std::function<void(float)>& action = stepActions[i]) {
+        const float v = h.from + (h.to - h.from) * eased;
+        Guarded("step", [&] { action(v); });
+      }
     } else if (h.kind != Kind::DelayedCall) {
       Apply(slot, eased);
     }
-    if (passEnd && !(h.flags & Dead)) EndPass(slot);
+    if (step == StepEnd && !(h.flags & Dead)) EndPass(slot);
   }
   _updating = false;
-  ++_updateCount;
   Compact();
 }
 

@@ -130,17 +130,17 @@ class TweenManager {
     RotateLocal, Rotate, Alpha, Text,
   };
   enum Flags : std::uint8_t {
-    Started = 1, Dead = 2, Reverse = 4, HasFrom = 8, PingPong = 16,
+    Started = 1, Dead = 2, Reverse = 4, HasFrom = 8, PingPong = 16, Fresh = 32,
+    HasPassStart = 64,  // a pass-start action is set (saves a look at the cold data)
   };
 
-  // Per-slot data touched on every step, kept small and dense.
+  // Data touched on every step, kept small and dense, by position in start order.
   struct Hot {
     float elapsed = 0.0f;       // seconds into the current pass; negative during the delay
     float duration = 0.0f;
     float invDuration = 0.0f;
     float from = 0.0f;          // scalar tweens
     float to = 0.0f;
-    std::uint32_t born = 0;     // update count when started
     std::int32_t passesLeft = 0;  // further passes after this one; -1 without end
     Kind kind = Kind::Value;
     EaseKind ease = DefaultEase;
@@ -177,17 +177,30 @@ class TweenManager {
   void LogRefusal();
   template <class F> void Guarded(const char* what, F&& call);
 
+  Hot& HotOf(std::size_t slot) { return _hot[static_cast<std::size_t>(_pos[slot])]; }
+  const Hot& HotOf(std::size_t slot) const { return _hot[static_cast<std::size_t>(_pos[slot])]; }
+  std::function<void(float)>& StepOf(std::size_t slot) {
+    return _onUpdate[static_cast<std::size_t>(_pos[slot])];
+  }
+
+  // By position (the order the running tweens were started in; see _active):
   std::vector<Hot> _hot;
   std::vector<std::function<void(float)>> _onUpdate;
   std::vector<Cold> _cold;
   std::vector<std::uint16_t> _serial;   // per slot, advanced each time the slot is freed
-  std::vector<int> _active;             // slots in start order (dead ones until compacted)
+  std::vector<int> _active;             // position -> slot, in start order (dead until compacted)
+  std::vector<int> _pos;                // slot -> position
+  enum Step : std::uint8_t { StepSkip, StepBegin, StepRun, StepEnd };
+  std::vector<std::uint8_t> _steps;     // per active position: what pass 2 does with it
+  std::vector<std::uint8_t> _eases;     // per active position: its curve
+  std::vector<float> _progress;         // per active position: progress through the pass
+  std::vector<float> _eased;            // per active position: the curve's value
+  std::vector<float> _values;           // per active position: from + (to - from) * eased
   std::vector<int> _free;               // ring buffer of free slots, oldest freed first
   std::size_t _freeHead = 0;
   std::size_t _freeCount = 0;
   int _liveCount = 0;
   int _deadCount = 0;
-  std::uint32_t _updateCount = 0;
   bool _updating = false;
   bool _refusalLogged = false;
   std::int64_t _refusedCount = 0;
