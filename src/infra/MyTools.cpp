@@ -7,7 +7,12 @@
 #include <random>
 #include <system_error>
 
+#include "engine/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/render/Animator.h"
+#include "engine/render/TextLabel.h"
+#include "engine/scene/Handle.h"
+#include "engine/tween/TweenManager.h"
 
 namespace {
 
@@ -229,4 +234,71 @@ float MyTools::GetAngle(engine::Vector3 from, engine::Vector3 to) {
     float degrees = std::atan2(-dx, dy) * engine::Rad2Deg;
     if (degrees <= 0.0f) degrees += 360.0f;
     return degrees;
+}
+
+void MyTools::SetParent(engine::Transform* self, engine::Transform* parent, bool isFirstChildTrans) {
+    if (self == nullptr) return;
+    SetParentKeepScale(self, parent);
+    self->SetLocalScale(engine::Vectors::One);
+    if (isFirstChildTrans) self->SetAsFirstSibling();
+}
+
+void MyTools::SetParentKeepScale(engine::Transform* self, engine::Transform* parent) {
+    if (self == nullptr) return;
+    self->SetParent(parent, /*worldPositionStays=*/false);
+    self->SetLocalPosition(engine::Vectors::Zero);
+    self->SetLocalRotation(engine::IdentityRotation());
+}
+
+engine::Transform* MyTools::NewTransform(std::string name) {
+    engine::Engine* current = engine::Engine::TryCurrent();
+    if (current == nullptr) return nullptr;
+    engine::GameObject& object = current->GetScene().CreateGameObject(std::move(name));
+    object.GetTransform().SetPosition(engine::Vectors::Zero);
+    object.GetTransform().SetRotation(engine::IdentityRotation());
+    return &object.GetTransform();
+}
+
+void MyTools::positionX(engine::Transform* entity, float value) {
+    if (entity == nullptr) return;
+    engine::Vector3 p = entity->Position();
+    entity->SetPosition({value, p.y, p.z});
+}
+
+void MyTools::positionY(engine::Transform* entity, float value) {
+    if (entity == nullptr) return;
+    engine::Vector3 p = entity->Position();
+    entity->SetPosition({p.x, value, p.z});
+}
+
+void MyTools::positionZ(engine::Transform* entity, float value) {
+    if (entity == nullptr) return;
+    engine::Vector3 p = entity->Position();
+    entity->SetPosition({p.x, p.y, value});
+}
+
+float MyTools::GetAngle(const engine::Transform* startTrans, const engine::Transform* targetTrans) {
+    if (startTrans == nullptr || targetTrans == nullptr) return 360.0f;
+    return GetAngle(startTrans->Position(), targetTrans->Position());
+}
+
+void MyTools::ResetAni(engine::Animator* ani, std::string_view name) {
+    if (ani == nullptr) return;
+    ani->Play(name);
+    ani->SetEnabled(false);
+}
+
+engine::Tween MyTools::DOText(engine::TextLabel* target, std::string content, float duration,
+                              Delegate<void()> finish, Delegate<void(std::string)> updateCallBack,
+                              bool /*richTextEnabled*/, int /*scrambleMode*/, std::string_view /*scrambleChars*/) {
+    if (target == nullptr) return {};
+    engine::Handle<engine::TextLabel> label(target);
+    engine::Tween tween = target->Tweens().Text(
+        &target->GetGameObject(), target->Text, std::move(content), duration,
+        [label, update = std::move(updateCallBack)](const std::string& shown) {
+            if (engine::TextLabel* l = label.Get()) l->Text = shown;
+            Notify(update, shown);
+        });
+    if (finish) tween.SetOnComplete([done = std::move(finish)] { Notify(done); });
+    return tween;
 }

@@ -17,9 +17,17 @@
 #include <vector>
 
 #include "engine/math/Math.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/tween/Tween.h"
 #include "infra/Action.h"
 #include "infra/Delegate.h"
 #include "infra/GlobalEnum.h"
+
+namespace engine {
+class Animator;
+class TextLabel;
+}  // namespace engine
 
 class MyTools {
 public:
@@ -49,6 +57,51 @@ public:
     // The game's debug messages; they are discarded (the engine's log is for what players and
     // maintainers need to see).
     static void Log(GlobalEnum::DebugColor dc, std::string_view str);
+
+    // ---- scene objects -----------------------------------------------------------------------
+
+    // Makes `parent` the parent of `self` and resets its local position, rotation and scale;
+    // with `isFirstChildTrans` it becomes the first of its siblings.
+    static void SetParent(engine::Transform* self, engine::Transform* parent, bool isFirstChildTrans);
+    // The same, keeping the local scale.
+    static void SetParentKeepScale(engine::Transform* self, engine::Transform* parent);
+
+    // The object's T component, added when it has none.
+    template <class T>
+    static T* GetComponent(engine::GameObject* gameObject) {
+        if (gameObject == nullptr) return nullptr;
+        if (T* existing = gameObject->GetComponent<T>()) return existing;
+        return &gameObject->AddComponent<T>();
+    }
+
+    // Destroys the object's T component, if it has one.
+    template <class T>
+    static void DeleteComponent(engine::GameObject* gameObject) {
+        if (gameObject == nullptr) return;
+        if (T* component = gameObject->GetComponent<T>()) gameObject->GetScene().Destroy(component);
+    }
+
+    // A new empty root object at the origin with no rotation, in the running engine's scene.
+    static engine::Transform* NewTransform(std::string name);
+
+    // One world coordinate of an object.
+    static void positionX(engine::Transform* entity, float value);
+    static void positionY(engine::Transform* entity, float value);
+    static void positionZ(engine::Transform* entity, float value);
+
+    // The angle of the direction from one object to the other (see the vector form below).
+    static float GetAngle(const engine::Transform* startTrans, const engine::Transform* targetTrans);
+
+    // Plays the named state from its start and stops the animator there.
+    static void ResetAni(engine::Animator* ani, std::string_view name);
+
+    // Reveals `content` on the label over `duration` seconds, character by character;
+    // `updateCallBack` receives the shown text whenever it changes and `finish` runs at the end.
+    // The label's text shows rich-text tags as they are; the engine's text tween has no
+    // scrambling, so the scramble arguments change nothing.
+    static engine::Tween DOText(engine::TextLabel* target, std::string content, float duration,
+                                Delegate<void()> finish, Delegate<void(std::string)> updateCallBack,
+                                bool richTextEnabled = true, int scrambleMode = 0, std::string_view scrambleChars = {});
 
     // ---- time and text -----------------------------------------------------------------------
 
