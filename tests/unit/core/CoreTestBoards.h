@@ -24,10 +24,10 @@ using Core::Data::Direction;
 using Core::Data::Point;
 using Core::Data::PointDir;
 
-struct LevelSpec
+struct LevelLayout
 {
-    LevelSpec(std::vector<Point> nodeList = {}, std::vector<PointDir> arcList = {},
-              std::optional<Point> startNode = std::nullopt, std::optional<Point> finalNode = std::nullopt)
+    LevelLayout(std::vector<Point> nodeList = {}, std::vector<PointDir> arcList = {},
+                std::optional<Point> startNode = std::nullopt, std::optional<Point> finalNode = std::nullopt)
         : nodes(std::move(nodeList)), arcs(std::move(arcList)), start(startNode), final(finalNode)
     {
     }
@@ -40,17 +40,18 @@ struct LevelSpec
     std::int64_t best = 0;
 };
 
-inline Core::Game::Level MakeLevel(const LevelSpec& spec)
+inline Core::Game::Level MakeLevel(const LevelLayout& layout)
 {
-    const Point start = spec.start ? *spec.start : (spec.nodes.empty() ? Point{} : spec.nodes.front());
-    const Point final = spec.final ? *spec.final : (spec.nodes.empty() ? Point{} : spec.nodes.back());
-    return Core::Game::Level("test", "", 0, spec.nodes, spec.arcs, start, final, Direction::None, spec.moves,
-                             spec.best, 0.0, 0, std::nullopt);
+    const Point start =
+        layout.start ? *layout.start : (layout.nodes.empty() ? Point{} : layout.nodes.front());
+    const Point final = layout.final ? *layout.final : (layout.nodes.empty() ? Point{} : layout.nodes.back());
+    return Core::Game::Level("test", "", 0, layout.nodes, layout.arcs, start, final, Direction::None,
+                             layout.moves, layout.best, 0.0, 0, std::nullopt);
 }
 
-inline std::unique_ptr<Core::Game::GameBoard> Build(const LevelSpec& spec)
+inline std::unique_ptr<Core::Game::GameBoard> Build(const LevelLayout& layout)
 {
-    return Core::Builders::GameBoardBuilder::BuildBoard(MakeLevel(spec));
+    return Core::Builders::GameBoardBuilder::BuildBoard(MakeLevel(layout));
 }
 
 // Adds nodes to the grid in order; returns how many were accepted.

@@ -21,7 +21,7 @@ TEST(GameBoardBuilder, LevelsThatDoNotBuild)
     struct Case
     {
         const char* what;
-        LevelSpec level;
+        LevelLayout level;
     };
     const Case cases[] = {
         {"start equals final", {{{0, 0}, {2, 0}}, {}, Point(0, 0), Point(0, 0)}},

@@ -26,9 +26,9 @@ using Core::Items::Node;
 namespace
 {
 
-std::unique_ptr<Puzzle> MakePuzzle(const LevelSpec& spec)
+std::unique_ptr<Puzzle> MakePuzzle(const LevelLayout& layout)
 {
-    auto board = Build(spec);
+    auto board = Build(layout);
     if (board == nullptr) return nullptr;
     return std::make_unique<Puzzle>(std::move(board));
 }
@@ -60,7 +60,7 @@ void ExpectPushFieldsMatchPushMove(const Puzzle& puzzle)
 
 // S(0,0) start, A(2,0), B(2,2) ... a row with one arc, used by the small cases below:
 // S-A carries an arc of length 2; A-R has length 3; A-B and B-F have length 2.
-LevelSpec SmallRow()
+LevelLayout SmallRow()
 {
     return {{{0, 0}, {2, 0}, {5, 0}, {2, 2}, {4, 2}}, {{{0, 0}, Direction::Right}}, Point(0, 0), Point(4, 2)};
 }
@@ -69,10 +69,10 @@ LevelSpec SmallRow()
 
 TEST(Player, ResumesSavedMovesAndBestScore)
 {
-    LevelSpec spec = SmallRow();
-    spec.moves = 5;
-    spec.best = 12;
-    auto puzzle = MakePuzzle(spec);
+    LevelLayout layout = SmallRow();
+    layout.moves = 5;
+    layout.best = 12;
+    auto puzzle = MakePuzzle(layout);
     ASSERT_NE(puzzle, nullptr);
     EXPECT_EQ(puzzle->NumMoves(), 5);
     EXPECT_EQ(puzzle->MovesBestScore(), 12);
@@ -101,10 +101,10 @@ TEST(Player, BestScoreOfTheWinningPush)
     };
     for (const auto& c : cases)
     {
-        LevelSpec spec = SmallRow();
-        spec.moves = c.movesBefore - 1; // the first push below is one of them
-        spec.best = c.best;
-        auto puzzle = MakePuzzle(spec);
+        LevelLayout layout = SmallRow();
+        layout.moves = c.movesBefore - 1; // the first push below is one of them
+        layout.best = c.best;
+        auto puzzle = MakePuzzle(layout);
         ASSERT_NE(puzzle, nullptr);
         // Pull S-A into A, push it onto A-B, pull it into B, push it onto B-F: the second push wins.
         ASSERT_TRUE(puzzle->PullArc(Point(2, 0), Direction::Right));
@@ -129,12 +129,12 @@ TEST(Player, APullOnAWonBoardRecordsTheScoreOfTheNextPush)
 {
     // A ring whose island already holds the final node. Pulling a side that is not a bridge
     // leaves the player on the final island, and MoveTo records NumMoves + 1 there as well.
-    LevelSpec spec({{0, 0}, {2, 0}, {0, 2}, {2, 2}}, {{{0, 0}, Direction::Right},
-                                                      {{0, 0}, Direction::Up},
-                                                      {{2, 0}, Direction::Up},
-                                                      {{0, 2}, Direction::Right}});
-    spec.moves = 3;
-    auto puzzle = MakePuzzle(spec);
+    LevelLayout layout({{0, 0}, {2, 0}, {0, 2}, {2, 2}}, {{{0, 0}, Direction::Right},
+                                                          {{0, 0}, Direction::Up},
+                                                          {{2, 0}, Direction::Up},
+                                                          {{0, 2}, Direction::Right}});
+    layout.moves = 3;
+    auto puzzle = MakePuzzle(layout);
     ASSERT_NE(puzzle, nullptr);
     EXPECT_TRUE(puzzle->Win());
     EXPECT_EQ(puzzle->MovesBestScore(), 0);
@@ -212,11 +212,11 @@ TEST(Puzzle, PushTargets)
 {
     // The held arc has length 2. From A(2,1): A-B up (2), A-R right (3), S-A back home (2).
     // D(1,2)-E(3,2) crosses A-B at (2,2) and carries an arc of its own.
-    const LevelSpec spec{{{0, 1}, {2, 1}, {5, 1}, {1, 2}, {3, 2}, {2, 3}},
-                         {{{0, 1}, Direction::Right}, {{1, 2}, Direction::Right}},
-                         Point(0, 1),
-                         Point(5, 1)};
-    auto puzzle = MakePuzzle(spec);
+    const LevelLayout layout{{{0, 1}, {2, 1}, {5, 1}, {1, 2}, {3, 2}, {2, 3}},
+                             {{{0, 1}, Direction::Right}, {{1, 2}, Direction::Right}},
+                             Point(0, 1),
+                             Point(5, 1)};
+    auto puzzle = MakePuzzle(layout);
     ASSERT_NE(puzzle, nullptr);
     ASSERT_TRUE(puzzle->PullArc(Point(2, 1), Direction::Right));
     const PlayerState& state = puzzle->PlayerState();
@@ -247,11 +247,12 @@ TEST(Puzzle, PlaysASmallLevelToAWin)
 {
     // S(0,0) start    A(2,0)        R(5,0)      P(0,1)     Q(3,1)      F(2,2) final
     // Arcs: S-A (2), S-P (1), P-Q (3). The way to F is A-F (2), blocked by P-Q crossing it.
-    const LevelSpec spec{{{0, 0}, {2, 0}, {5, 0}, {0, 1}, {3, 1}, {2, 2}},
-                         {{{0, 0}, Direction::Right}, {{0, 0}, Direction::Up}, {{0, 1}, Direction::Right}},
-                         Point(0, 0),
-                         Point(2, 2)};
-    auto puzzle = MakePuzzle(spec);
+    const LevelLayout layout{
+        {{0, 0}, {2, 0}, {5, 0}, {0, 1}, {3, 1}, {2, 2}},
+        {{{0, 0}, Direction::Right}, {{0, 0}, Direction::Up}, {{0, 1}, Direction::Right}},
+        Point(0, 0),
+        Point(2, 2)};
+    auto puzzle = MakePuzzle(layout);
     ASSERT_NE(puzzle, nullptr);
     const auto& board = puzzle->Board();
     const PlayerState& state = puzzle->PlayerState();
