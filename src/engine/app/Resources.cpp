@@ -34,8 +34,14 @@ std::optional<std::filesystem::path> Resources::Find(std::string_view path) cons
     if (!IsValidPath(path))
         return std::nullopt;
     const std::filesystem::path base = _assetsDir / std::filesystem::path(std::string(path));
+    // The extension is not part of the path: a name with one is only looked up with another
+    // appended, never as it stands.
+    const std::string_view last = path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1);
+    const bool hasDot = last.find('.') != std::string_view::npos;
     for (const std::string_view ext : TextExtensions)
     {
+        if (ext.empty() && hasDot)
+            continue;
         std::filesystem::path candidate = base;
         candidate += std::string(ext);
         std::error_code ec;

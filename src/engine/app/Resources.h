@@ -18,7 +18,8 @@ namespace engine
 // extension ("Levels/BeginnerLevels", "Jsons/TableConfig").
 //
 // Text resources are files under the assets folder; the first of the known text extensions
-// that exists wins (.yaml, .yml, .json, .txt, .bytes, then a file with no extension). Paths are
+// that exists wins (.yaml, .yml, .json, .txt, .bytes, then a file with no extension when the
+// name has no dot). Paths are
 // resolved inside the assets folder only: absolute paths, ".." segments, backslashes and empty
 // segments are refused, so a name read from a configuration file cannot reach other files.
 // Audio clips are made by code (SoundSynth) and registered under a resource path of their own.

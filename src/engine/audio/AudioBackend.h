@@ -46,7 +46,7 @@ public:
     // own clock as well, so a backend may answer true until Stop.
     virtual bool IsPlaying(VoiceId voice) const = 0;
 
-    // Once per frame, after the game's updates, with the engine's unscaled time.
+    // Once per frame, at its start, with the engine's unscaled time.
     virtual void Update(double /*time*/) {}
     // The clip will not be played again; cached device data may go.
     virtual void Forget(const AudioClip& /*clip*/) {}

@@ -114,6 +114,8 @@ void AudioSystem::Update(double time)
 {
     const double dt = std::max(0.0, time - _now);
     _now = std::max(_now, time);
+    // The backend learns the time first, so voices started or stopped below carry it.
+    _backend->Update(_now);
 
     // Work on a copy: starting a voice calls the listener, which may play further sounds.
     const auto active = _active;
@@ -134,7 +136,6 @@ void AudioSystem::Update(double time)
             break;
         }
     }
-    _backend->Update(_now);
 }
 
 } // namespace engine

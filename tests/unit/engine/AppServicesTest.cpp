@@ -1,0 +1,359 @@
+// Stored preferences, resources, the device identifier, analytics lines, the data folder and
+// the executable's options.
+
+#include "engine/app/Analytics.h"
+#include "engine/app/AtomicFile.h"
+#include "engine/app/DataFolder.h"
+#include "engine/app/DeviceId.h"
+#include "engine/app/Preferences.h"
+#include "engine/app/Resources.h"
+#include "engine/app/RunOptions.h"
+#include "engine/log/LogCapture.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+// A fresh folder under the system's temporary folder, removed afterwards.
+class TempFolder
+{
+public:
+    TempFolder()
+    {
+        std::random_device r;
+        _path = fs::temp_directory_path() / ("quorlet-test-" + std::to_string(r()) + std::to_string(r()));
+        fs::create_directories(_path);
+    }
+    ~TempFolder()
+    {
+        std::error_code ec;
+        fs::remove_all(_path, ec);
+    }
+    const fs::path& Path() const { return _path; }
+
+private:
+    fs::path _path;
+};
+
+void WriteFile(const fs::path& file, const std::string& content)
+{
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << content;
+}
+
+std::string ReadFile(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(Preferences, SurviveARestart)
+{
+    TempFolder dir;
+    const fs::path file = dir.Path() / "prefs.json";
+    {
+        engine::Preferences prefs(file);
+        EXPECT_FALSE(prefs.HasKey("music.status"));
+        prefs.SetInt("music.status", 1);
+        prefs.SetInt("sfx.status", 0);
+        prefs.SetString("IdentifyKey", "3f2a-0");
+        prefs.SetString("名前", "第 1 关");
+        EXPECT_TRUE(prefs.Dirty());
+        EXPECT_TRUE(prefs.Save());
+        EXPECT_FALSE(prefs.Dirty());
+        prefs.SetInt("late", 7); // not saved: a restart must not see it
+    }
+    engine::Preferences again(file);
+    EXPECT_EQ(again.GetInt("music.status"), 1);
+    EXPECT_EQ(again.GetInt("sfx.status", 5), 0);
+    EXPECT_EQ(again.GetString("IdentifyKey"), "3f2a-0");
+    EXPECT_EQ(again.GetString("名前"), "第 1 关");
+    EXPECT_FALSE(again.HasKey("late"));
+    // Reading a key as the other type gives the fallback.
+    EXPECT_EQ(again.GetInt("IdentifyKey", -1), -1);
+    EXPECT_EQ(again.GetString("music.status", "none"), "none");
+    again.DeleteKey("music.status");
+    EXPECT_FALSE(again.HasKey("music.status"));
+    EXPECT_TRUE(again.Save());
+    EXPECT_FALSE(engine::Preferences(file).HasKey("music.status"));
+}
+
+TEST(Preferences, ATornWriteLeavesTheLastSavedCopy)
+{
+    TempFolder dir;
+    const fs::path file = dir.Path() / "prefs.json";
+    {
+        engine::Preferences prefs(file);
+        prefs.SetInt("music.status", 1);
+        ASSERT_TRUE(prefs.Save());
+    }
+    // A crash in the middle of the next save leaves a half-written temporary file behind.
+    WriteFile(dir.Path() / "prefs.json.tmp", "{\"music.status\": 0, \"sfx.sta");
+    {
+        engine::Preferences prefs(file);
+        EXPECT_EQ(prefs.GetInt("music.status"), 1);
+        prefs.SetInt("sfx.status", 1);
+        ASSERT_TRUE(prefs.Save());
+    }
+    EXPECT_FALSE(fs::exists(dir.Path() / "prefs.json.tmp")) << "the next save replaces the leftover";
+    engine::Preferences prefs(file);
+    EXPECT_EQ(prefs.GetInt("music.status"), 1);
+    EXPECT_EQ(prefs.GetInt("sfx.status"), 1);
+}
+
+TEST(Preferences, ADamagedFileIsSetAsideNotTrusted)
+{
+    struct Case
+    {
+        const char* Name;
+        std::string Content;
+    };
+    const Case cases[] = {
+        {"truncated", "{\"music.status\": 1, \"sfx"},
+        {"not an object", "[1, 2, 3]"},
+        {"binary garbage", std::string("\x00\xff\x13{", 4)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        TempFolder dir;
+        const fs::path file = dir.Path() / "prefs.json";
+        WriteFile(file, c.Content);
+        engine::LogCapture log;
+        engine::Preferences prefs(file);
+        EXPECT_FALSE(prefs.HasKey("music.status"));
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "damaged"));
+        EXPECT_EQ(ReadFile(dir.Path() / "prefs.json.bad"), c.Content) << "the damaged copy is kept for inspection";
+        prefs.SetInt("music.status", 0);
+        EXPECT_TRUE(prefs.Save());
+        EXPECT_EQ(engine::Preferences(file).GetInt("music.status", 9), 0);
+    }
+}
+
+TEST(Preferences, EntriesOfOtherTypesAndOversizeValuesAreSkipped)
+{
+    TempFolder dir;
+    const fs::path file = dir.Path() / "prefs.json";
+    WriteFile(file, R"({"a": 1, "b": "text", "c": 2.5, "d": [1], "e": 99999999999, "f": null})");
+    engine::LogCapture log;
+    engine::Preferences prefs(file);
+    EXPECT_EQ(prefs.GetInt("a"), 1);
+    EXPECT_EQ(prefs.GetString("b"), "text");
+    for (const char* key : {"c", "d", "e", "f"})
+        EXPECT_FALSE(prefs.HasKey(key)) << key;
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 4u);
+
+    prefs.SetString("big", std::string(engine::Preferences::MaxStringBytes + 1, 'x'));
+    EXPECT_FALSE(prefs.HasKey("big"));
+}
+
+TEST(Preferences, ListenerHearsEveryWrite)
+{
+    engine::Preferences prefs{fs::path()};
+    std::vector<std::string> heard;
+    prefs.SetChangeListener([&](std::string_view key, const std::optional<engine::Preferences::Value>& v) {
+        heard.push_back(std::string(key) + "=" + (v ? (std::holds_alternative<std::int32_t>(*v)
+                                                          ? std::to_string(std::get<std::int32_t>(*v))
+                                                          : std::get<std::string>(*v))
+                                                    : std::string("deleted")));
+    });
+    prefs.SetInt("music.status", 0);
+    prefs.SetInt("music.status", 0); // the same value is still a write the game made
+    prefs.SetString("IdentifyKey", "x");
+    prefs.DeleteAll();
+    EXPECT_EQ(heard, (std::vector<std::string>{"music.status=0", "music.status=0", "IdentifyKey=x",
+                                               "IdentifyKey=deleted", "music.status=deleted"}));
+    EXPECT_TRUE(prefs.Save()) << "in-memory preferences save to nowhere";
+}
+
+TEST(Resources, FoundByPathWithoutExtension)
+{
+    TempFolder dir;
+    WriteFile(dir.Path() / "Levels" / "BeginnerLevels.yaml", "levels: []\n");
+    WriteFile(dir.Path() / "Jsons" / "TableConfig.json", "{\"tables\": []}");
+    WriteFile(dir.Path() / "Notes" / "readme", "plain");
+    engine::Resources resources(dir.Path());
+
+    EXPECT_EQ(resources.LoadText("Levels/BeginnerLevels"), "levels: []\n");
+    EXPECT_EQ(resources.LoadText("Jsons/TableConfig"), "{\"tables\": []}");
+    EXPECT_EQ(resources.LoadText("Notes/readme"), "plain");
+
+    engine::LogCapture log;
+    EXPECT_FALSE(resources.LoadText("Jsons/GameConfigTable")) << "missing";
+    EXPECT_FALSE(resources.LoadText("Levels/BeginnerLevels.yaml")) << "the extension is not part of the path";
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << "a missing resource is the caller's to report";
+}
+
+TEST(Resources, PathsCannotLeaveTheAssetsFolder)
+{
+    TempFolder dir;
+    WriteFile(dir.Path() / "assets" / "Jsons" / "A.json", "{}");
+    WriteFile(dir.Path() / "secret.txt", "keep out");
+    engine::Resources resources(dir.Path() / "assets");
+    engine::LogCapture log;
+    for (const std::string path : {"../secret", "Jsons/../../secret", "/etc/passwd", "Jsons//A", "Jsons\\A", "./Jsons/A", ""})
+    {
+        EXPECT_FALSE(engine::Resources::IsValidPath(path)) << path;
+        EXPECT_FALSE(resources.LoadText(path)) << path;
+    }
+    EXPECT_TRUE(resources.LoadText("Jsons/A"));
+}
+
+TEST(Resources, ClipsComeFromTheRegistryOrTheProvider)
+{
+    engine::Resources resources{fs::path()};
+    int made = 0;
+    resources.SetClipProvider([&](std::string_view path) -> std::shared_ptr<const engine::AudioClip> {
+        if (path != "Audio/Beep")
+            return nullptr;
+        ++made;
+        return std::make_shared<engine::AudioClip>("Beep", 8000, 1, std::vector<std::int16_t>(80, 1000));
+    });
+    const auto first = resources.LoadClip("Audio/Beep");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(resources.LoadClip("Audio/Beep"), first);
+    EXPECT_EQ(made, 1) << "made once, then kept";
+    EXPECT_FALSE(resources.LoadClip("Audio/Nothing"));
+}
+
+TEST(DeviceIdentifier, MadeOnceAndKept)
+{
+    TempFolder dir;
+    const std::string id = engine::DeviceId::LoadOrCreate(dir.Path());
+    EXPECT_TRUE(engine::DeviceId::IsValid(id)) << id;
+    EXPECT_EQ(engine::DeviceId::LoadOrCreate(dir.Path()), id);
+    EXPECT_NE(engine::DeviceId::Generate(), id);
+
+    WriteFile(dir.Path() / engine::DeviceId::FileName, "not an id");
+    engine::LogCapture log;
+    const std::string fresh = engine::DeviceId::LoadOrCreate(dir.Path());
+    EXPECT_TRUE(engine::DeviceId::IsValid(fresh));
+    EXPECT_EQ(engine::DeviceId::LoadOrCreate(dir.Path()), fresh);
+}
+
+TEST(AnalyticsEvents, AppendedAsJsonLines)
+{
+    TempFolder dir;
+    const fs::path file = dir.Path() / "analytics.jsonl";
+    engine::Analytics analytics(file);
+    ASSERT_TRUE(analytics.CustomEvent("quorlet.level.complete",
+                                      {{"level.name", std::string("Level 1")},
+                                       {"level.moves", std::int64_t{12}},
+                                       {"level.movesBestScore", std::int64_t{0}},
+                                       {"level.timeElapsed", 31.5},
+                                       {"level.winCount", std::int64_t{0}}}));
+    // A crash once tore the last line; the next event still gets a line of its own.
+    std::ofstream(file, std::ios::app) << "{\"event\":\"tor";
+    ASSERT_TRUE(analytics.CustomEvent("reset3"));
+
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u);
+    const auto first = nlohmann::json::parse(lines[0]);
+    EXPECT_EQ(first["event"], "quorlet.level.complete");
+    EXPECT_EQ(first["values"]["level.moves"], 12);
+    EXPECT_EQ(first["values"]["level.timeElapsed"], 31.5);
+    EXPECT_EQ(first["values"]["level.name"], "Level 1");
+    EXPECT_EQ(lines[1], "{\"event\":\"tor");
+    EXPECT_EQ(nlohmann::json::parse(lines[2])["event"], "reset3");
+}
+
+TEST(DataFolderChoice, CommandLineThenEnvironmentThenDefault)
+{
+    const char* saved = std::getenv(engine::DataFolder::EnvironmentVariable);
+    const std::string keep = saved ? saved : "";
+    ::setenv(engine::DataFolder::EnvironmentVariable, "/tmp/from-env", 1);
+    EXPECT_EQ(engine::DataFolder::Resolve("/tmp/from-cli"), fs::path("/tmp/from-cli"));
+    EXPECT_EQ(engine::DataFolder::Resolve({}), fs::path("/tmp/from-env"));
+    ::unsetenv(engine::DataFolder::EnvironmentVariable);
+    EXPECT_EQ(engine::DataFolder::Resolve({}), engine::DataFolder::Default());
+    EXPECT_FALSE(engine::DataFolder::Default().empty());
+    if (saved)
+        ::setenv(engine::DataFolder::EnvironmentVariable, keep.c_str(), 1);
+
+    TempFolder dir;
+    std::string error;
+    EXPECT_TRUE(engine::DataFolder::Prepare(dir.Path() / "a" / "b", error));
+    WriteFile(dir.Path() / "file", "x");
+    EXPECT_FALSE(engine::DataFolder::Prepare(dir.Path() / "file", error));
+    EXPECT_NE(error.find("cannot be used"), std::string::npos);
+}
+
+TEST(AtomicFiles, ReadIsBoundedAndWriteReplacesWhole)
+{
+    TempFolder dir;
+    const fs::path file = dir.Path() / "f.txt";
+    std::string error;
+    EXPECT_FALSE(engine::AtomicFile::Read(file, 10, error));
+    EXPECT_TRUE(error.empty()) << "missing is not an error";
+    ASSERT_TRUE(engine::AtomicFile::Write(file, "0123456789abc", error)) << error;
+    EXPECT_FALSE(engine::AtomicFile::Read(file, 10, error));
+    EXPECT_NE(error.find("too large"), std::string::npos);
+    EXPECT_EQ(engine::AtomicFile::Read(file, 100, error), "0123456789abc");
+    EXPECT_FALSE(engine::AtomicFile::Write(dir.Path() / "no" / "such" / "f", "x", error));
+}
+
+TEST(CommandLine, OptionsAndTheirErrors)
+{
+    struct Case
+    {
+        std::vector<const char*> Args;
+        bool Ok;
+        const char* Message; // part of the error
+    };
+    const Case cases[] = {
+        {{"q", "--headless", "--input", "s.txt", "--frames", "90", "--data", "d", "--events", "e.jsonl"}, true, ""},
+        {{"q", "--frames=10", "--size", "360x640", "--dpi", "320", "--frame-time", "0.02"}, true, ""},
+        {{"q", "--screenshot", "out.png"}, true, ""},
+        {{"q", "--frames"}, false, "needs a value"},
+        {{"q", "--frames", "ten"}, false, "whole number"},
+        {{"q", "--frames", "-1"}, false, "whole number"},
+        {{"q", "--size", "720"}, false, "WIDTHxHEIGHT"},
+        {{"q", "--dpi", "0"}, false, "density"},
+        {{"q", "--headless", "--screenshot", "x.png"}, false, "cannot be combined"},
+        {{"q", "--headless=yes"}, false, "takes no value"},
+        {{"q", "--fly"}, false, "unknown option"},
+    };
+    for (const Case& c : cases)
+    {
+        engine::RunOptions options;
+        bool help = false;
+        const std::string error =
+            engine::ParseRunOptions(static_cast<int>(c.Args.size()), c.Args.data(), options, help);
+        EXPECT_EQ(error.empty(), c.Ok) << c.Args[1] << ": " << error;
+        if (!c.Ok)
+        {
+            EXPECT_NE(error.find(c.Message), std::string::npos) << error;
+        }
+    }
+
+    engine::RunOptions options;
+    bool help = false;
+    const char* args[] = {"q", "--headless", "--input", "s.txt", "--frames", "90", "--data", "d",
+                          "--events", "e.jsonl", "--size=360x640"};
+    ASSERT_EQ(engine::ParseRunOptions(11, args, options, help), "");
+    EXPECT_EQ(options.RunMode, engine::RunOptions::Mode::Headless);
+    EXPECT_EQ(options.InputScript, fs::path("s.txt"));
+    EXPECT_EQ(options.Frames, 90);
+    EXPECT_EQ(options.DataDir, fs::path("d"));
+    EXPECT_EQ(options.EventsFile, fs::path("e.jsonl"));
+    EXPECT_EQ(options.Width, 360);
+    EXPECT_EQ(options.Height, 640);
+    const char* helpArgs[] = {"q", "--help"};
+    EXPECT_EQ(engine::ParseRunOptions(2, helpArgs, options, help), "");
+    EXPECT_TRUE(help);
+}
+
+} // namespace
