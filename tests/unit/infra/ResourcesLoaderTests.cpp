@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/app/Application.h"
+#include "engine/log/LogCapture.h"
+#include "infra/AssetType.h"
+#include "infra/GameConfigTable.h"
+#include "infra/LoadType.h"
+#include "infra/ResourceMgr.h"
+#include "infra/ResourcesLoader.h"
+#include "infra/TableManager.h"
+#include "infra/TextAsset.h"
+
+// One test: the loader is a singleton, and one destroyed stays destroyed for the process.
+TEST(ResourcesLoader, LoadsShippedAssetsByKindAndServesTheTables) {
+    engine::LogCapture log;
+    engine::Engine eng;
+    engine::Application::Settings settings;
+    settings.AssetsDir = QUORLET_ASSETS_DIR;
+    engine::Application app(eng, std::move(settings));
+
+    EXPECT_EQ(ResourceMgr::GetManager(LoadType::AssetBundle), nullptr);
+    IResourceMgr* resources = ResourceMgr::GetManager(LoadType::Resource);
+    ASSERT_NE(resources, nullptr);
+    EXPECT_EQ(resources, static_cast<IResourceMgr*>(ResourcesLoader::Instance()));
+    eng.Frame(0.02f);  // the loader starts and stays across scene loads
+    EXPECT_TRUE(ResourcesLoader::Instance()->GetGameObject().IsPersistent());
+
+    // Texts by path without extension, kept once loaded.
+    const auto* config = resources->Load<const TextAsset>("Jsons/TableConfig", AssetType::TextAsset);
+    ASSERT_NE(config, nullptr);
+    EXPECT_NE(config->text.find("\"tables\""), std::string::npos);
+    EXPECT_EQ(resources->Load<const TextAsset>("Jsons/TableConfig", AssetType::TextAsset), config);
+    EXPECT_TRUE(log.Entries().empty());
+
+    // Missing assets, kinds the game ships none of, and the wrong C++ type: none, logged.
+    struct Missing {
+        const char* path;
+        AssetType type;
+    };
+    const Missing missing[] = {{"Jsons/NoSuchTable", AssetType::TextAsset}, {"Sprites/Atlas/Star", AssetType::Atlas},
+                               {"Sprites/Star", AssetType::Sprite},         {"Shaders/Lit", AssetType::Shader},
+                               {"Prefabs/NoSuchTemplate", AssetType::Prefab}, {"Jsons/TableConfig", AssetType::AudioClip},
+                               {"../secrets", AssetType::TextAsset}};
+    for (const auto& m : missing) {
+        log.Clear();
+        EXPECT_EQ(resources->Load<void>(m.path, m.type), nullptr) << m.path;
+        EXPECT_EQ(log.Entries().size(), 1u) << m.path;
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, std::string(m.path) + " load fail!")) << m.path;
+    }
+    log.Clear();
+    EXPECT_EQ(resources->Load<const TextAsset>("Jsons/TableConfig", AssetType::Prefab), nullptr);
+    EXPECT_EQ(resources->Load<engine::GameObject>("Jsons/TableConfig", static_cast<AssetType>(9)), nullptr);
+
+    // Templates: a new copy per load, named after the last segment of the path.
+    eng.Templates().Register("Prefabs/Tips/TipItem", engine::Template("TipItem", [](engine::Scene& scene) -> engine::GameObject& {
+                                 return scene.CreateGameObject("built");
+                             }));
+    auto* a = resources->Load<engine::GameObject>("Prefabs/Tips/TipItem", AssetType::Prefab);
+    auto* b = resources->Load<engine::GameObject>("Prefabs/Tips/TipItem", AssetType::Prefab);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->Name(), "TipItem");
+
+    // The asynchronous and catalogue forms take their arguments and never call back.
+    bool called = false;
+    resources->LoadAsync<const TextAsset>("Jsons/TableConfig", AssetType::TextAsset,
+                                          [&](const TextAsset*) { called = true; });
+    resources->LoadAsset<const TextAsset>("Jsons/TableConfig", [&](const TextAsset*) { called = true; }, true,
+                                          [&] { called = true; });
+    eng.Run(5, 0.02f);
+    EXPECT_FALSE(called);
+
+    // The tables read the shipped files through the loader when no other source is given.
+    TableManager::ForgetInitForTests();
+    TableManager* tables = TableManager::Instance();
+    ASSERT_NE(tables, nullptr);
+    log.Clear();
+    tables->Init();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+    auto rows = tables->GetTables<GameConfigTable>();
+    ASSERT_TRUE(rows.has_value());
+    EXPECT_EQ(rows->size(), 1u);
+    TableManager::ForgetInitForTests();
+}
