@@ -280,7 +280,8 @@ void Scene::Destroy(Component* component, float delaySeconds) {
 }
 
 void Scene::RunDestruction() {
-  const double now = Now();
+  // A microsecond of slack: five frames of 0.02 s (as floats) must reach a delay of 0.1 s.
+  const double now = Now() + 1e-6;
   for (int round = 0; round < MaxDestructionRounds; ++round) {
     _dueScratch.clear();
     for (std::size_t i = 0; i < _pendingDestroy.size();) {

@@ -1,0 +1,107 @@
+// The multicast event and the log.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/Event.h"
+#include "engine/log/Log.h"
+#include "engine/log/LogCapture.h"
+
+namespace {
+
+TEST(Event, SubscribersRunInOrderAndTokensRemoveThem) {
+  engine::Event<int> win;
+  std::vector<std::string> calls;
+  const auto a = win.Subscribe([&](int level) { calls.push_back("a" + std::to_string(level)); });
+  const auto b = win.Subscribe([&](int level) { calls.push_back("b" + std::to_string(level)); });
+  EXPECT_NE(a, 0u);
+  EXPECT_NE(a, b);
+  win.Invoke(3);
+  EXPECT_TRUE(win.Unsubscribe(a));
+  EXPECT_FALSE(win.Unsubscribe(a));
+  win(4);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a3", "b3", "b4"}));
+  EXPECT_EQ(win.SubscriberCount(), 1u);
+  EXPECT_EQ(win.Subscribe({}), 0u);
+}
+
+TEST(Event, ChangesMadeWhileRaisingAreSafe) {
+  engine::Event<> viewUpdated;
+  std::vector<std::string> calls;
+  engine::EventToken second = 0;
+  engine::EventToken self = 0;
+  self = viewUpdated.Subscribe([&] {
+    calls.push_back("first");
+    viewUpdated.Unsubscribe(self);       // itself
+    viewUpdated.Unsubscribe(second);     // one not yet called: it is skipped
+    viewUpdated.Subscribe([&] { calls.push_back("added"); });  // called from the next raise
+  });
+  second = viewUpdated.Subscribe([&] { calls.push_back("second"); });
+  viewUpdated.Subscribe([&] { calls.push_back("third"); });
+  viewUpdated.Invoke();
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "third"}));
+  calls.clear();
+  viewUpdated.Invoke();
+  EXPECT_EQ(calls, (std::vector<std::string>{"third", "added"}));
+}
+
+TEST(Event, ForEachSubscriberLetsTheCallerGuardEachOne) {
+  engine::Event<const std::string&> changed;
+  int reached = 0;
+  changed.Subscribe([&](const std::string&) { ++reached; });
+  changed.Subscribe([&](const std::string&) { throw std::runtime_error("bad subscriber"); });
+  changed.Subscribe([&](const std::string&) { ++reached; });
+  int failures = 0;
+  changed.ForEachSubscriber([&](const auto& handler) {
+    try {
+      handler("x");
+    } catch (const std::exception&) {
+      ++failures;
+    }
+  });
+  EXPECT_EQ(reached, 2);
+  EXPECT_EQ(failures, 1);
+}
+
+TEST(Log, CapturesLevelsAndWritesTheFile) {
+  const auto path = std::filesystem::temp_directory_path() / "quorlet_engine_log_test.log";
+  engine::LogCapture log;
+  ASSERT_TRUE(engine::Log::OpenFile(path));
+  engine::Log::Info("Pull");
+  engine::Log::Warning("Requested level is outside of bounds, ignoring request");
+  engine::Log::Error("没有找到该任务，暂停失败");
+  engine::Log::CloseFile();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Pull"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "outside of bounds"));
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "outside of bounds"));
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(),
+            "[info] Pull\n[warning] Requested level is outside of bounds, ignoring request\n"
+            "[error] 没有找到该任务，暂停失败\n");
+  std::filesystem::remove(path);
+  EXPECT_FALSE(engine::Log::OpenFile(std::filesystem::path("/nonexistent-dir/x/y.log")));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Cannot open the log file"));
+}
+
+TEST(Log, CapturesAreBoundedAndNest) {
+  engine::LogCapture outer;
+  {
+    engine::LogCapture inner;
+    for (std::size_t i = 0; i < engine::LogCapture::MaxEntries + 5; ++i) engine::Log::Info(std::to_string(i));
+    EXPECT_EQ(inner.Entries().size(), engine::LogCapture::MaxEntries);
+    EXPECT_EQ(inner.Entries().front().Message, "5");  // the oldest were dropped
+  }
+  engine::Log::Info("after");
+  EXPECT_TRUE(outer.Contains("after"));
+  EXPECT_EQ(outer.Entries().size(), engine::LogCapture::MaxEntries);
+}
+
+}  // namespace
