@@ -1,5 +1,6 @@
 #include "platform/desktop/EglOffscreen.h"
 
+#include "platform/desktop/SanitizerBuild.h"
 #include "platform/gl/GlApi.h"
 
 #include <EGL/egl.h>
@@ -11,21 +12,6 @@ namespace platform::desktop
 {
 namespace
 {
-
-// Under AddressSanitizer's leak checker eglTerminate unloads the Mesa driver before the checker
-// runs, which leaves reports it cannot symbolise or suppress; the process is ending anyway, so
-// sanitizer builds leave the display to the exit.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool TerminateDisplay = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool TerminateDisplay = false;
-#else
-constexpr bool TerminateDisplay = true;
-#endif
-#else
-constexpr bool TerminateDisplay = true;
-#endif
 
 GLADapiproc LoadProc(const char* name)
 {
@@ -52,7 +38,7 @@ EglOffscreen::~EglOffscreen()
     EGLDisplay display = static_cast<EGLDisplay>(_display);
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (_context != nullptr) eglDestroyContext(display, static_cast<EGLContext>(_context));
-    if (TerminateDisplay) eglTerminate(display);
+    if (!SanitizerBuild) eglTerminate(display);
 }
 
 bool EglOffscreen::Create(std::string* error)

@@ -1,5 +1,6 @@
 #include "platform/desktop/GlfwWindow.h"
 
+#include "platform/desktop/SanitizerBuild.h"
 #include "platform/gl/GlApi.h"
 
 #include <GLFW/glfw3.h>

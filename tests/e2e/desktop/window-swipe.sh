@@ -17,8 +17,11 @@ cleanup() {
 trap cleanup EXIT
 
 # No sound card on the test machines: OpenAL's null driver plays into nothing in real time.
-ALSOFT_DRIVERS=null "$exe" --window --data "$work/data" --events "$work/events.jsonl" \
-  --frames 900 --screenshot "$work/window.png" >"$work/stdout.txt" 2>"$work/stderr.txt" &
+# The window writes its last frame where QUORLET_WINDOW_SCREENSHOT says (--screenshot would ask
+# for the offscreen run instead).
+ALSOFT_DRIVERS=null QUORLET_WINDOW_SCREENSHOT="$work/window.png" \
+  "$exe" --data "$work/data" --events "$work/events.jsonl" --frames 1500 \
+  >"$work/stdout.txt" 2>"$work/stderr.txt" &
 pid=$!
 
 win="$(timeout 30 xdotool search --sync --onlyvisible --name '^Quorlet$' | head -1 || true)"
@@ -28,6 +31,9 @@ if [ -z "$win" ]; then
   exit 1
 fi
 eval "$(xdotool getwindowgeometry --shell "$win")"   # WIDTH, HEIGHT of the window
+# The window maps before its first frames have run; a drag sent now would arrive all in one
+# frame. Give the game a moment to be drawing.
+sleep 2
 cx=$((WIDTH / 2)); cy=$((HEIGHT / 2))
 # A right swipe through the middle: press, move in steps, release.
 xdotool mousemove --window "$win" $((cx - WIDTH / 4)) "$cy" mousedown 1
@@ -45,10 +51,10 @@ wait "$pid" || { echo "window-swipe: the game exited with an error" >&2; cat "$w
 pid=""
 
 "$stats" "$work/window.png" 50 0.02
-if ! grep -qi 'swipe' "$work/events.jsonl"; then
-  echo "window-swipe: no swipe in the event log" >&2
+if ! grep '"type":"gesture"' "$work/events.jsonl" | grep '"kind":"swipe"' | grep -q '"direction":"Right"'; then
+  echo "window-swipe: no right swipe in the event log" >&2
   tail -20 "$work/events.jsonl" >&2 || true
   exit 1
 fi
-grep -i 'swipe' "$work/events.jsonl" | head -3
+grep '"type":"gesture"' "$work/events.jsonl" | head -3
 echo "window-swipe: passed"
