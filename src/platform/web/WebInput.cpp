@@ -10,23 +10,18 @@ namespace platform::web {
 namespace {
 
 // Resumes every OpenAL context's audio output. Browsers start an AudioContext suspended and
-// only allow `resume` from inside a user gesture, which is where this is called. Returns 1
-// when there was a context to resume (then the work is done and later gestures skip it).
-EM_JS(int, quorlet_resume_audio, (), {
-    var resumed = 0;
+// only allow `resume` from inside a user gesture, which is where this is called; phones may
+// also suspend it later (a call, another app taking the sound), so every gesture checks.
+EM_JS(void, quorlet_resume_audio, (), {
     try {
         if (typeof AL !== 'undefined' && AL.contexts) {
             for (var id in AL.contexts) {
                 var context = AL.contexts[id];
-                if (context && context.audioCtx) {
-                    if (context.audioCtx.state !== 'running') context.audioCtx.resume();
-                    resumed = 1;
-                }
+                if (context && context.audioCtx && context.audioCtx.state === 'suspended') context.audioCtx.resume();
             }
         }
     } catch (e) {
     }
-    return resumed;
 });
 
 // Canvas offset in the page, to turn window coordinates of a release into canvas ones.
@@ -107,9 +102,7 @@ void WebInput::Push(WebPointerSample sample)
 
 void WebInput::ResumeAudio()
 {
-    if (!_audioResumed) {
-        _audioResumed = quorlet_resume_audio() != 0;
-    }
+    quorlet_resume_audio();
 }
 
 bool WebInput::IsDown(int id) const

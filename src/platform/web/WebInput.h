@@ -8,8 +8,8 @@
 // arrive shortly after a touch are dropped as well. A mouse press that ends outside the
 // canvas still ends (the release is listened to on the window).
 //
-// The first touch, click or key press also resumes the audio output, which browsers keep
-// suspended until the player has interacted with the page.
+// A touch, click or key press also resumes the audio output, which browsers keep suspended
+// until the player has interacted with the page.
 
 #include <emscripten/html5.h>
 
@@ -75,7 +75,6 @@ private:
     double _lastTouchMs = -1e9;
     bool _mouseDown = false;
     bool _escape = false;
-    bool _audioResumed = false;
     std::vector<int> _down;
     std::vector<WebPointerSample> _queue;
     std::uint64_t _dropped = 0;

@@ -96,11 +96,25 @@ void WebLoop::ShowError(const std::string& message)
     quorlet_page_error(message.c_str());
 }
 
+namespace {
+WebLoop* running = nullptr;
+}
+
+void WebLoop::Stop()
+{
+    if (running != nullptr && !running->_failed) {
+        running->_failed = true;
+        emscripten_cancel_main_loop();
+        WebTestHook::Instance().Log("loop.stopped");
+    }
+}
+
 void WebLoop::Run(WebLoopCallbacks callbacks, WebLoopOptions options)
 {
     // Lives as long as the page: the browser keeps calling Tick after main has "returned".
     static WebLoop loop(std::move(callbacks), std::move(options));
     WebLoop* self = &loop;
+    running = self;
 
     if (!self->_canvas.Create()) {
         ShowError(self->_canvas.Error());
@@ -141,6 +155,7 @@ void WebLoop::Run(WebLoopCallbacks callbacks, WebLoopOptions options)
               {"syncsStarted", storage.SyncsStarted()},
               {"syncsFinished", storage.SyncsFinished()},
               {"syncErrors", storage.SyncErrors()},
+              {"pending", storage.Pending()},
               {"error", storage.Error()}}},
             {"audio", AudioStateName(quorlet_audio_state())},
             {"droppedInput", self->_input.DroppedSamples()},
@@ -160,7 +175,7 @@ void WebLoop::Tick(void* self)
 
 void WebLoop::SetHidden(bool hidden)
 {
-    if (hidden == _hidden) {
+    if (hidden == _hidden || _failed) {
         return;
     }
     _hidden = hidden;

@@ -43,6 +43,8 @@ public:
 
     // Shows a message in place of the game (the loading indicator turns into it).
     static void ShowError(const std::string& message);
+    // Ends the frames for good (the program has finished); the page stays as it is.
+    static void Stop();
 
 private:
     WebLoop(WebLoopCallbacks callbacks, WebLoopOptions options);

@@ -89,7 +89,10 @@ void Walk(const std::string& dir, int depth, int& budget, std::uint64_t& hash)
         if (stat(path.c_str(), &info) != 0) {
             continue;
         }
+        // A file replaced by renaming a fresh copy over it has a new inode, even when its size
+        // and (whole-second) modification time are unchanged.
         Mix(hash, path);
+        MixValue(hash, static_cast<std::uint64_t>(info.st_ino));
         MixValue(hash, static_cast<std::uint64_t>(info.st_size));
         MixValue(hash, static_cast<std::uint64_t>(info.st_mtim.tv_sec) * 1000000000ULL +
                            static_cast<std::uint64_t>(info.st_mtim.tv_nsec));
@@ -154,11 +157,15 @@ void WebStorage::AfterFrame()
 
 void WebStorage::RequestSync()
 {
-    if (_state != State::Ready || Syncing()) {
-        // A copy is running; AfterFrame starts the next one when it has finished and the
-        // folder still differs from what was copied.
+    if (_state != State::Ready) {
         return;
     }
+    if (Syncing()) {
+        // The running copy may have read the folder before this write: copy again after it.
+        _pending = true;
+        return;
+    }
+    _pending = false;
     _lastFingerprint = Fingerprint();
     ++_started;
     quorlet_idbfs_sync();
@@ -167,7 +174,14 @@ void WebStorage::RequestSync()
 void WebStorage::OnSynced(bool ok)
 {
     ++_finished;
-    if (!ok) {
+    if (ok) {
+        // Written while this copy ran: copy again at once, so that "no copy running" always
+        // means everything written so far is in the browser's storage.
+        if (_pending || Fingerprint() != _lastFingerprint) {
+            _pending = false;
+            RequestSync();
+        }
+    } else {
         ++_errors;
         // Copy again a little later, not on every frame while the storage refuses.
         _lastFingerprint = 0;

@@ -6,8 +6,10 @@
 // its saved files before `Ready()`. Writes by the game are plain, synchronous file writes.
 // After each frame `AfterFrame` looks at the folder (a few small files in memory, so the look
 // is cheap) and, when anything was written, renamed or removed, copies the folder to
-// IndexedDB. Copies never overlap: a write during a copy is copied once that one finishes.
-// Services that write can also ask for a copy at once with `RequestSync`.
+// IndexedDB. Services that write ask for a copy at once with `RequestSync` (the engine's file
+// writer does after every write); the look after each frame catches any other write. Copies
+// never overlap: a write during a copy is copied as soon as that one finishes, so when no copy
+// is running everything written so far is stored.
 
 #include <cstdint>
 #include <string>
@@ -44,6 +46,8 @@ public:
     std::uint64_t SyncsFinished() const { return _finished; }
     std::uint64_t SyncErrors() const { return _errors; }
     bool Syncing() const { return _started != _finished; }
+    // A write was reported during the running copy; another copy follows it.
+    bool Pending() const { return _pending; }
 
     // Called from JavaScript when IndexedDB finished a load or a copy.
     void OnLoaded(bool ok, const char* message);
@@ -61,6 +65,7 @@ private:
     std::uint64_t _finished = 0;
     std::uint64_t _errors = 0;
     double _retryAtMs = 0;
+    bool _pending = false;  // a write was reported while a copy was running
 };
 
 } // namespace platform::web

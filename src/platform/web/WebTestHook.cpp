@@ -34,7 +34,7 @@ WebTestHook& WebTestHook::Instance()
     return hook;
 }
 
-void WebTestHook::Log(const std::string& kind, nlohmann::json fields)
+void WebTestHook::Log(const std::string& type, nlohmann::json fields)
 {
     if (!_enabled) {
         return;
@@ -42,8 +42,13 @@ void WebTestHook::Log(const std::string& kind, nlohmann::json fields)
     if (!fields.is_object()) {
         fields = nlohmann::json{{"value", std::move(fields)}};
     }
-    fields["kind"] = kind;
-    fields["frame"] = _frame;
+    // Entries of the engine's own log keep their type and frame.
+    if (!fields.contains("type")) {
+        fields["type"] = type;
+    }
+    if (!fields.contains("frame")) {
+        fields["frame"] = _frame;
+    }
     fields["seq"] = _logged++;
     _events.push_back(std::move(fields));
     while (_events.size() > MaxEvents) {
@@ -70,6 +75,19 @@ std::string WebTestHook::Report() const
 
 } // namespace platform::web
 
+// Puts the audio output in the state a phone's browser starts it in.
+EM_JS(void, quorlet_suspend_audio, (), {
+    try {
+        if (typeof AL !== 'undefined' && AL.contexts) {
+            for (var id in AL.contexts) {
+                var context = AL.contexts[id];
+                if (context && context.audioCtx) context.audioCtx.suspend();
+            }
+        }
+    } catch (e) {
+    }
+});
+
 using platform::web::IsPlainName;
 using platform::web::MaxTestFileBytes;
 
@@ -78,6 +96,13 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void quorlet_test_enable()
 {
     platform::web::WebTestHook::Instance().Enable();
+}
+
+EMSCRIPTEN_KEEPALIVE void quorlet_test_suspend_audio()
+{
+    if (platform::web::WebTestHook::Instance().Enabled()) {
+        quorlet_suspend_audio();
+    }
 }
 
 // The returned text stays valid until the next call.

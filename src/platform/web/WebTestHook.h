@@ -7,7 +7,8 @@
 // time to the first frame, canvas size, storage state, the event log and what the scene
 // shows (filled in by the program through `SetSceneReporter`). `writeFile` and `readFile`
 // store and read a small text file in the persistent data folder, the way the game's own
-// services do, so a test can check that it survives a reload.
+// services do, so a test can check that it survives a reload; `suspendAudio` puts the sound
+// output in the suspended state a phone's browser starts it in.
 
 #include <nlohmann/json.hpp>
 
@@ -27,8 +28,9 @@ public:
     void Enable() { _enabled = true; }
     bool Enabled() const { return _enabled; }
 
-    // Appends one entry ({"kind": kind, "frame": n, ...fields}) to the event log.
-    void Log(const std::string& kind, nlohmann::json fields = nlohmann::json::object());
+    // Appends one entry ({"type": type, "frame": n, "seq": n, ...fields}) to the event log;
+    // an entry that has its own "type" or "frame" keeps them.
+    void Log(const std::string& type, nlohmann::json fields = nlohmann::json::object());
     void SetFrame(std::uint64_t frame) { _frame = frame; }
 
     // Returns a JSON value describing what the scene shows.

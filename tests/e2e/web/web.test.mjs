@@ -44,6 +44,9 @@ function findChromium() {
   throw new Error('chromium not found on PATH (set CHROMIUM to the browser)');
 }
 
+// What the engine logs for a recognised swipe (its direction is in `direction`).
+const SWIPE = { type: 'gesture', kind: 'swipe' };
+
 // A phone in portrait: 390 x 844 CSS pixels at 2 device pixels per CSS pixel, with touch.
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 
@@ -56,7 +59,10 @@ before(async () => {
   browser = await chromium.launch({
     executablePath: findChromium(),
     headless: true,
+    // Playwright lets pages play sound without a gesture; a phone's browser does not.
+    ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required'],
     args: [
+      '--autoplay-policy=user-gesture-required',
       '--disable-background-networking',
       '--disable-component-update',
       '--disable-sync',
@@ -77,7 +83,7 @@ async function report(page) {
 }
 
 // Loads the page and waits until the game draws frames.
-async function openGame(context, { frames = 3 } = {}) {
+async function openGame(context, { frames = 20 } = {}) {
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(String(error)));
@@ -101,32 +107,42 @@ async function waitForFrames(page, frames) {
   );
 }
 
-// Events of one kind logged after `fromSeq`.
-async function eventsSince(page, kind, fromSeq) {
+// Logged events after `fromSeq` whose fields equal those of `match` ({ type, kind, ... }).
+function matches(event, match) {
+  return Object.entries(match).every(([key, value]) => event[key] === value);
+}
+
+async function eventsSince(page, match, fromSeq) {
   const r = await report(page);
-  return r.events.filter((e) => e.kind === kind && e.seq >= fromSeq);
+  return r.events.filter((e) => e.seq >= fromSeq && matches(e, match));
 }
 
 async function nextSeq(page) {
   return (await report(page)).eventsLogged;
 }
 
-// Waits for at least `count` events of `kind` after `fromSeq`.
-async function waitForEvents(page, kind, fromSeq, count = 1) {
+// Waits for at least `count` events like `match` after `fromSeq`.
+async function waitForEvents(page, match, fromSeq, count = 1) {
   try {
     await page.waitForFunction(
-      ([k, s, n]) => window.quorletTest.report().events.filter((e) => e.kind === k && e.seq >= s).length >= n,
-      [kind, fromSeq, count],
+      ([m, s, n]) =>
+        window.quorletTest
+          .report()
+          .events.filter((e) => e.seq >= s && Object.entries(m).every(([k, v]) => e[k] === v)).length >= n,
+      [match, fromSeq, count],
       { timeout: 10_000, polling: 50 },
     );
   } catch (error) {
     const seen = (await report(page)).events.filter((e) => e.seq >= fromSeq);
-    throw new Error(`no ${kind} event; events since: ${JSON.stringify(seen).slice(0, 2000)}`, { cause: error });
+    throw new Error(`no ${JSON.stringify(match)} event; events since: ${JSON.stringify(seen).slice(0, 2000)}`, {
+      cause: error,
+    });
   }
-  return eventsSince(page, kind, fromSeq);
+  return eventsSince(page, match, fromSeq);
 }
 
-// A real touch swipe through the DevTools protocol: press, 8 moves over 240 ms, release.
+// A real touch swipe through the DevTools protocol: press, 5 moves, release, in about a tenth
+// of a second like a quick flick (the game's swipes must end within a second).
 async function touchSwipe(page, from, to) {
   const cdp = await page.context().newCDPSession(page);
   const point = (t) => ({
@@ -138,9 +154,9 @@ async function touchSwipe(page, from, to) {
     force: 1,
   });
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point(0)] });
-  for (let i = 1; i <= 8; i++) {
-    await page.waitForTimeout(30);
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [point(i / 8)] });
+  for (let i = 1; i <= 5; i++) {
+    await page.waitForTimeout(16);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [point(i / 5)] });
   }
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await cdp.detach();
@@ -149,9 +165,9 @@ async function touchSwipe(page, from, to) {
 async function mouseDrag(page, from, to) {
   await page.mouse.move(from.x, from.y);
   await page.mouse.down();
-  for (let i = 1; i <= 8; i++) {
-    await page.waitForTimeout(30);
-    await page.mouse.move(from.x + ((to.x - from.x) * i) / 8, from.y + ((to.y - from.y) * i) / 8);
+  for (let i = 1; i <= 5; i++) {
+    await page.waitForTimeout(16);
+    await page.mouse.move(from.x + ((to.x - from.x) * i) / 5, from.y + ((to.y - from.y) * i) / 5);
   }
   await page.mouse.up();
 }
@@ -233,13 +249,13 @@ test('a touch swipe and a mouse drag are recognised with their directions', asyn
       const seq = await nextSeq(page);
       if (c.input === 'touch') await touchSwipe(page, c.from, c.to);
       else await mouseDrag(page, c.from, c.to);
-      const swipes = await waitForEvents(page, 'swipe', seq);
+      const swipes = await waitForEvents(page, SWIPE, seq);
       assert.equal(swipes.length, 1, `${c.input} ${c.direction}: one swipe, got ${JSON.stringify(swipes)}`);
       assert.equal(swipes[0].direction, c.direction, `${c.input} swipe direction`);
 
       // A touch arrives as touch pointers only, never also as the browser's emulated mouse.
       await page.waitForTimeout(100);
-      const downs = await eventsSince(page, 'pointer.down', seq);
+      const downs = await eventsSince(page, { type: 'pointer.down' }, seq);
       assert.ok(downs.length >= 1, `${c.input}: a pointer press was seen`);
       assert.ok(
         downs.every((e) => e.touch === (c.input === 'touch')),
@@ -276,6 +292,78 @@ test('turning the phone resizes the drawing buffer; a hidden page pauses the loo
     await setHidden(false);
     await waitForFrames(page, paused.frames + 5);
     assert.equal((await report(page)).hidden, false);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a touch resumes the sound; the back key ends the game', async (t) => {
+  const context = await browser.newContext(PHONE);
+  try {
+    const page = await openGame(context);
+    if ((await report(page)).audio === 'none') {
+      t.diagnostic('this program opens no audio output');
+    } else {
+      // A phone's browser starts the sound suspended (headless chromium does not, so the test
+      // suspends it) and allows it to start only inside a touch or click.
+      await page.evaluate(() => window.quorletTest.suspendAudio());
+      await page.waitForFunction(() => window.quorletTest.report().audio === 'suspended', null, { timeout: 10_000 });
+      await touchSwipe(page, { x: 195, y: 500 }, { x: 195, y: 300 });
+      await page.waitForFunction(() => window.quorletTest.report().audio === 'running', null, { timeout: 10_000 });
+    }
+
+    if ((await report(page)).scene.program === 'probe') return;
+    const seq = await nextSeq(page);
+    await page.keyboard.press('Escape');
+    await waitForEvents(page, { type: 'quit' }, seq);
+    // A page cannot close itself: the game stops and says so.
+    await page.waitForSelector('#overlay.error', { timeout: 10_000 });
+    assert.match(await page.textContent('#status'), /ended/);
+    const stopped = (await report(page)).frames;
+    await page.waitForTimeout(300);
+    assert.ok((await report(page)).scene.quit);
+    assert.ok((await report(page)).frames - stopped <= 1, 'no game frames after the quit');
+  } finally {
+    await context.close();
+  }
+});
+
+test('the game keeps its stored swipe count across a reload', async (t) => {
+  const context = await browser.newContext(PHONE);
+  try {
+    let page = await openGame(context);
+    if ((await report(page)).scene.program === 'probe') {
+      t.skip('the probe stores nothing of its own');
+      return;
+    }
+    const swipeCount = async (seq) => {
+      const writes = await waitForEvents(page, { type: 'pref', key: 'demo.swipes' }, seq);
+      return writes[writes.length - 1].value;
+    };
+    let seq = await nextSeq(page);
+    const synced = (await report(page)).storage.syncsFinished;
+    await touchSwipe(page, { x: 195, y: 500 }, { x: 195, y: 300 });
+    const first = await swipeCount(seq);
+    seq = await nextSeq(page);
+    await touchSwipe(page, { x: 195, y: 300 }, { x: 195, y: 500 });
+    const second = await swipeCount(seq);
+    assert.equal(second, first + 1);
+    // Saved at the end of the frame, then copied to the browser's storage.
+    await waitForEvents(page, { type: 'prefs.save', ok: true }, seq);
+    await page.waitForFunction(
+      (n) => {
+        const s = window.quorletTest.report().storage;
+        return s.syncsFinished > n && s.syncsFinished === s.syncsStarted;
+      },
+      synced,
+      { timeout: 10_000, polling: 50 },
+    );
+
+    await page.reload();
+    await waitForFrames(page, 3);
+    seq = await nextSeq(page);
+    await mouseDrag(page, { x: 100, y: 422 }, { x: 300, y: 422 });
+    assert.equal(await swipeCount(seq), second + 1, 'the count went on from the stored one');
   } finally {
     await context.close();
   }

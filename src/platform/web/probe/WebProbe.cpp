@@ -56,7 +56,7 @@ struct Probe {
             colour[0] = direction == "Right" ? 0.8f : 0.2f;
             colour[1] = direction == "Up" ? 0.8f : 0.3f;
             colour[2] = direction == "Left" ? 0.8f : 0.4f;
-            hook.Log("swipe", {{"direction", direction}, {"touch", s.touch}});
+            hook.Log("gesture", {{"kind", "swipe"}, {"direction", direction}, {"touch", s.touch}});
         } else if (s.phase == WebPointerSample::Phase::Cancel) {
             down = false;
         }

@@ -1,0 +1,231 @@
+#include "platform/web/RunWeb.h"
+
+#include "engine/app/Application.h"
+#include "engine/app/AtomicFile.h"
+#include "engine/app/Runtime.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/Engine.h"
+#include "platform/gl/DrawList.h"
+#include "platform/gl/GlApi.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/gl/SceneDrawList.h"
+#include "platform/openal/OpenAlAudioBackend.h"
+#include "platform/web/WebLoop.h"
+#include "platform/web/WebStorage.h"
+#include "platform/web/WebTestHook.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <string>
+
+namespace platform::web
+{
+namespace
+{
+
+// Texts listed in a test report; a report stays small whatever the scene shows.
+constexpr std::size_t MaxReportedTexts = 200;
+
+struct WebGame
+{
+    engine::RunOptions options;
+    engine::SceneFactory scene;
+    std::unique_ptr<engine::Runtime> runtime;
+    gl::GlRenderer renderer;
+    gl::DrawList drawList;
+    int width = 1;
+    int height = 1;
+    float dpi = engine::Screen::DefaultDpi;
+    bool stopped = false;
+};
+
+WebGame* game = nullptr;
+
+engine::PointerPhase ToPhase(WebPointerSample::Phase phase)
+{
+    switch (phase)
+    {
+    case WebPointerSample::Phase::Down: return engine::PointerPhase::Down;
+    case WebPointerSample::Phase::Up: return engine::PointerPhase::Up;
+    case WebPointerSample::Phase::Cancel: return engine::PointerPhase::Cancel;
+    default: return engine::PointerPhase::Move;
+    }
+}
+
+const char* PhaseName(WebPointerSample::Phase phase)
+{
+    switch (phase)
+    {
+    case WebPointerSample::Phase::Down: return "pointer.down";
+    case WebPointerSample::Phase::Up: return "pointer.up";
+    case WebPointerSample::Phase::Cancel: return "pointer.cancel";
+    default: return "pointer.move";
+    }
+}
+
+bool Start(WebGame& g, WebCanvas& canvas)
+{
+    g.width = canvas.Width();
+    g.height = canvas.Height();
+    g.dpi = static_cast<float>(canvas.Dpi());
+    g.options.Width = g.width;
+    g.options.Height = g.height;
+    g.options.Dpi = g.dpi;
+
+    std::string error;
+    std::string warning;
+    const std::string font = (g.options.AssetsDir / "fonts" / "QuorletSans-Subset.otf").string();
+    if (!g.renderer.Create(font, 0, &error, &warning))
+    {
+        engine::Log::Error("the renderer could not start: " + error);
+        return false;
+    }
+    if (!warning.empty())
+        engine::Log::Warning("text will not be drawn: " + warning);
+
+    std::string problem;
+    std::unique_ptr<engine::AudioBackend> audio = openal::OpenAlAudioBackend::Open(&problem);
+    if (!audio)
+        engine::Log::Warning(problem);
+
+    // Every file the game writes reaches the browser's storage; the loop's own check after each
+    // frame also covers writes that do not go through AtomicFile.
+    engine::AtomicFile::SetAfterWrite([](const std::filesystem::path&) { WebStorage::Instance().RequestSync(); });
+
+    g.runtime = std::make_unique<engine::Runtime>(g.options, std::move(audio));
+    g.runtime->GetInput().SetScreen(engine::Screen{g.width, g.height, g.dpi});
+
+    auto& hook = WebTestHook::Instance();
+    if (hook.Enabled())
+    {
+        g.runtime->App().Events().SetListener([](const nlohmann::json& entry) {
+            const std::string type = entry.contains("type") && entry["type"].is_string()
+                                         ? entry["type"].get<std::string>()
+                                         : std::string("event");
+            WebTestHook::Instance().Log(type, entry);
+        });
+        hook.SetSceneReporter([&g]() {
+            nlohmann::json texts = nlohmann::json::array();
+            for (const gl::TextItem& text : g.drawList.texts)
+            {
+                if (texts.size() >= MaxReportedTexts)
+                    break;
+                texts.push_back(text.text);
+            }
+            std::size_t transparent = static_cast<std::size_t>(
+                std::count_if(g.drawList.meshes.begin(), g.drawList.meshes.end(),
+                              [](const gl::MeshItem& m) { return m.transparent || m.color.a < 1.0f; }));
+            const glm::vec4& clear = g.drawList.camera.clearColor;
+            return nlohmann::json{{"meshes", g.drawList.meshes.size()},
+                                  {"transparentMeshes", transparent},
+                                  {"sprites", g.drawList.sprites.size()},
+                                  {"texts", std::move(texts)},
+                                  {"clearColor", {clear.r, clear.g, clear.b, clear.a}},
+                                  {"drawCalls", g.renderer.Stats().drawCalls},
+                                  {"quit", g.stopped}};
+        });
+    }
+
+    g.runtime->Load(g.scene);
+    return true;
+}
+
+void Pointer(WebGame& g, const WebPointerSample& sample)
+{
+    // The engine's screen has its origin at the bottom-left corner, y up.
+    const glm::vec2 position{sample.x, static_cast<float>(g.height) - sample.y};
+    engine::Input& input = g.runtime->GetInput();
+    auto& hook = WebTestHook::Instance();
+    if (!sample.touch && sample.phase == WebPointerSample::Phase::Move && !sample.pressed)
+    {
+        // A hovering mouse is no pointer; the game only sees where it is.
+        input.SetMousePosition(position);
+        return;
+    }
+    engine::PointerEvent event;
+    event.Id = sample.touch ? sample.id : engine::PointerEvent::MouseId;
+    event.Phase = ToPhase(sample.phase);
+    event.Position = position;
+    input.PushPointer(event);
+    if (!sample.touch)
+        input.SetMousePosition(position);
+    if (hook.Enabled() && sample.phase != WebPointerSample::Phase::Move)
+        hook.Log(PhaseName(sample.phase),
+                 {{"id", event.Id}, {"x", position.x}, {"y", position.y}, {"touch", sample.touch}});
+}
+
+void Frame(WebGame& g, double dt)
+{
+    if (g.stopped)
+        return;
+    g.runtime->Frame(dt);
+    gl::SceneDrawList::Build(g.runtime->GetEngine().GetScene(), &g.runtime->App().Labels(), g.width, g.height,
+                             g.drawList);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    g.renderer.Render(g.drawList, g.width, g.height);
+    if (g.runtime->QuitRequested())
+    {
+        // A page cannot close itself: save, stop the game and say so.
+        g.stopped = true;
+        g.runtime->Shutdown();
+        WebStorage::Instance().RequestSync();
+        WebLoop::ShowError("The game has ended. Reload the page to play again.");
+        WebLoop::Stop();
+    }
+}
+
+} // namespace
+
+int RunWeb(const engine::RunOptions& options, const engine::SceneFactory& scene)
+{
+    static WebGame web;
+    game = &web;
+    web.options = options;
+    web.scene = scene;
+    // The browser's folders, whatever the command line said: assets are preloaded at
+    // /assets and the storage is mounted at /data. No event file: the test hook listens.
+    web.options.AssetsDir = AssetsFolder;
+    web.options.DataDir = DataFolder;
+    web.options.EventsFile.clear();
+
+    WebLoopCallbacks callbacks;
+    callbacks.start = [](WebCanvas& canvas) {
+        try
+        {
+            return Start(*game, canvas);
+        }
+        catch (const std::exception& e)
+        {
+            engine::Log::Error(e.what());
+            return false;
+        }
+    };
+    callbacks.pointer = [](const WebPointerSample& sample) { Pointer(*game, sample); };
+    callbacks.escape = []() {
+        engine::Input& input = game->runtime->GetInput();
+        input.PushKey(engine::BackKey, true);
+        input.PushKey(engine::BackKey, false);
+    };
+    callbacks.resized = [](const WebCanvas& canvas) {
+        game->width = canvas.Width();
+        game->height = canvas.Height();
+        game->dpi = static_cast<float>(canvas.Dpi());
+        if (game->runtime)
+            game->runtime->GetInput().SetScreen(engine::Screen{game->width, game->height, game->dpi});
+    };
+    callbacks.frame = [](double dt) { Frame(*game, dt); };
+    callbacks.hidden = [](bool hidden) {
+        // Whatever is pending is saved before the page may be closed from the background.
+        if (hidden && game->runtime && !game->stopped)
+            game->runtime->App().Flush();
+    };
+
+    WebLoopOptions loop;
+    loop.dataFolder = DataFolder;
+    WebLoop::Run(std::move(callbacks), std::move(loop));
+}
+
+} // namespace platform::web
