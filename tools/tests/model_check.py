@@ -26,6 +26,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import board_model as bm  # noqa: E402
 
 DIRS = ["Up", "Down", "Left", "Right"]
+PART = 8  # levels in each of the small packs that the plays read
 NAMES = ["First steps", "Crossing", "岛屿", "A: colon", "quote \" and \\ slash", "", None,
          "Long way round", "Split", "éàü"]
 
@@ -246,11 +247,23 @@ def main():
         failures.append("print %s: exit %d (expected %d); %s" % (
             pack, rc, status, first_difference(want, out)))
 
+    # Plays read small packs of a few levels each: reading the whole pack for every play
+    # would make the run slow without checking anything more.
+    parts = []
+    for k in range(0, len(levels), PART):
+        part = os.path.join(args.workdir, "random-%d-part-%d.yaml" % (args.seed, k // PART))
+        write_pack(levels[k:k + PART], part, rng)
+        if args.roundtrip:
+            part, problems = rewrite(args.tool, part)
+            failures += problems
+        parts.append(part)
+
     played = wins = 0
     for n, lv in enumerate(levels):
         swipes = random_swipes(rng, lv)
-        want_out, want_err, want_rc = bm.expected_play(n, lv, swipes)
-        cmd = [args.tool, "play", pack, str(n)] + ["%d,%d,%s" % (p[0], p[1], d) for p, d in swipes]
+        want_out, want_err, want_rc = bm.expected_play(n % PART, lv, swipes)
+        cmd = [args.tool, "play", parts[n // PART], str(n % PART)] + \
+            ["%d,%d,%s" % (p[0], p[1], d) for p, d in swipes]
         out, err, rc = run(cmd)
         if want_rc == 0:
             played += 1
@@ -261,41 +274,53 @@ def main():
 
     solved = 0
     if args.solve:
+        out, err, rc = run([args.tool, "solve", pack])
+        answers = {}
+        lines = out.split("\n")
+        i = 0
+        while i < len(lines) and lines[i]:
+            head, _, verdict = lines[i].partition(": ")
+            n = int(head.split()[1])
+            if verdict.startswith("par "):
+                answers[n] = (int(verdict[4:]), lines[i + 1].split())
+                i += 2
+            else:
+                answers[n] = (verdict, None)
+                i += 1
+        want_rc = 0 if built == len(levels) else 1
+        if rc != want_rc or err:
+            failures.append("solve %s: exit %d (expected %d), stderr %r" % (pack, rc, want_rc, err))
         for n, lv in enumerate(levels):
+            got = answers.get(n)
             if bm.Board.build(lv) is None:
+                if got != ("does not build", None):
+                    failures.append("solve %d: expected 'does not build', got %r" % (n, got))
                 continue
             par = bm.fewest_pushes(lv)
             if par == -1:
                 continue  # too big for the model's plain search
-            out, err, rc = run([args.tool, "solve", pack, str(n)])
-            lines = out.split("\n")
-            head = "level %d: " % n
             if par is None:
-                if lines[0] != head + "unsolvable" or rc != 0:
-                    failures.append("solve %d: expected unsolvable, got %r (exit %d)" % (n, out, rc))
+                if got != ("unsolvable", None):
+                    failures.append("solve %d: expected unsolvable, got %r" % (n, got))
                 continue
-            if lines[0] != head + "par %d" % par or rc != 0 or len(lines) < 2:
-                failures.append("solve %d: expected par %d, got %r %r (exit %d)" % (
-                    n, par, out, err, rc))
+            if got is None or got[0] != par:
+                failures.append("solve %d: expected par %d, got %r" % (n, par, got))
                 continue
-            swipes = lines[1].split()
-            out2, err2, rc2 = run([args.tool, "play", pack, str(n)] + swipes)
+            # The line must win with exactly par pushes, every swipe accepted, and play must
+            # show what the model shows along the way.
+            swipes = got[1]
+            out2, err2, rc2 = run([args.tool, "play", parts[n // PART], str(n % PART)] + swipes)
             parsed = [((int(x), int(y)), d) for x, y, d in (sw.split(",") for sw in swipes)]
-            want2 = bm.expected_play(n, lv, parsed)[0]
-            if out2 != want2:
+            want2 = bm.expected_play(n % PART, lv, parsed)[0]
+            if out2 != want2 or rc2 != 0:
                 failures.append("play of the solution of level %d: %s" % (n, first_difference(want2, out2)))
                 continue
-            last = out2.rstrip("\n").split("\n")[-1]
-            if "win=true" not in last or rc2 != 0:
-                failures.append("solve %d: line %r does not win: %r" % (n, lines[1], last))
-                continue
-            # Every pull then push alternate, and exactly par of the swipes are pushes.
-            kinds = [l.split()[1] for l in out2.split("\n") if l.endswith(" ok") or
-                     l.endswith(" refused")]
-            if any(k.endswith("refused") for k in out2.split("\n")[:len(swipes)]) or \
-                    kinds.count("push") != par:
-                failures.append("solve %d: line %r is not a clean line of %d pushes" % (
-                    n, lines[1], par))
+            steps = out2.split("\n")[:len(swipes)]
+            if "win=true" not in out2.rstrip("\n").split("\n")[-1] or \
+                    any(l.endswith(" refused") for l in steps) or \
+                    sum(1 for l in steps if l.endswith(" push ok")) != par:
+                failures.append("solve %d: line %r is not a clean winning line of %d pushes" % (
+                    n, " ".join(swipes), par))
                 continue
             solved += 1
 
