@@ -1,0 +1,90 @@
+// Fuzzes the configuration table loader: the table list and the eight table files are taken
+// from the input, the tables are loaded and every lookup is made.
+//
+// Input: the texts of "Jsons/TableConfig" and then of the eight row types' files (in the order
+// of TableRegistry::Kinds), separated by NUL bytes; a text that is not there is a missing file.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/log/Log.h"
+#include "infra/AdsEventTable.h"
+#include "infra/CashEventTable.h"
+#include "infra/GameAnalysisTable.h"
+#include "infra/GameAntiaddictionTable.h"
+#include "infra/GameCashTable.h"
+#include "infra/GameChannelTable.h"
+#include "infra/GameConfigTable.h"
+#include "infra/TableConfig.h"
+#include "infra/TableManager.h"
+#include "infra/TableRegistry.h"
+#include "infra/UmengEventsTable.h"
+
+namespace {
+
+template <class Row>
+void LookUp(const TableManager& tables) {
+    auto rows = tables.GetTables<Row>();
+    if (!rows) {
+        if (tables.GetTableById<Row>(0) != nullptr) __builtin_trap();
+        return;
+    }
+    for (const Row* row : *rows) {
+        if (row == nullptr) __builtin_trap();
+        // The first row of an id is the one found by that id.
+        const Row* found = tables.GetTableById<Row>(row->Id);
+        if (found == nullptr || found->Id != row->Id) __builtin_trap();
+    }
+    (void)tables.GetTableById<Row>(-1);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static engine::Engine* eng = [] {
+        engine::Log::SetStderrEnabled(false);
+        return new engine::Engine();
+    }();
+
+    std::map<std::string, std::string> files;
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    std::vector<std::string> names{"Jsons/TableConfig"};
+    for (const TableKind& kind : TableRegistry::Kinds()) {
+        std::string_view container = kind.Name;
+        names.push_back("Jsons/" + std::string(container.substr(0, container.size() - 1)));
+    }
+    for (std::size_t i = 0; i < names.size() && !input.empty(); ++i) {
+        std::size_t end = input.find('\0');
+        files[names[i]] = std::string(input.substr(0, end));
+        input = end == std::string_view::npos ? std::string_view{} : input.substr(end + 1);
+    }
+
+    TableManager::ForgetInitForTests();
+    engine::GameObject& holder = eng->GetScene().CreateGameObject("Tables");
+    TableManager& tables = holder.AddComponent<TableManager>();
+    tables.SetTextSource([&files](const std::string& path) -> std::optional<std::string> {
+        auto it = files.find(path);
+        if (it == files.end()) return std::nullopt;
+        return it->second;
+    });
+    tables.Init();
+    tables.Init();
+
+    LookUp<GameConfigTable>(tables);
+    LookUp<GameAnalysisTable>(tables);
+    LookUp<GameCashTable>(tables);
+    LookUp<GameChannelTable>(tables);
+    LookUp<GameAntiaddictionTable>(tables);
+    LookUp<AdsEventTable>(tables);
+    LookUp<CashEventTable>(tables);
+    LookUp<UmengEventsTable>(tables);
+    (void)tables.GetTables<TableConfig>();
+
+    eng->GetScene().DestroyImmediate(&holder);
+    return 0;
+}
