@@ -96,6 +96,7 @@ void Engine::Frame(float deltaTime) {
   CurrentScope current(this);
   _inFrame = true;
   const int steps = _time.BeginFrame(deltaTime);
+  _tweens.BeginFrame();
   RunHooks(FramePhase::Input);
   RunHooks(FramePhase::Gestures);
   for (int i = 0; i < steps; ++i) {

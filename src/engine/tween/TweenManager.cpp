@@ -12,6 +12,10 @@
 namespace engine {
 namespace {
 
+// A pass ends once its progress is this close to 1, so that frames adding up to the duration in
+// float arithmetic (two frames of 0.02 s against 0.04 s) end it in the frame they reach it.
+constexpr float EndOfPass = 1.0f - 1e-5f;
+
 float SafeTime(float seconds) { return (std::isfinite(seconds) && seconds > 0.0f) ? seconds : 0.0f; }
 
 // Number of UTF-8 code points in `s` (continuation bytes are not counted).
@@ -203,9 +207,10 @@ Tween TweenManager::StartTween(Kind kind, GameObject* target, float time) {
   h.invDuration = duration > 0.0f ? 1.0f / duration : std::numeric_limits<float>::infinity();
   h.kind = kind;
   h.ease = DefaultEase;
-  // Started outside the tween update, it skips the next update (see the header); started by a
-  // callback inside it, it lies beyond the positions that update visits anyway.
-  h.flags = _updating ? 0 : Fresh;
+  // Started during a frame, before the tween phase, it sits out this frame's update (its time
+  // starts now, after the frame's clock has moved on); started by a callback inside the update,
+  // it lies beyond the positions that update visits anyway.
+  h.flags = (_frameOpen && !_updating) ? Fresh : 0;
   _onUpdate[position] = nullptr;
 
   Cold& c = _cold[s];
@@ -308,6 +313,7 @@ Tween TweenManager::Text(GameObject* target, std::string from, std::string to, f
     text->from = std::move(from);
     text->to = std::move(to);
     text->toLength = CodePoints(text->to);
+    text->fromLength = CodePoints(text->from);
     text->onText = std::move(onText);
     HotOf(s).ease = EaseKind::Linear;
   }
@@ -428,11 +434,13 @@ void TweenManager::Begin(int slot) {
 }
 
 void TweenManager::ApplyText(int slot, float eased) {
+  // n characters of the way: the first n of the new text, then what the old text has beyond
+  // them; at the end, exactly the new text.
   TextState& t = *_cold[static_cast<std::size_t>(slot)].text;
-  const auto n = static_cast<std::size_t>(std::lround(Clamp01(eased) * static_cast<float>(t.toLength)));
+  const std::size_t total = std::max(t.toLength, t.fromLength);
+  const auto n = static_cast<std::size_t>(std::lround(Clamp01(eased) * static_cast<float>(total)));
   t.scratch.assign(t.to, 0, OffsetOf(t.to, n));
-  const std::size_t fromOffset = OffsetOf(t.from, n);
-  t.scratch.append(t.from, fromOffset, std::string::npos);
+  if (n < t.fromLength) t.scratch.append(t.from, OffsetOf(t.from, n), std::string::npos);
   if (t.scratch == t.shown) return;
   t.shown.swap(t.scratch);
   if (t.onText) Guarded("text", [&] { t.onText(t.shown); });
@@ -538,7 +546,7 @@ void TweenManager::Update(float deltaTime) {
         } else {
           float r = elapsed * h.invDuration;
           step = StepRun;
-          if (!(r < 1.0f)) {
+          if (!(r < EndOfPass)) {
             r = 1.0f;
             step = StepEnd;
           }
@@ -598,7 +606,7 @@ void TweenManager::Update(float deltaTime) {
       if (h.flags & Dead) continue;
       float r = h.elapsed * h.invDuration;
       step = StepRun;
-      if (!(r < 1.0f)) {
+      if (!(r < EndOfPass)) {
         r = 1.0f;
         step = StepEnd;
       }
@@ -615,7 +623,10 @@ void TweenManager::Update(float deltaTime) {
     if (step == StepEnd && !(h.flags & Dead)) EndPass(slot);
   }
   _updating = false;
+  _frameOpen = false;
   Compact();
 }
+
+void TweenManager::BeginFrame() { _frameOpen = true; }
 
 }  // namespace engine

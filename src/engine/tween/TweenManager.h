@@ -26,7 +26,8 @@
 // Semantics:
 // - Start values are read when a tween starts, after its delay (SetFrom overrides that).
 // - A tween started during a frame takes its first step in the next frame's tween phase, so
-//   a tween of t seconds ends exactly t seconds of game time after the frame that started it.
+//   a tween of t seconds ends exactly t seconds of game time after the frame that started it;
+//   one started between frames takes its first step in the next frame.
 // - Cancel by object stops the tweens whose target is that object, not its children's.
 //   Destroying an object cancels its tweens (the engine wires the scene's ObjectDestroyed).
 // - Callbacks (start, pass start, step, completion) may start and cancel tweens, including
@@ -102,8 +103,9 @@ class TweenManager {
   /// A plain float from `from` to `to`; `onStep` receives every value.
   Tween Value(GameObject* target, float from, float to, float time,
               std::function<void(float)> onStep = {});
-  /// Reveals `to` over `time`: after a share s of the time the first s of its characters
-  /// (UTF-8 code points) are shown, followed by the rest of `from` beyond them. `onText`
+  /// Reveals `to` over `time`, character by character (UTF-8 code points): after a share s of
+  /// the time, n = s * (the longer length) characters are done: the first n of `to` are shown,
+  /// followed by what `from` has beyond its first n; at the end exactly `to`. `onText`
   /// receives the text each time it changes.
   Tween Text(GameObject* target, std::string from, std::string to, float time,
              std::function<void(const std::string&)> onText);
@@ -121,6 +123,9 @@ class TweenManager {
 
   /// One frame's step of every running tween by `deltaTime` seconds (the engine calls it).
   void Update(float deltaTime);
+  /// Called by the engine when a frame begins: tweens started from now until this frame's
+  /// Update take their first step in the next frame's.
+  void BeginFrame();
 
  private:
   friend class Tween;
@@ -150,6 +155,7 @@ class TweenManager {
   struct TextState {
     std::string from, to, shown, scratch;
     std::size_t toLength = 0;   // in code points
+    std::size_t fromLength = 0;
     std::function<void(const std::string&)> onText;
   };
   // Per-slot data used at start, completion and by the vector tweens.
@@ -202,6 +208,7 @@ class TweenManager {
   int _liveCount = 0;
   int _deadCount = 0;
   bool _updating = false;
+  bool _frameOpen = false;
   bool _refusalLogged = false;
   std::int64_t _refusedCount = 0;
 };
