@@ -97,6 +97,20 @@ TEST_F(LevelStore, FirstStartCreatesTheSavedCopyFromTheShippedText)
     EXPECT_TRUE(Host.Warnings().empty());
 }
 
+TEST_F(LevelStore, TheShippedPackOfTheGameBuildsEveryLevel)
+{
+    const auto text = QuorletTest::ReadFile(std::string(QUORLET_ASSETS_DIR) + "/Levels/BeginnerLevels.yaml");
+    ASSERT_TRUE(text.has_value());
+    Host.Resources[Levels::BeginnerLevels] = *text;
+    ASSERT_TRUE(Start()) << Levels::InitError();
+    EXPECT_GE(Levels::LevelCount(), 12);
+    for (int n = 0; n < Levels::LevelCount(); ++n)
+    {
+        EXPECT_NE(Levels::BuildLevel(n, false), nullptr) << "level " << n;
+        EXPECT_NE(Levels::BuildLevel(n, true), nullptr) << "level " << n;
+    }
+}
+
 TEST_F(LevelStore, BuildsBoardsFromTheShippedOrTheSavedRecord)
 {
     ASSERT_TRUE(Start());
