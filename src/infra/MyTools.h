@@ -10,12 +10,14 @@
 #include <cstdint>
 #include <ctime>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "engine/Event.h"
 #include "engine/math/Math.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -48,6 +50,22 @@ public:
     template <class... Args>
         requires(sizeof...(Args) <= 3)
     static void Notify(const Delegate<void(Args...)>& action, std::type_identity_t<Args>... args) {
+        if (!action) return;
+        Guarded(action, args...);
+    }
+
+    // The same for an engine event: every subscriber under its own guard. The event's own rules
+    // hold for subscribers added or removed meanwhile.
+    template <class... Args>
+        requires(sizeof...(Args) <= 3)
+    static void Notify(engine::Event<Args...>& action, std::type_identity_t<Args>... args) {
+        action.ForEachSubscriber([&](const typename engine::Event<Args...>::Handler& handler) { Guarded(handler, args...); });
+    }
+
+    // The same for a plain function object.
+    template <class... Args>
+        requires(sizeof...(Args) <= 3)
+    static void Notify(const std::function<void(Args...)>& action, std::type_identity_t<Args>... args) {
         if (!action) return;
         Guarded(action, args...);
     }
@@ -202,8 +220,8 @@ public:
     }
 
 private:
-    template <class... Args, class... Given>
-    static void Guarded(const Delegate<void(Args...)>& subscriber, Given&... args) {
+    template <class Callable, class... Given>
+    static void Guarded(const Callable& subscriber, Given&... args) {
         try {
             subscriber(args...);
         } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Event.h"
 #include "engine/log/LogCapture.h"
 #include "infra/Action.h"
 #include "infra/Delegate.h"
@@ -142,4 +143,21 @@ TEST(Notify, SubscribersChangedDuringTheCallTakeEffectNextTime) {
     MyTools::Notify(action);
     MyTools::Notify(action);
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "first", "added"}));
+}
+
+TEST(Notify, EngineEventsAndFunctionsAreGuardedToo) {
+    engine::LogCapture log;
+    engine::Event<int> event;
+    std::vector<int> seen;
+    event.Subscribe([&](int v) { seen.push_back(v); });
+    event.Subscribe([](int) { throw std::runtime_error("event subscriber"); });
+    event.Subscribe([&](int v) { seen.push_back(-v); });
+    MyTools::Notify(event, 4);
+    std::function<void(int, int)> plain = [](int, int) { throw std::runtime_error("plain"); };
+    MyTools::Notify(plain, 1, 2);
+    MyTools::Notify(std::function<void()>{});
+    EXPECT_EQ(seen, (std::vector<int>{4, -4}));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "action通知异常-->event subscriber"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "action通知异常-->plain"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 2u);
 }
