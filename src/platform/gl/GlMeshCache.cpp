@@ -1,5 +1,6 @@
 #include "platform/gl/GlMeshCache.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include "platform/gl/MeshBuilder.h"
@@ -15,6 +16,15 @@ const void* Offset(std::size_t bytes)
 }
 
 } // namespace
+
+MeshInstance MeshInstance::From(const glm::mat4& model, const glm::vec4& color, const glm::vec4& emission)
+{
+    const glm::mat3 linear(model);
+    const float det = glm::determinant(linear);
+    // A collapsed scale (an item waved out to zero) has no inverse; its normals do not matter.
+    const glm::mat3 n = std::abs(det) > 1e-12f ? glm::transpose(glm::inverse(linear)) : glm::mat3(1.0f);
+    return {model, {glm::vec4(n[0], 0.0f), glm::vec4(n[1], 0.0f), glm::vec4(n[2], 0.0f)}, color, emission};
+}
 
 GlMeshCache::~GlMeshCache()
 {
@@ -50,7 +60,7 @@ void GlMeshCache::Create()
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
                      data.indices.data(), GL_STATIC_DRAW);
-        for (GLuint loc = 2; loc <= 7; ++loc)
+        for (GLuint loc = 2; loc <= 10; ++loc)
         {
             glEnableVertexAttribArray(loc);
             glVertexAttribDivisor(loc, 1);
@@ -70,8 +80,11 @@ void GlMeshCache::Bind(MeshShape shape, GLuint instanceBuffer, std::size_t first
     for (GLuint c = 0; c < 4; ++c)
         glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, stride,
                               Offset(base + offsetof(MeshInstance, model) + c * sizeof(glm::vec4)));
-    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(MeshInstance, color)));
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(MeshInstance, emission)));
+    for (GLuint c = 0; c < 3; ++c)
+        glVertexAttribPointer(6 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              Offset(base + offsetof(MeshInstance, normal) + c * sizeof(glm::vec4)));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(MeshInstance, color)));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(MeshInstance, emission)));
 }
 
 } // namespace platform::gl

@@ -1,6 +1,6 @@
 #pragma once
 // The procedural meshes on the GPU: one vertex array per shape with its vertex and index
-// buffers, built once when the context is up. Instance attributes (locations 2 to 7) are
+// buffers, built once when the context is up. Instance attributes (locations 2 to 10) are
 // pointed at the renderer's per-frame instance buffer before each draw (BindInstances).
 
 #include <array>
@@ -11,12 +11,17 @@
 namespace platform::gl
 {
 
-// Per-instance data as the mesh shader reads it: model matrix columns, colour, emission.
+// Per-instance data as the mesh shader reads it: model matrix columns, the normal matrix's
+// columns (inverse transpose of the model's 3 x 3 part, worked out once per instance on the
+// CPU rather than for every vertex), colour, emission.
 struct MeshInstance
 {
     glm::mat4 model;
+    glm::vec4 normal[3];
     glm::vec4 color;
     glm::vec4 emission;
+
+    static MeshInstance From(const glm::mat4& model, const glm::vec4& color, const glm::vec4& emission);
 };
 
 class GlMeshCache

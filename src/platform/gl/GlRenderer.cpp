@@ -84,7 +84,7 @@ void GlRenderer::Prepare(const DrawList& list)
             for (std::size_t i : bucket)
             {
                 const MeshItem& m = list.meshes[i];
-                _instances.push_back({m.model, m.color, m.emission});
+                _instances.push_back(MeshInstance::From(m.model, m.color, m.emission));
             }
         }
     }
@@ -118,7 +118,7 @@ void GlRenderer::Prepare(const DrawList& list)
             {
                 _transparent.push_back({RunKind::Mesh, m.shape, m.lit, _instances.size(), 1});
             }
-            _instances.push_back({m.model, m.color, m.emission});
+            _instances.push_back(MeshInstance::From(m.model, m.color, m.emission));
             continue;
         }
         const VertexRange range =

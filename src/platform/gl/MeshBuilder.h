@@ -32,7 +32,7 @@ public:
 
     static MeshData Box();
     // A unit box whose edges are rounded with the given radius (0 < radius < 0.5).
-    static MeshData BevelledBox(float radius = 0.12f, int steps = 3);
+    static MeshData BevelledBox(float radius = 0.12f, int steps = 2);
     static MeshData Cylinder(int segments = 24);
     static MeshData Sphere(int slices = 24, int stacks = 16);
     static MeshData Quad();

@@ -25,8 +25,11 @@ layout(location = 2) in vec4 iModel0;
 layout(location = 3) in vec4 iModel1;
 layout(location = 4) in vec4 iModel2;
 layout(location = 5) in vec4 iModel3;
-layout(location = 6) in vec4 iColor;
-layout(location = 7) in vec4 iEmission;
+layout(location = 6) in vec4 iNormal0;
+layout(location = 7) in vec4 iNormal1;
+layout(location = 8) in vec4 iNormal2;
+layout(location = 9) in vec4 iColor;
+layout(location = 10) in vec4 iEmission;
 
 uniform mat4 uViewProjection;
 
@@ -37,8 +40,8 @@ out vec3 vEmission;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
-  // Inverse transpose keeps normals right under the stretched scales of arcs and lines.
-  vNormal = transpose(inverse(mat3(model))) * aNormal;
+  // The inverse transpose keeps normals right under the stretched scales of arcs and lines.
+  vNormal = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
   vColor = iColor;
   vEmission = iEmission.rgb;
 }
