@@ -15,19 +15,20 @@ void Input::PushPointer(const PointerEvent& event)
 {
     if (_queued.size() >= MaxQueuedEvents)
     {
-        // Keep every press and release; thin out the moves, which only refine a path.
-        auto move = std::find_if(_queued.begin(), _queued.end(),
-                                 [](const PointerEvent& e) { return e.Phase == PointerPhase::Move; });
-        if (move == _queued.end())
+        // A stalled frame: keep every press and release, and let a move stand in for the
+        // latest queued move of its pointer (moves only refine a path).
+        if (event.Phase == PointerPhase::Move)
         {
-            if (event.Phase == PointerPhase::Move)
-                return;
-            _queued.erase(_queued.begin());
+            const auto last = std::find_if(_queued.rbegin(), _queued.rend(), [&](const PointerEvent& e) {
+                return e.Id == event.Id && e.Phase == PointerPhase::Move;
+            });
+            if (last != _queued.rend())
+                *last = event;
+            return;
         }
-        else
-        {
-            _queued.erase(move);
-        }
+        const auto move = std::find_if(_queued.begin(), _queued.end(),
+                                       [](const PointerEvent& e) { return e.Phase == PointerPhase::Move; });
+        _queued.erase(move != _queued.end() ? move : _queued.begin());
     }
     _queued.push_back(event);
 }

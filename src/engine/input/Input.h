@@ -55,8 +55,9 @@ public:
     const Screen& GetScreen() const { return _screen; }
     double FrameTime() const { return _time; }
 
-    // Events queued between frames; beyond this the oldest moves of a pointer are dropped first
-    // (downs and ups are always kept), so a stalled frame cannot grow the queue without end.
+    // Events queued between frames. Beyond this a move replaces the latest queued move of its
+    // pointer, and a press or release pushes out the oldest move, so a stalled frame cannot grow
+    // the queue without end and never loses a press or a release.
     static constexpr std::size_t MaxQueuedEvents = 4096;
 
 private:
