@@ -15,7 +15,7 @@ public:
     static std::string_view VersionLine(bool gles);
     static std::string WithVersion(std::string_view body, bool gles);
 
-    // Instanced meshes: per-vertex position and normal, per-instance model matrix, colour and
+    // Instanced meshes: per-vertex position and normal, per-instance model and normal matrices, colour and
     // emission. Lighting is one directional light plus ambient, switched by uLit.
     static std::string_view MeshVertex();
     static std::string_view MeshFragment();

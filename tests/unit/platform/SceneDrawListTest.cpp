@@ -1,0 +1,145 @@
+// What the renderer is handed from the scene: materials become lit, unlit or blended items
+// with their emission, screen-space canvases and immediate labels land in pixels from the
+// bottom-left corner, and inactive objects are left out.
+#include "platform/gl/SceneDrawList.h"
+#include "engine/Engine.h"
+#include "engine/app/Application.h"
+#include "engine/app/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScreenLabels.h"
+#include "engine/render/TextLabel.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "platform/desktop/GlfwWindow.h"
+
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+using platform::gl::DrawList;
+using platform::gl::HAlign;
+using platform::gl::MeshShape;
+using platform::gl::SceneDrawList;
+using platform::gl::VAlign;
+
+namespace
+{
+
+constexpr int W = 360;
+constexpr int H = 640;
+
+void BuildScene(engine::Engine& engine)
+{
+    engine::Scene& scene = engine.GetScene();
+    engine::GameObject& cameraObject = scene.CreateGameObject("Main Camera");
+    cameraObject.SetTag(std::string(engine::Camera::MainCameraTag));
+    cameraObject.GetTransform().SetLocalPosition({0.0f, 0.0f, -10.0f});
+    cameraObject.AddComponent<engine::Camera>().BackgroundColor = engine::Color(0.1f, 0.2f, 0.3f, 1.0f);
+
+    engine::GameObject& lit = scene.CreateGameObject("Lit");
+    lit.AddComponent<engine::MeshRenderer>(engine::MeshKind::Sphere);
+
+    engine::GameObject& glow = scene.CreateGameObject("Glow");
+    glow.GetTransform().SetLocalPosition({1.0f, 2.0f, 3.0f});
+    auto& glowRenderer = glow.AddComponent<engine::MeshRenderer>(engine::MeshKind::Line);
+    glowRenderer.GetMaterial()->SetShader(engine::ShaderKind::Unlit);
+    glowRenderer.GetMaterial()->SetColor(engine::Color(1.0f, 0.0f, 0.0f, 0.5f));
+    glowRenderer.GetMaterial()->SetColor(engine::Material::EmissionColor,
+                                         engine::Color(0.0f, 0.25f, 0.0f, 1.0f));
+
+    engine::GameObject& hidden = scene.CreateGameObject("Hidden");
+    hidden.AddComponent<engine::MeshRenderer>(engine::MeshKind::Box);
+    hidden.SetActive(false);
+
+    engine::GameObject& hud = scene.CreateGameObject("HUD");
+    hud.AddComponent<engine::Canvas>(engine::Canvas::Mode::ScreenSpace);
+    engine::GameObject& moves = scene.CreateGameObject("Moves", &hud.GetTransform());
+    moves.GetTransform().SetLocalPosition({100.0f, 50.0f, 0.0f});
+    auto& label = moves.AddComponent<engine::TextLabel>("12", 30.0f);
+    label.HAlign = engine::TextLabel::HorizontalAlign::Right;
+    label.VAlign = engine::TextLabel::VerticalAlign::Bottom;
+}
+
+TEST(SceneDrawList, TurnsTheSceneIntoDrawItems)
+{
+    engine::RunOptions options;
+    options.DataDir =
+        std::filesystem::temp_directory_path() / ("quorlet-scene-draw-" + std::to_string(::getpid()));
+    options.Width = W;
+    options.Height = H;
+    engine::Runtime runtime(options, nullptr);
+    runtime.Load(BuildScene);
+    runtime.Frame(1.0 / 60.0);
+
+    engine::ScreenLabels labels;
+    engine::ScreenLabels::Style topLeft;
+    topLeft.FontSize = 20.0f;
+    labels.Add(10.0f, 20.0f, 200.0f, 30.0f, "fps", topLeft);
+    engine::ScreenLabels::Style centred = topLeft;
+    centred.Alignment = engine::ScreenLabels::Style::Anchor::MiddleCenter;
+    labels.Add(0.0f, 0.0f, static_cast<float>(W), static_cast<float>(H), "paused", centred);
+
+    DrawList list;
+    SceneDrawList::Build(runtime.GetEngine().GetScene(), &labels, W, H, list);
+
+    EXPECT_FLOAT_EQ(list.camera.clearColor.g, 0.2f);
+    EXPECT_FLOAT_EQ(list.camera.position.z, -10.0f);
+    ASSERT_EQ(list.meshes.size(), 2u) << "the inactive box is left out";
+    EXPECT_EQ(list.meshes[0].shape, MeshShape::Sphere);
+    EXPECT_TRUE(list.meshes[0].lit);
+    EXPECT_FALSE(list.meshes[0].transparent);
+    EXPECT_EQ(list.meshes[1].shape, MeshShape::Line);
+    EXPECT_FALSE(list.meshes[1].lit);
+    EXPECT_TRUE(list.meshes[1].transparent) << "alpha below 1 blends";
+    EXPECT_FLOAT_EQ(list.meshes[1].emission.g, 0.25f);
+    EXPECT_EQ(glm::vec3(list.meshes[1].model[3]), glm::vec3(1.0f, 2.0f, 3.0f));
+
+    ASSERT_EQ(list.texts.size(), 3u);
+    const auto& hudText = list.texts[0];
+    EXPECT_TRUE(hudText.screenSpace);
+    EXPECT_EQ(glm::vec3(hudText.model[3]), glm::vec3(100.0f, 50.0f, 0.0f));
+    EXPECT_FLOAT_EQ(hudText.size, 30.0f);
+    EXPECT_EQ(hudText.hAlign, HAlign::Right);
+    EXPECT_EQ(hudText.vAlign, VAlign::Bottom);
+
+    // Immediate labels: rectangles from the top-left, y down.
+    const auto& fps = list.texts[1];
+    EXPECT_TRUE(fps.screenSpace);
+    EXPECT_EQ(glm::vec3(fps.model[3]), glm::vec3(10.0f, H - 20.0f, 0.0f));
+    EXPECT_EQ(fps.hAlign, HAlign::Left);
+    EXPECT_EQ(fps.vAlign, VAlign::Top);
+    const auto& paused = list.texts[2];
+    EXPECT_EQ(glm::vec3(paused.model[3]), glm::vec3(W / 2.0f, H / 2.0f, 0.0f));
+    EXPECT_EQ(paused.vAlign, VAlign::Middle);
+
+    runtime.Shutdown();
+    std::filesystem::remove_all(options.DataDir);
+}
+
+TEST(GlfwWindow, MapsTheKeysTheGameReads)
+{
+    const struct
+    {
+        int glfw;
+        engine::KeyCode key;
+    } cases[] = {
+        {GLFW_KEY_ESCAPE, engine::BackKey},
+        {GLFW_KEY_A, engine::KeyCode::A},
+        {GLFW_KEY_Z, engine::KeyCode::Z},
+        {GLFW_KEY_0, engine::KeyCode::Alpha0},
+        {GLFW_KEY_9, engine::KeyCode::Alpha9},
+        {GLFW_KEY_F12, engine::KeyCode::F12},
+        {GLFW_KEY_KP_ENTER, engine::KeyCode::Enter},
+        {GLFW_KEY_LEFT, engine::KeyCode::Left},
+        {GLFW_KEY_CAPS_LOCK, engine::KeyCode::None},
+        {GLFW_KEY_UNKNOWN, engine::KeyCode::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::desktop::GlfwWindow::MapKey(c.glfw), c.key) << c.glfw;
+}
+
+} // namespace
