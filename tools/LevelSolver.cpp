@@ -76,34 +76,38 @@ Graph MakeGraph(const Core::Game::GameBoard& board)
     return g;
 }
 
-// A position: the held arc's length (0: none), the island (its lowest node index) and the
-// fields carrying arcs, in ascending order. Packed into a string to serve as a hash key.
+// A position: the held arc's length (0: none), the island (its lowest node index) and one bit
+// per field that carries an arc, packed into a string that serves as the hash key. For boards
+// of the usual size the key fits in the string itself, with no allocation of its own.
 struct Position
 {
-    std::int32_t Held = 0;
+    std::uint8_t Held = 0;
     std::uint32_t Island = 0;
-    std::vector<std::uint32_t> Arcs;
+    std::vector<char> Occupied;
+
+    static constexpr std::size_t Header = sizeof(Held) + sizeof(Island);
+
+    static std::size_t KeySize(std::size_t fieldCount) { return Header + (fieldCount + 7) / 8; }
 
     std::string Key() const
     {
-        std::string key(sizeof(Held) + sizeof(Island) + Arcs.size() * sizeof(std::uint32_t), '\0');
-        char* out = key.data();
-        std::memcpy(out, &Held, sizeof(Held));
-        std::memcpy(out + sizeof(Held), &Island, sizeof(Island));
-        if (!Arcs.empty())
-            std::memcpy(out + sizeof(Held) + sizeof(Island), Arcs.data(), Arcs.size() * sizeof(std::uint32_t));
+        std::string key(KeySize(Occupied.size()), '\0');
+        std::memcpy(key.data(), &Held, sizeof(Held));
+        std::memcpy(key.data() + sizeof(Held), &Island, sizeof(Island));
+        for (std::size_t f = 0; f < Occupied.size(); ++f)
+            if (Occupied[f])
+                key[Header + f / 8] = static_cast<char>(key[Header + f / 8] | (1 << (f % 8)));
         return key;
     }
 
-    static Position FromKey(const std::string& key)
+    static Position FromKey(const std::string& key, std::size_t fieldCount)
     {
         Position p;
         std::memcpy(&p.Held, key.data(), sizeof(p.Held));
         std::memcpy(&p.Island, key.data() + sizeof(p.Held), sizeof(p.Island));
-        p.Arcs.resize((key.size() - sizeof(p.Held) - sizeof(p.Island)) / sizeof(std::uint32_t));
-        if (!p.Arcs.empty())
-            std::memcpy(p.Arcs.data(), key.data() + sizeof(p.Held) + sizeof(p.Island),
-                        p.Arcs.size() * sizeof(std::uint32_t));
+        p.Occupied.resize(fieldCount);
+        for (std::size_t f = 0; f < fieldCount; ++f)
+            p.Occupied[f] = static_cast<char>((key[Header + f / 8] >> (f % 8)) & 1);
         return p;
     }
 };
@@ -163,8 +167,8 @@ std::uint32_t IslandOf(const Graph& g, const std::vector<char>& occupied, std::u
 struct StateInfo
 {
     const std::string* Key = nullptr;
-    std::int64_t Pushes = 0;
-    std::int64_t Parent = -1;
+    std::int32_t Pushes = 0;
+    std::int32_t Parent = -1;
     PointDir Swipe;
     bool Done = false;
 };
@@ -178,11 +182,11 @@ LevelSolver::Result LevelSolver::Solve(const Core::Game::GameBoard& board, std::
     const Graph g = MakeGraph(board);
     if (g.Positions.empty())
         return result;
+    // Indices and move counts are kept in 32 bits; the limits keep them far from overflowing.
+    maxStates = std::min<std::size_t>(maxStates, INT32_MAX);
 
-    const auto noField = static_cast<std::uint32_t>(g.Fields.size());
-    std::vector<char> occupied(g.Fields.size(), 0);
-    for (std::uint32_t i = 0; i < g.Fields.size(); ++i)
-        occupied[i] = board.GetFieldAt(g.Positions[g.Fields[i].Parent], g.Fields[i].Dir)->HasArc() ? 1 : 0;
+    const auto fieldCount = g.Fields.size();
+    const auto noField = static_cast<std::uint32_t>(fieldCount);
     std::uint32_t playerIndex = 0;
     for (std::uint32_t i = 0; i < g.Positions.size(); ++i)
         if (g.Positions[i] == player)
@@ -193,31 +197,31 @@ LevelSolver::Result LevelSolver::Solve(const Core::Game::GameBoard& board, std::
     std::vector<std::uint32_t> label;
 
     Position start;
-    start.Held = heldLength.value_or(0);
-    start.Island = IslandOf(g, occupied, playerIndex, noField, seen, stack);
-    for (std::uint32_t i = 0; i < g.Fields.size(); ++i)
-        if (occupied[i])
-            start.Arcs.push_back(i);
+    start.Held = static_cast<std::uint8_t>(heldLength.value_or(0));
+    start.Occupied.resize(fieldCount);
+    for (std::uint32_t i = 0; i < fieldCount; ++i)
+        start.Occupied[i] = board.GetFieldAt(g.Positions[g.Fields[i].Parent], g.Fields[i].Dir)->HasArc() ? 1 : 0;
+    start.Island = IslandOf(g, start.Occupied, playerIndex, noField, seen, stack);
 
-    std::unordered_map<std::string, std::int64_t> index;
+    std::unordered_map<std::string, std::int32_t> index;
     std::vector<StateInfo> states;
-    std::deque<std::int64_t> queue;
-    std::size_t keyBytes = 0;
+    std::deque<std::int32_t> queue;
+    const std::size_t keySize = Position::KeySize(fieldCount);
     bool tooLarge = false;
 
-    // Enters a position reached with `pushes` pushes; false when the limits are reached.
-    auto reach = [&](const Position& p, std::int64_t pushes, std::int64_t parent, PointDir swipe, bool front) {
+    // Enters a position reached with `pushes` pushes from state `parent` by `swipe`; a free
+    // move goes to the front of the queue, a push to the back.
+    auto reach = [&](const Position& p, std::int32_t pushes, std::int32_t parent, PointDir swipe, bool front) {
         std::string key = p.Key();
         auto it = index.find(key);
         if (it == index.end())
         {
-            if (states.size() >= maxStates || keyBytes + key.size() > maxKeyBytes)
+            if (states.size() >= maxStates || (states.size() + 1) * keySize > maxKeyBytes)
             {
                 tooLarge = true;
                 return;
             }
-            keyBytes += key.size();
-            const auto id = static_cast<std::int64_t>(states.size());
+            const auto id = static_cast<std::int32_t>(states.size());
             it = index.emplace(std::move(key), id).first;
             states.push_back({&it->first, pushes, parent, swipe, false});
         }
@@ -237,21 +241,19 @@ LevelSolver::Result LevelSolver::Solve(const Core::Game::GameBoard& board, std::
     };
 
     reach(start, 0, -1, {}, true);
-    std::int64_t winner = -1;
+    std::int32_t winner = -1;
     while (!queue.empty() && !tooLarge)
     {
         const auto id = queue.front();
         queue.pop_front();
-        if (states[static_cast<std::size_t>(id)].Done)
+        StateInfo& info = states[static_cast<std::size_t>(id)];
+        if (info.Done)
             continue;
-        states[static_cast<std::size_t>(id)].Done = true;
-        const std::int64_t pushes = states[static_cast<std::size_t>(id)].Pushes;
-        const Position here = Position::FromKey(*states[static_cast<std::size_t>(id)].Key);
+        info.Done = true;
+        const std::int32_t pushes = info.Pushes;
+        const Position here = Position::FromKey(*info.Key, fieldCount);
 
-        std::fill(occupied.begin(), occupied.end(), 0);
-        for (const auto f : here.Arcs)
-            occupied[f] = 1;
-        LabelIslands(g, occupied, label, stack, noField);
+        LabelIslands(g, here.Occupied, label, stack, noField);
         const auto island = here.Island;
         if (label[g.Final] == island)
         {
@@ -263,19 +265,17 @@ LevelSolver::Result LevelSolver::Solve(const Core::Game::GameBoard& board, std::
         {
             // Pull any arc of the island into either of its ends; the player stays on the side of
             // the node the arc was pulled into.
-            for (std::size_t k = 0; k < here.Arcs.size(); ++k)
+            for (std::uint32_t f = 0; f < fieldCount; ++f)
             {
-                const auto f = here.Arcs[k];
                 const auto& field = g.Fields[f];
-                if (label[field.Parent] != island)
+                if (!here.Occupied[f] || label[field.Parent] != island)
                     continue;
-                Position next;
-                next.Held = field.Length;
-                next.Arcs = here.Arcs;
-                next.Arcs.erase(next.Arcs.begin() + static_cast<std::ptrdiff_t>(k));
+                Position next = here;
+                next.Held = static_cast<std::uint8_t>(field.Length);
+                next.Occupied[f] = 0;
                 for (const auto end : {field.Parent, field.Connected})
                 {
-                    next.Island = IslandOf(g, occupied, end, f, seen, stack);
+                    next.Island = IslandOf(g, here.Occupied, end, f, seen, stack);
                     // The swipe points away from the arc, which lies behind the node.
                     const Direction away = end == field.Parent ? DirectionExtensions::Opposite(field.Dir) : field.Dir;
                     reach(next, pushes, id, PointDir(g.Positions[end], away), true);
@@ -286,24 +286,23 @@ LevelSolver::Result LevelSolver::Solve(const Core::Game::GameBoard& board, std::
         {
             // Push the held arc onto any empty field of its length that touches the island and
             // crosses no arc; the swipe starts at the field's end on the island.
-            for (std::uint32_t f = 0; f < g.Fields.size(); ++f)
+            for (std::uint32_t f = 0; f < fieldCount; ++f)
             {
                 const auto& field = g.Fields[f];
-                if (occupied[f] || field.Length != here.Held)
+                if (here.Occupied[f] || field.Length != here.Held)
                     continue;
                 const bool parentSide = label[field.Parent] == island;
                 if (!parentSide && label[field.Connected] != island)
                     continue;
                 bool blocked = false;
                 for (const auto c : field.Crossing)
-                    blocked = blocked || occupied[c];
+                    blocked = blocked || here.Occupied[c];
                 if (blocked)
                     continue;
-                Position next;
+                Position next = here;
                 next.Held = 0;
                 next.Island = std::min(label[field.Parent], label[field.Connected]);
-                next.Arcs = here.Arcs;
-                next.Arcs.insert(std::upper_bound(next.Arcs.begin(), next.Arcs.end(), f), f);
+                next.Occupied[f] = 1;
                 const PointDir swipe = parentSide
                                            ? PointDir(g.Positions[field.Parent], field.Dir)
                                            : PointDir(g.Positions[field.Connected], DirectionExtensions::Opposite(field.Dir));

@@ -34,8 +34,8 @@ public:
     LevelSolver() = delete;
 
     // Limits of one search.
-    static constexpr std::size_t MaxStates = 2'000'000;
-    static constexpr std::size_t MaxKeyBytes = 96u << 20;
+    static constexpr std::size_t MaxStates = 500'000;
+    static constexpr std::size_t MaxKeyBytes = 32u << 20;
 
     enum class Outcome
     {

@@ -1,5 +1,6 @@
 #include "LevelTool.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -227,10 +228,21 @@ bool Replays(const Level& level, const LevelSolver::Result& result)
     return puzzle->Win() && puzzle->NumMoves() - before == result.Par;
 }
 
-int Solve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int Solve(std::vector<std::string> args, std::ostream& out, std::ostream& err)
 {
+    // --max-states=N lowers the search limit, to find out quickly that a big level is too big.
+    std::size_t maxStates = LevelSolver::MaxStates;
+    const std::string limitOption = "--max-states=";
+    if (!args.empty() && args.back().starts_with(limitOption))
+    {
+        const auto limit = ParseLevelNumber(args.back().substr(limitOption.size()));
+        if (!limit || *limit == 0)
+            return UsageFailure(err, "--max-states takes a positive number, not '" + args.back() + "'");
+        maxStates = std::min(*limit, maxStates);
+        args.pop_back();
+    }
     if (args.size() < 2 || args.size() > 3)
-        return UsageFailure(err, "solve takes FILE [LEVEL]");
+        return UsageFailure(err, "solve takes FILE [LEVEL] [--max-states=N]");
     std::optional<std::size_t> only;
     if (args.size() == 3 && !(only = ParseLevelNumber(args[2])))
         return UsageFailure(err, "LEVEL must be a level number, not '" + args[2] + "'");
@@ -256,7 +268,8 @@ int Solve(const std::vector<std::string>& args, std::ostream& out, std::ostream&
         std::optional<std::int32_t> held;
         if (puzzle->IsPulled())
             held = puzzle->PulledArc()->Length();
-        const auto result = LevelSolver::Solve(puzzle->Board(), held, puzzle->PlayerState().PullPosition());
+        const auto result =
+            LevelSolver::Solve(puzzle->Board(), held, puzzle->PlayerState().PullPosition(), maxStates);
         switch (result.Outcome)
         {
         case LevelSolver::Outcome::Unsolvable:
@@ -310,6 +323,7 @@ std::string LevelTool::UsageText()
            "  quorlet-levels play FILE LEVEL [SWIPE ...]  play swipes X,Y,DIR (DIR: Up, Down, Left, Right)\n"
            "  quorlet-levels validate FILE                check every level; exit 0 when all are sound\n"
            "  quorlet-levels solve FILE [LEVEL]           fewest pushes that win, and a line of swipes\n"
+           "                 [--max-states=N]             (stops after N positions; at most 500000)\n"
            "  quorlet-levels roundtrip IN OUT             read IN and write it to OUT with the game's writer\n"
            "LEVEL counts from 0. Exit status: 0 ok, 1 bad file or refused input, 2 usage error.\n";
 }
