@@ -5,7 +5,8 @@
 - `quorlet-levels validate` finds every level sound (this also plays each tutorial step);
 - `quorlet-levels solve` finds a winning line for every level, and that line, played with
   `quorlet-levels play`, wins with exactly the par in pushes;
-- the tutorials of the first two levels, played with `play`, win.
+- the tutorials of the first two levels, played with `play`, win;
+- `quorlet-levels roundtrip` keeps every record of it.
 
     shipped_pack_check.py TOOL PACK WORKDIR
 """
@@ -93,6 +94,25 @@ def main():
             failures.append("level %d: the tutorial %r does not win: %r" % (n, swipes, pout))
         elif n in pars and sum(1 for l in plines if l.endswith(" push ok")) != pars[n]:
             failures.append("level %d: the tutorial takes more pushes than the par %d" % (n, pars[n]))
+
+    # The game's writer keeps every record of the pack: the rewritten pack validates and solves
+    # alike, keeps the two tutorials and the pack's info, and rewriting it again changes nothing.
+    first = os.path.join(workdir, "rewritten.yaml")
+    second = os.path.join(workdir, "rewritten-again.yaml")
+    if run([tool, "roundtrip", pack, first])[2] != 0 or run([tool, "roundtrip", first, second])[2] != 0:
+        failures.append("roundtrip of the pack failed")
+    else:
+        for cmd in ("validate", "solve", "print"):
+            if run([tool, cmd, first]) != run([tool, cmd, pack]):
+                failures.append("the rewritten pack gives another %s" % cmd)
+        text2 = open(first, encoding="utf-8").read()
+        if text2.count("tutorial:") != text.count("\n  tutorial:"):
+            failures.append("the rewritten pack has %d tutorials" % text2.count("tutorial:"))
+        for key in ("title", "description", "version"):
+            if not re.search(r"(?m)^  %s: \S" % key, text2):
+                failures.append("the rewritten pack lost its %s" % key)
+        if open(second, encoding="utf-8").read() != text2:
+            failures.append("rewriting the rewritten pack changed it")
 
     print("shipped pack: %d levels, pars %s" % (count, " ".join(str(pars.get(i, "?")) for i in range(count))))
     for f in failures:
