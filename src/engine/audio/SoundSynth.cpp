@@ -155,30 +155,37 @@ void AddPartialGroup(Buffer& b, double start, const Partial* ps, std::size_t cou
     const std::size_t n = static_cast<std::size_t>(length * b.Rate);
     const std::size_t attackN = std::min(n, std::max<std::size_t>(1, static_cast<std::size_t>(attack * b.Rate)));
     const std::size_t releaseN = std::min<std::size_t>((n - attackN) / 2, static_cast<std::size_t>(0.02 * b.Rate));
-    double ramp = 0.0;
     const double rise = 1.0 / static_cast<double>(attackN);
     const double fall = releaseN > 0 ? 1.0 / static_cast<double>(releaseN) : 0.0;
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        double sum = 0.0;
-        for (std::size_t p = 0; p < G; ++p)
+    const bool inside = first + n <= b.Data.size();
+    float* out = b.Data.data() + first;
+    std::size_t i = 0;
+    // Three segments (attack ramp, decay, release ramp), each a plain loop.
+    const auto run = [&](std::size_t end, bool decaying, auto&& ramp) {
+        for (; i < end; ++i)
         {
-            const double s = k[p] * s1[p] - s2[p];
-            s2[p] = s1[p];
-            s1[p] = s;
-            sum += s2[p] * env[p];
-        }
-        if (i < attackN)
-            ramp = std::min(1.0, ramp + rise);
-        else
-        {
+            double sum = 0.0;
             for (std::size_t p = 0; p < G; ++p)
-                env[p] *= decay[p];
-            if (i + releaseN >= n)
-                ramp = std::max(0.0, ramp - fall);
+            {
+                const double s = k[p] * s1[p] - s2[p];
+                s2[p] = s1[p];
+                s1[p] = s;
+                sum += s2[p] * env[p];
+                if (decaying)
+                    env[p] *= decay[p];
+            }
+            const auto v = static_cast<float>(sum * ramp());
+            if (inside)
+                out[i] += v;
+            else
+                b.Add(first + i, v);
         }
-        b.Add(first + i, static_cast<float>(sum * ramp));
-    }
+    };
+    double x = 0.0;
+    run(attackN, false, [&] { return x += rise; });
+    run(n - releaseN, true, [] { return 1.0; });
+    x = 1.0;
+    run(n, true, [&] { return x -= fall; });
 }
 
 // A bell-like note: partials at the given ratios with falling amplitudes and shorter decays up
@@ -319,12 +326,13 @@ std::shared_ptr<const AudioClip> Finish(std::string_view name, Buffer& b, double
     float max = 0.0f;
     for (float v : b.Data)
         max = std::max(max, std::abs(v));
-    const double gain = max > 0.0f ? peak / max : 0.0;
+    const float gain = max > 0.0f ? static_cast<float>(peak) / max * 32767.0f : 0.0f;
     std::vector<std::int16_t> pcm(b.Data.size());
     for (std::size_t i = 0; i < pcm.size(); ++i)
     {
-        const double v = std::clamp(b.Data[i] * gain, -1.0, 1.0) * 32767.0;
-        pcm[i] = static_cast<std::int16_t>(v >= 0.0 ? v + 0.5 : v - 0.5);
+        // The gain keeps every sample within full scale; the clamp only guards rounding.
+        const float v = std::clamp(b.Data[i] * gain, -32767.0f, 32767.0f);
+        pcm[i] = static_cast<std::int16_t>(std::lrint(v));
     }
     return std::make_shared<const AudioClip>(std::string(name), b.Rate, 1, std::move(pcm));
 }
