@@ -12,8 +12,8 @@ cmake --preset web >/dev/null
 cmake --build --preset web
 SITE=build/web/site
 if [ ! -f "$SITE/index.html" ]; then
-  echo "serve-web: the game is not part of the web build yet; serving the browser probe" >&2
-  SITE=build/web/probe-site
+  echo "serve-web: the build made no game page in $SITE" >&2
+  exit 1
 fi
 echo "serve-web: open http://127.0.0.1:$PORT/ (on a phone: forward the port, e.g. adb reverse tcp:$PORT tcp:$PORT)"
 exec node scripts/web-server.mjs "$SITE" "$PORT"

@@ -18,11 +18,13 @@ timeout 1200 cmake --build --preset web -j "$JOBS"
 step "playwright-core (npm ci)"
 (cd tests/e2e/web && timeout 300 npm ci --no-audit --no-fund --loglevel=error)
 
-# The game when it is part of the build, otherwise the browser probe.
 SITE=build/web/site
-[ -f "$SITE/index.html" ] || SITE=build/web/probe-site
+if [ ! -f "$SITE/index.html" ] || [ ! -f "$SITE/quorlet.wasm" ]; then
+  echo "web: the build made no game page in $SITE" >&2
+  exit 1
+fi
 step "browser tests against $SITE"
-for f in "$SITE"/*.wasm "$SITE"/*.data; do
+for f in "$SITE"/*.wasm "$SITE"/*.js "$SITE"/*.data; do
   [ -f "$f" ] && printf -- '-- web: %s: %d bytes, %d gzipped\n' "$(basename "$f")" "$(stat -c %s "$f")" "$(gzip -9c "$f" | wc -c)"
 done
 (cd tests/e2e/web && QUORLET_WEB_SITE="$PWD/../../../$SITE" timeout 600 node --test web.test.mjs)

@@ -34,7 +34,7 @@ struct WebGame
     engine::RunOptions options;
     engine::SceneFactory scene;
     std::unique_ptr<engine::Runtime> runtime;
-    gl::GlRenderer renderer;
+    std::unique_ptr<gl::GlRenderer> renderer;
     gl::DrawList drawList;
     int width = 1;
     int height = 1;
@@ -66,6 +66,26 @@ const char* PhaseName(WebPointerSample::Phase phase)
     }
 }
 
+// The renderer with the game's font; a missing font only costs the text. Also made again
+// when the browser restores a lost WebGL context.
+bool CreateRenderer(WebGame& g)
+{
+    g.renderer.reset();
+    auto renderer = std::make_unique<gl::GlRenderer>();
+    std::string error;
+    std::string warning;
+    const std::string font = (g.options.AssetsDir / "fonts" / "QuorletSans-Subset.otf").string();
+    if (!renderer->Create(font, 0, &error, &warning))
+    {
+        engine::Log::Error("the renderer could not start: " + error);
+        return false;
+    }
+    if (!warning.empty())
+        engine::Log::Warning("text will not be drawn: " + warning);
+    g.renderer = std::move(renderer);
+    return true;
+}
+
 bool Start(WebGame& g, WebCanvas& canvas)
 {
     g.width = canvas.Width();
@@ -75,16 +95,8 @@ bool Start(WebGame& g, WebCanvas& canvas)
     g.options.Height = g.height;
     g.options.Dpi = g.dpi;
 
-    std::string error;
-    std::string warning;
-    const std::string font = (g.options.AssetsDir / "fonts" / "QuorletSans-Subset.otf").string();
-    if (!g.renderer.Create(font, 0, &error, &warning))
-    {
-        engine::Log::Error("the renderer could not start: " + error);
+    if (!CreateRenderer(g))
         return false;
-    }
-    if (!warning.empty())
-        engine::Log::Warning("text will not be drawn: " + warning);
 
     std::string problem;
     std::unique_ptr<engine::AudioBackend> audio = openal::OpenAlAudioBackend::Open(&problem);
@@ -124,7 +136,7 @@ bool Start(WebGame& g, WebCanvas& canvas)
                                   {"sprites", g.drawList.sprites.size()},
                                   {"texts", std::move(texts)},
                                   {"clearColor", {clear.r, clear.g, clear.b, clear.a}},
-                                  {"drawCalls", g.renderer.Stats().drawCalls},
+                                  {"drawCalls", g.renderer ? g.renderer->Stats().drawCalls : 0},
                                   {"quit", g.stopped}};
         });
     }
@@ -165,7 +177,7 @@ void Frame(WebGame& g, double dt)
     gl::SceneDrawList::Build(g.runtime->GetEngine().GetScene(), &g.runtime->App().Labels(), g.width, g.height,
                              g.drawList);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    g.renderer.Render(g.drawList, g.width, g.height);
+    g.renderer->Render(g.drawList, g.width, g.height);
     if (g.runtime->QuitRequested())
     {
         // A page cannot close itself: save, stop the game and say so.
@@ -217,6 +229,7 @@ int RunWeb(const engine::RunOptions& options, const engine::SceneFactory& scene)
             game->runtime->GetInput().SetScreen(engine::Screen{game->width, game->height, game->dpi});
     };
     callbacks.frame = [](double dt) { Frame(*game, dt); };
+    callbacks.contextRestored = [](WebCanvas&) { return CreateRenderer(*game); };
     callbacks.hidden = [](bool hidden) {
         // Whatever is pending is saved before the page may be closed from the background.
         if (hidden && game->runtime && !game->stopped)

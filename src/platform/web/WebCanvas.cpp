@@ -93,6 +93,11 @@ double WebCanvas::Dpi() const
     return (_coarsePointer ? 160.0 : 96.0) * _pixelRatio;
 }
 
+bool WebCanvas::MakeCurrent()
+{
+    return _context > 0 && emscripten_webgl_make_context_current(_context) == EMSCRIPTEN_RESULT_SUCCESS;
+}
+
 bool WebCanvas::ContextLost() const
 {
     return _context > 0 && emscripten_is_webgl_context_lost(_context);

@@ -39,6 +39,8 @@ public:
     const std::string& Selector() const { return _selector; }
     const std::string& Error() const { return _error; }
     bool ContextLost() const;
+    // Makes the context current again (after the browser restored a lost context).
+    bool MakeCurrent();
 
 private:
     std::string _selector;

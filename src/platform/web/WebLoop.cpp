@@ -128,6 +128,19 @@ void WebLoop::Run(WebLoopCallbacks callbacks, WebLoopOptions options)
                 static_cast<WebLoop*>(user)->SetHidden(event->hidden != 0);
                 return EM_FALSE;
             });
+        const char* canvas = self->_canvas.Selector().c_str();
+        emscripten_set_webglcontextlost_callback(canvas, self, EM_FALSE, [](int, const void*, void* user) -> EM_BOOL {
+            auto* loop = static_cast<WebLoop*>(user);
+            loop->_contextLost = true;
+            ++loop->_contextLosses;
+            WebTestHook::Instance().Log("webgl.lost");
+            // Cancelling the default lets the browser restore the context later.
+            return EM_TRUE;
+        });
+        emscripten_set_webglcontextrestored_callback(canvas, self, EM_FALSE, [](int, const void*, void* user) -> EM_BOOL {
+            static_cast<WebLoop*>(user)->_contextRestored = true;
+            return EM_TRUE;
+        });
         WebStorage::Instance().Mount(self->_options.dataFolder);
     }
 
@@ -142,6 +155,8 @@ void WebLoop::Run(WebLoopCallbacks callbacks, WebLoopOptions options)
             {"failed", self->_failed},
             {"hidden", self->_hidden},
             {"pauses", self->_pauses},
+            {"contextLost", self->_contextLost},
+            {"contextLosses", self->_contextLosses},
             {"canvas",
              {{"width", self->_canvas.Width()},
               {"height", self->_canvas.Height()},
@@ -231,6 +246,29 @@ void WebLoop::Step()
             _callbacks.resized(_canvas);
         }
         _lastMs = emscripten_get_now();
+    }
+
+    if (_contextRestored) {
+        _contextRestored = false;
+        _contextLost = false;
+        bool ok = _canvas.MakeCurrent();
+        try {
+            ok = ok && (!_callbacks.contextRestored || _callbacks.contextRestored(_canvas));
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "Quorlet: drawing could not be restored: %s\n", error.what());
+            ok = false;
+        }
+        WebTestHook::Instance().Log("webgl.restored", {{"ok", ok}});
+        if (!ok) {
+            _failed = true;
+            ShowError("The game's drawing stopped working. Reloading the page may help.");
+            return;
+        }
+        _lastMs = emscripten_get_now();
+    }
+    if (_contextLost) {
+        _lastMs = emscripten_get_now();
+        return;
     }
 
     double now = emscripten_get_now();

@@ -1,5 +1,5 @@
 #pragma once
-// The browser's frame loop, shared by the game and the smoke-test probe.
+// The browser's frame loop.
 //
 // The browser drives the loop (one call per animation frame); `Run` never returns. Order:
 //   1. the WebGL2 context is created (a message is shown on the page if that fails),
@@ -8,7 +8,8 @@
 //   3. `start` builds the program, then every frame: canvas size, input, `frame(dt)`,
 //      storage copy of anything written during the frame.
 // A hidden page (another tab, phone locked) pauses the loop and the audio output; on return
-// the clock restarts from the moment the page is shown again, so time does not leap.
+// the clock restarts from the moment the page is shown again, so time does not leap. A lost
+// WebGL context stops the frames until the browser gives it back.
 
 #include "WebCanvas.h"
 #include "WebInput.h"
@@ -28,6 +29,9 @@ struct WebLoopCallbacks {
     std::function<void(double dt)> frame;
     // Called when the page is hidden (true) or shown again (false).
     std::function<void(bool hidden)> hidden;
+    // The browser restored a lost WebGL context (phones drop it under memory pressure): every
+    // GL object is gone and must be made again. Frames are skipped while the context is lost.
+    std::function<bool(WebCanvas& canvas)> contextRestored;
 };
 
 struct WebLoopOptions {
@@ -60,6 +64,9 @@ private:
     bool _started = false;
     bool _failed = false;
     bool _hidden = false;
+    bool _contextLost = false;
+    bool _contextRestored = false;
+    std::uint64_t _contextLosses = 0;
     double _lastMs = 0;
     std::uint64_t _frames = 0;
     double _firstFrameMs = -1;  // since the page started loading

@@ -6,8 +6,7 @@
 // mouse drags real mouse events, so the whole path runs: browser event, our callbacks, the
 // engine's gesture recogniser.
 //
-//   QUORLET_WEB_SITE  folder with index.html and the program (default build/web/site, or
-//                     build/web/probe-site when the game is not built)
+//   QUORLET_WEB_SITE  folder with index.html and the program (default build/web/site)
 //   CHROMIUM          the browser (default: chromium on PATH)
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -23,10 +22,8 @@ const results = path.join(here, 'results');
 
 function findSite() {
   if (process.env.QUORLET_WEB_SITE) return path.resolve(process.env.QUORLET_WEB_SITE);
-  for (const dir of ['build/web/site', 'build/web/probe-site']) {
-    const full = path.join(repo, dir);
-    if (fs.existsSync(path.join(full, 'index.html'))) return full;
-  }
+  const site = path.join(repo, 'build/web/site');
+  if (fs.existsSync(path.join(site, 'index.html'))) return site;
   throw new Error('no web build found: run cmake --preset web && cmake --build --preset web');
 }
 
@@ -268,7 +265,7 @@ test('a touch swipe and a mouse drag are recognised with their directions', asyn
   }
 });
 
-test('turning the phone resizes the drawing buffer; a hidden page pauses the loop', async () => {
+test('turning the phone resizes the drawing buffer; a hidden page pauses the loop; a lost context comes back', async () => {
   const context = await browser.newContext(PHONE);
   try {
     const page = await openGame(context);
@@ -292,27 +289,39 @@ test('turning the phone resizes the drawing buffer; a hidden page pauses the loo
     await setHidden(false);
     await waitForFrames(page, paused.frames + 5);
     assert.equal((await report(page)).hidden, false);
+
+    // Phones drop the WebGL context under memory pressure; the game draws again once the
+    // browser gives it back.
+    await page.evaluate(() => {
+      const gl = document.getElementById('canvas').getContext('webgl2');
+      const lose = gl.getExtension('WEBGL_lose_context');
+      lose.loseContext();
+      setTimeout(() => lose.restoreContext(), 300);
+    });
+    await page.waitForFunction(() => window.quorletTest.report().contextLosses === 1, null, { timeout: 10_000 });
+    await waitForEvents(page, { type: 'webgl.restored', ok: true }, 0);
+    const restored = await report(page);
+    await waitForFrames(page, restored.frames + 5);
+    const picture = await measurePng(page, await page.screenshot());
+    assert.ok(picture.dominantShare < 0.99, 'the scene is drawn again after the context came back');
   } finally {
     await context.close();
   }
 });
 
-test('a touch resumes the sound; the back key ends the game', async (t) => {
+test('a touch resumes the sound; the back key ends the game', async () => {
   const context = await browser.newContext(PHONE);
   try {
     const page = await openGame(context);
-    if ((await report(page)).audio === 'none') {
-      t.diagnostic('this program opens no audio output');
-    } else {
-      // A phone's browser starts the sound suspended (headless chromium does not, so the test
-      // suspends it) and allows it to start only inside a touch or click.
-      await page.evaluate(() => window.quorletTest.suspendAudio());
-      await page.waitForFunction(() => window.quorletTest.report().audio === 'suspended', null, { timeout: 10_000 });
-      await touchSwipe(page, { x: 195, y: 500 }, { x: 195, y: 300 });
-      await page.waitForFunction(() => window.quorletTest.report().audio === 'running', null, { timeout: 10_000 });
-    }
+    // The game opens its audio output at start.
+    assert.notEqual((await report(page)).audio, 'none');
+    // A phone's browser starts the sound suspended (headless chromium does not, so the test
+    // suspends it) and allows it to start only inside a touch or click.
+    await page.evaluate(() => window.quorletTest.suspendAudio());
+    await page.waitForFunction(() => window.quorletTest.report().audio === 'suspended', null, { timeout: 10_000 });
+    await touchSwipe(page, { x: 195, y: 500 }, { x: 195, y: 300 });
+    await page.waitForFunction(() => window.quorletTest.report().audio === 'running', null, { timeout: 10_000 });
 
-    if ((await report(page)).scene.program === 'probe') return;
     const seq = await nextSeq(page);
     await page.keyboard.press('Escape');
     await waitForEvents(page, { type: 'quit' }, seq);
@@ -328,14 +337,10 @@ test('a touch resumes the sound; the back key ends the game', async (t) => {
   }
 });
 
-test('the game keeps its stored swipe count across a reload', async (t) => {
+test('the game keeps its stored swipe count across a reload', async () => {
   const context = await browser.newContext(PHONE);
   try {
-    let page = await openGame(context);
-    if ((await report(page)).scene.program === 'probe') {
-      t.skip('the probe stores nothing of its own');
-      return;
-    }
+    const page = await openGame(context);
     const swipeCount = async (seq) => {
       const writes = await waitForEvents(page, { type: 'pref', key: 'demo.swipes' }, seq);
       return writes[writes.length - 1].value;
