@@ -51,14 +51,13 @@ std::optional<float> OwnAlpha(GameObject& obj) {
 Tween::operator bool() const { return _manager && _manager->IsTweening(_id); }
 
 Tween& Tween::SetEase(EaseKind ease) {
-  if (int s = _manager ? _manager->FindSlot(_id) : -1; s >= 0) _manager->HotOf(s).ease = ease;
+  if (int s = _manager ? _manager->FindSlot(_id) : -1; s >= 0) _manager->EaseOf(s) = static_cast<std::uint8_t>(ease);
   return *this;
 }
 
 Tween& Tween::SetDelay(float seconds) {
   if (int s = _manager ? _manager->FindSlot(_id) : -1; s >= 0) {
-    auto& h = _manager->HotOf(s);
-    if (!(h.flags & TweenManager::Started)) h.elapsed = -SafeTime(seconds);
+    if (!(_manager->FlagsOf(s) & TweenManager::Started)) _manager->ElapsedOf(s) = -SafeTime(seconds);
   }
   return *this;
 }
@@ -66,7 +65,7 @@ Tween& Tween::SetDelay(float seconds) {
 Tween& Tween::SetLoopRestart(int passes) {
   if (int s = _manager ? _manager->FindSlot(_id) : -1; s >= 0) {
     auto& h = _manager->HotOf(s);
-    h.flags &= static_cast<std::uint8_t>(~TweenManager::PingPong);
+    _manager->FlagsOf(s) &= ~static_cast<std::uint32_t>(TweenManager::PingPong);
     h.passesLeft = passes < 0 ? -1 : std::max(passes, 1) - 1;
   }
   return *this;
@@ -75,7 +74,7 @@ Tween& Tween::SetLoopRestart(int passes) {
 Tween& Tween::SetLoopPingPong(int roundTrips) {
   if (int s = _manager ? _manager->FindSlot(_id) : -1; s >= 0) {
     auto& h = _manager->HotOf(s);
-    h.flags |= TweenManager::PingPong;
+    _manager->FlagsOf(s) |= TweenManager::PingPong;
     h.passesLeft = roundTrips < 0 ? -1 : std::max(roundTrips, 1) * 2 - 1;
   }
   return *this;
@@ -88,9 +87,8 @@ Tween& Tween::SetOnStart(std::function<void()> onStart) {
 
 Tween& Tween::SetOnPassStart(std::function<void()> onPassStart) {
   if (int s = _manager ? _manager->FindSlot(_id) : -1; s >= 0) {
-    auto& h = _manager->HotOf(s);
-    if (onPassStart) h.flags |= TweenManager::HasPassStart;
-    else h.flags &= static_cast<std::uint8_t>(~TweenManager::HasPassStart);
+    if (onPassStart) _manager->FlagsOf(s) |= TweenManager::HasPassStart;
+    else _manager->FlagsOf(s) &= ~static_cast<std::uint32_t>(TweenManager::HasPassStart);
     _manager->_cold[s].onPassStart = std::move(onPassStart);
   }
   return *this;
@@ -110,9 +108,8 @@ Tween& Tween::SetOnComplete(std::function<void()> onComplete) {
 
 Tween& Tween::SetFrom(float from) {
   if (int s = _manager ? _manager->FindSlot(_id) : -1; s >= 0) {
-    auto& h = _manager->HotOf(s);
-    h.from = from;
-    h.flags |= TweenManager::HasFrom;
+    _manager->FromOf(s) = from;
+    _manager->FlagsOf(s) |= TweenManager::HasFrom;
   }
   return *this;
 }
@@ -120,7 +117,7 @@ Tween& Tween::SetFrom(float from) {
 Tween& Tween::SetFrom(Vector3 from) {
   if (int s = _manager ? _manager->FindSlot(_id) : -1; s >= 0) {
     _manager->_cold[s].from3 = from;
-    _manager->HotOf(s).flags |= TweenManager::HasFrom;
+    _manager->FlagsOf(s) |= TweenManager::HasFrom;
   }
   return *this;
 }
@@ -155,6 +152,11 @@ void TweenManager::Init(int capacity) {
   _serial.resize(wanted, 0);
   _pos.resize(wanted, 0);
   _active.reserve(wanted);
+  _elapsed.resize(wanted);
+  _invDuration.resize(wanted);
+  _from.resize(wanted);
+  _to.resize(wanted);
+  _flags.resize(wanted, Dead);
   _steps.resize(wanted);
   _eases.resize(wanted);
   _progress.resize(wanted);
@@ -204,13 +206,16 @@ Tween TweenManager::StartTween(Kind kind, GameObject* target, float time) {
   h = Hot{};
   h.duration = duration;
   // A tween of no duration ends at its first step (its progress is infinite, never below 1).
-  h.invDuration = duration > 0.0f ? 1.0f / duration : std::numeric_limits<float>::infinity();
+  _invDuration[position] = duration > 0.0f ? 1.0f / duration : std::numeric_limits<float>::infinity();
+  _elapsed[position] = 0.0f;
+  _from[position] = 0.0f;
+  _to[position] = 0.0f;
   h.kind = kind;
-  h.ease = DefaultEase;
+  _eases[position] = static_cast<std::uint8_t>(DefaultEase);
   // Started during a frame, before the tween phase, it sits out this frame's update (its time
   // starts now, after the frame's clock has moved on); started by a callback inside the update,
   // it lies beyond the positions that update visits anyway.
-  h.flags = (_frameOpen && !_updating) ? Fresh : 0;
+  _flags[position] = (_frameOpen && !_updating) ? Fresh : 0u;
   _onUpdate[position] = nullptr;
 
   Cold& c = _cold[s];
@@ -228,7 +233,7 @@ Tween TweenManager::StartTween(Kind kind, GameObject* target, float time) {
 int TweenManager::FindSlot(int id) const {
   const int s = (id & 0xFFFF) - 1;
   if (id <= 0 || s < 0 || s >= Capacity()) return -1;
-  if (_cold[static_cast<std::size_t>(s)].id != id || (HotOf(static_cast<std::size_t>(s)).flags & Dead)) return -1;
+  if (_cold[static_cast<std::size_t>(s)].id != id || (FlagsOf(static_cast<std::size_t>(s)) & Dead)) return -1;
   return s;
 }
 
@@ -247,8 +252,9 @@ Tween TweenManager::MoveLocal(GameObject& target, Vector3 to, float time) {
 Tween TweenManager::MoveAxis(GameObject& target, int axis, float to, float time, bool local) {
   Tween t = StartTween(local ? Kind::MoveLocalAxis : Kind::MoveAxis, &target, time);
   if (t.Id()) {
-    Hot& h = HotOf(static_cast<std::size_t>(FindSlot(t.Id())));
-    h.to = to;
+    const auto s = static_cast<std::size_t>(FindSlot(t.Id()));
+    Hot& h = HotOf(s);
+    ToOf(s) = to;
     h.axis = static_cast<std::uint8_t>(std::clamp(axis, 0, 2));
   }
   return t;
@@ -265,7 +271,7 @@ Tween TweenManager::RotateAround(GameObject& target, Vector3 axis, float degrees
   if (t.Id()) {
     const auto s = static_cast<std::size_t>(FindSlot(t.Id()));
     _cold[s].to3 = axis;  // the axis
-    HotOf(s).to = degrees;
+    ToOf(s) = degrees;
   }
   return t;
 }
@@ -284,7 +290,7 @@ Tween TweenManager::Rotate(GameObject& target, Vector3 eulerDegrees, float time)
 
 Tween TweenManager::Alpha(GameObject& target, float to, float time) {
   Tween t = StartTween(Kind::Alpha, &target, time);
-  if (t.Id()) HotOf(static_cast<std::size_t>(FindSlot(t.Id()))).to = to;
+  if (t.Id()) ToOf(static_cast<std::size_t>(FindSlot(t.Id()))) = to;
   return t;
 }
 
@@ -293,10 +299,9 @@ Tween TweenManager::Value(GameObject* target, float from, float to, float time,
   Tween t = StartTween(Kind::Value, target, time);
   if (t.Id()) {
     const auto s = static_cast<std::size_t>(FindSlot(t.Id()));
-    Hot& h = HotOf(s);
-    h.from = from;
-    h.to = to;
-    h.flags |= HasFrom;
+    FromOf(s) = from;
+    ToOf(s) = to;
+    FlagsOf(s) |= HasFrom;
     StepOf(s) = std::move(onStep);
   }
   return t;
@@ -315,7 +320,7 @@ Tween TweenManager::Text(GameObject* target, std::string from, std::string to, f
     text->toLength = CodePoints(text->to);
     text->fromLength = CodePoints(text->from);
     text->onText = std::move(onText);
-    HotOf(s).ease = EaseKind::Linear;
+    EaseOf(s) = static_cast<std::uint8_t>(EaseKind::Linear);
   }
   return t;
 }
@@ -325,15 +330,15 @@ Tween TweenManager::DelayedCall(GameObject* target, float delay, std::function<v
   if (t.Id()) {
     const auto s = static_cast<std::size_t>(FindSlot(t.Id()));
     _cold[s].onComplete = std::move(action);
-    HotOf(s).ease = EaseKind::Linear;
+    EaseOf(s) = static_cast<std::uint8_t>(EaseKind::Linear);
   }
   return t;
 }
 
 void TweenManager::Kill(int slot) {
-  Hot& h = HotOf(static_cast<std::size_t>(slot));
-  if (h.flags & Dead) return;
-  h.flags |= Dead;
+  std::uint32_t& flags = FlagsOf(static_cast<std::size_t>(slot));
+  if (flags & Dead) return;
+  flags |= Dead;
   ++_deadCount;
   --_liveCount;
   if (GameObject* target = _cold[static_cast<std::size_t>(slot)].target) --target->_tweenCount;
@@ -365,9 +370,15 @@ void TweenManager::Compact() {
   for (std::size_t i = 0; i < _active.size(); ++i) {
     const int s = _active[i];
     const auto slot = static_cast<std::size_t>(s);
-    if (!(_hot[i].flags & Dead)) {
+    if (!(_flags[i] & Dead)) {
       if (out != i) {
         _hot[out] = _hot[i];
+        _flags[out] = _flags[i];
+        _eases[out] = _eases[i];
+        _elapsed[out] = _elapsed[i];
+        _invDuration[out] = _invDuration[i];
+        _from[out] = _from[i];
+        _to[out] = _to[i];
         _onUpdate[out] = std::move(_onUpdate[i]);
         _active[out] = s;
         _pos[slot] = static_cast<int>(out);
@@ -398,17 +409,18 @@ void TweenManager::Begin(int slot) {
   const auto s = static_cast<std::size_t>(slot);
   Hot& h = HotOf(s);
   Cold& c = _cold[s];
-  h.flags |= Started;
+  std::uint32_t& flags = FlagsOf(s);
+  flags |= Started;
   if (GameObject* target = c.target) {
     Transform& tr = target->GetTransform();
-    const bool hasFrom = h.flags & HasFrom;
+    const bool hasFrom = flags & HasFrom;
     switch (h.kind) {
       case Kind::Move: if (!hasFrom) c.from3 = tr.Position(); break;
       case Kind::MoveLocal: if (!hasFrom) c.from3 = tr.LocalPosition(); break;
-      case Kind::MoveAxis: if (!hasFrom) h.from = tr.Position()[h.axis]; break;
-      case Kind::MoveLocalAxis: if (!hasFrom) h.from = tr.LocalPosition()[h.axis]; break;
+      case Kind::MoveAxis: if (!hasFrom) FromOf(s) = tr.Position()[h.axis]; break;
+      case Kind::MoveLocalAxis: if (!hasFrom) FromOf(s) = tr.LocalPosition()[h.axis]; break;
       case Kind::Scale: if (!hasFrom) c.from3 = tr.LocalScale(); break;
-      case Kind::RotateAround: c.rotation0 = tr.LocalRotation(); if (!hasFrom) h.from = 0.0f; break;
+      case Kind::RotateAround: c.rotation0 = tr.LocalRotation(); if (!hasFrom) FromOf(s) = 0.0f; break;
       case Kind::RotateLocal:
       case Kind::Rotate: {
         if (!hasFrom) c.from3 = h.kind == Kind::Rotate ? tr.EulerAngles() : tr.LocalEulerAngles();
@@ -423,14 +435,14 @@ void TweenManager::Begin(int slot) {
             if (!a) a = OwnAlpha(obj);
           });
         }
-        h.from = a.value_or(1.0f);
+        FromOf(s) = a.value_or(1.0f);
         break;
       }
       case Kind::Value: case Kind::DelayedCall: case Kind::Text: break;
     }
   }
   if (c.onStart) Guarded("start", [&] { c.onStart(); });
-  if (!(h.flags & Dead) && c.onPassStart) Guarded("pass start", [&] { c.onPassStart(); });
+  if (!(flags & Dead) && c.onPassStart) Guarded("pass start", [&] { c.onPassStart(); });
 }
 
 void TweenManager::ApplyText(int slot, float eased) {
@@ -450,11 +462,13 @@ void TweenManager::Apply(int slot, float eased) {
   const auto s = static_cast<std::size_t>(slot);
   Hot& h = HotOf(s);
   Cold& c = _cold[s];
+  const float from = FromOf(s);
+  const float to = ToOf(s);
   float reported = eased;
   if (h.kind == Kind::Text) {
     ApplyText(slot, eased);
   } else if (h.kind == Kind::Alpha) {
-    reported = h.from + (h.to - h.from) * eased;
+    reported = from + (to - from) * eased;
     if (c.target) {
       c.target->ForEachInTree([&](GameObject& obj) {
         for (const auto& comp : obj.Components()) comp->SetMaterialAlpha(reported);
@@ -467,19 +481,19 @@ void TweenManager::Apply(int slot, float eased) {
       case Kind::MoveLocal: tr.SetLocalPosition(Lerp(c.from3, c.to3, eased)); break;
       case Kind::MoveAxis: {
         Vector3 p = tr.Position();
-        reported = p[h.axis] = h.from + (h.to - h.from) * eased;
+        reported = p[h.axis] = from + (to - from) * eased;
         tr.SetPosition(p);
         break;
       }
       case Kind::MoveLocalAxis: {
         Vector3 p = tr.LocalPosition();
-        reported = p[h.axis] = h.from + (h.to - h.from) * eased;
+        reported = p[h.axis] = from + (to - from) * eased;
         tr.SetLocalPosition(p);
         break;
       }
       case Kind::Scale: tr.SetLocalScale(Lerp(c.from3, c.to3, eased)); break;
       case Kind::RotateAround:
-        reported = h.from + (h.to - h.from) * eased;
+        reported = from + (to - from) * eased;
         tr.SetLocalRotation(c.rotation0 * AngleAxis(reported, c.to3));
         break;
       case Kind::RotateLocal: tr.SetLocalEulerAngles(Lerp(c.from3, c.to3, eased)); break;
@@ -487,7 +501,7 @@ void TweenManager::Apply(int slot, float eased) {
       case Kind::Value: case Kind::DelayedCall: case Kind::Alpha: case Kind::Text: break;
     }
   }
-  if (auto& step = StepOf(s); step && !(h.flags & Dead)) Guarded("step", [&] { step(reported); });
+  if (auto& step = StepOf(s); step && !(FlagsOf(s) & Dead)) Guarded("step", [&] { step(reported); });
 }
 
 void TweenManager::EndPass(int slot) {
@@ -504,9 +518,11 @@ void TweenManager::EndPass(int slot) {
   if (h.passesLeft > 0) --h.passesLeft;
   // The time past the end of the pass carries into the next (a frame longer than a whole
   // pass does not skip passes).
-  h.elapsed = h.duration > 0.0f ? std::clamp(h.elapsed - h.duration, 0.0f, h.duration) : 0.0f;
-  if (h.flags & PingPong) h.flags ^= Reverse;
-  if (h.flags & HasPassStart) {
+  float& elapsed = ElapsedOf(s);
+  elapsed = h.duration > 0.0f ? std::clamp(elapsed - h.duration, 0.0f, h.duration) : 0.0f;
+  std::uint32_t& flags = FlagsOf(s);
+  if (flags & PingPong) flags ^= Reverse;
+  if (flags & HasPassStart) {
     Cold& c = _cold[s];
     if (c.onPassStart) Guarded("pass start", [&] { c.onPassStart(); });
   }
@@ -525,40 +541,33 @@ void TweenManager::Update(float deltaTime) {
   // Pass 1, arithmetic only: advance the clocks of the running tweens (stored in start order)
   // and work out where in its curve each one is. Kept free of callbacks, and on local
   // pointers (the byte stores would otherwise make the compiler reload every vector).
-  Hot* const hot = _hot.data();
-  std::uint8_t* const steps = _steps.data();
+  std::uint32_t* const flags = _flags.data();
+  std::uint32_t* const steps = _steps.data();
   float* const easedOut = _eased.data();
   {
-    std::uint8_t* const eases = _eases.data();
+    const std::uint8_t* const eases = _eases.data();
     float* const progress = _progress.data();
+    float* const clock = _elapsed.data();
+    const float* const invDuration = _invDuration.data();
+    // Branch-free, on same-width arrays and with signed conversions, so that it becomes
+    // vector code (this file is built without floating-point traps for that).
     for (std::size_t i = 0; i < count; ++i) {
-      Hot& h = hot[i];
-      std::uint8_t step = StepSkip;
-      float p = 0.0f;
-      const std::uint8_t flags = h.flags;
-      if (flags & (Dead | Fresh)) {
-        h.flags = static_cast<std::uint8_t>(flags & ~Fresh);
-      } else {
-        const float elapsed = h.elapsed + dt;
-        h.elapsed = elapsed;
-        if (!(flags & Started)) {
-          step = elapsed >= 0.0f ? StepBegin : StepSkip;
-        } else {
-          float r = elapsed * h.invDuration;
-          step = StepRun;
-          if (!(r < EndOfPass)) {
-            r = 1.0f;
-            step = StepEnd;
-          }
-          // Backward passes run the curve from its end; branch-free, since neighbouring
-          // tweens of a ping-pong are as likely to go either way.
-          const float backward = static_cast<float>((flags >> 2) & 1u);  // Reverse
-          p = r + backward * (1.0f - 2.0f * r);
-        }
-      }
-      steps[i] = step;
-      eases[i] = static_cast<std::uint8_t>(h.ease);
-      progress[i] = p;
+      const std::uint32_t f = flags[i];
+      const std::uint32_t live = (f & (Dead | Fresh)) == 0u ? 1u : 0u;
+      const std::uint32_t started = f & Started;
+      const float elapsed = clock[i] + static_cast<float>(static_cast<std::int32_t>(live)) * dt;
+      clock[i] = elapsed;
+      const float raw = elapsed * invDuration[i];
+      const float r = raw < EndOfPass ? raw : 1.0f;
+      const std::uint32_t end = raw < EndOfPass ? 0u : 1u;
+      // Backward passes run the curve from its end.
+      const float backward = static_cast<float>(static_cast<std::int32_t>((f >> 2) & 1u));  // Reverse
+      const float p = r + backward * (1.0f - 2.0f * r);
+      progress[i] = static_cast<float>(static_cast<std::int32_t>(live & started)) * p;
+      const std::uint32_t waiting = elapsed >= 0.0f ? StepBegin : StepSkip;
+      const std::uint32_t running = StepRun + end;  // StepEnd follows StepRun
+      steps[i] = live * (started * running + (1u - started) * waiting);
+      flags[i] = f & ~static_cast<std::uint32_t>(Fresh);
     }
     // The curves, a run of tweens with the same ease at a time (vector code for the common
     // ones). Skipped entries are evaluated too; their values are not used.
@@ -570,9 +579,9 @@ void TweenManager::Update(float deltaTime) {
     }
     // The values of the scalar tweens (vector code too; unused for the others).
     float* const values = _values.data();
-    for (std::size_t i = 0; i < count; ++i) {
-      values[i] = hot[i].from + (hot[i].to - hot[i].from) * easedOut[i];
-    }
+    const float* const from = _from.data();
+    const float* const to = _to.data();
+    for (std::size_t i = 0; i < count; ++i) values[i] = from[i] + (to[i] - from[i]) * easedOut[i];
   }
 
   // Pass 2, in start order: apply the values and run the callbacks, which may cancel tweens
@@ -581,10 +590,10 @@ void TweenManager::Update(float deltaTime) {
   std::function<void(float)>* const stepActions = _onUpdate.data();
   const float* const values = _values.data();
   for (std::size_t i = 0; i < count; ++i) {
-    std::uint8_t step = steps[i];
+    std::uint32_t step = steps[i];
     if (step == StepSkip) continue;
-    Hot& h = hot[i];
-    if (h.flags & Dead) continue;
+    const Hot& h = _hot[i];
+    if (flags[i] & Dead) continue;
     if (step != StepBegin && h.kind == Kind::Value) {
       // The common case, kept short: a plain float handed to its step action.
       if (std::function<void(float)>& action = stepActions[i]) {
@@ -596,31 +605,31 @@ void TweenManager::Update(float deltaTime) {
           Log::Error("A tween's step action failed");
         }
       }
-      if (step == StepEnd && !(h.flags & Dead)) EndPass(_active[i]);
+      if (step == StepEnd && !(flags[i] & Dead)) EndPass(_active[i]);
       continue;
     }
     const int slot = _active[i];
     float eased = easedOut[i];
     if (step == StepBegin) {
       Begin(slot);
-      if (h.flags & Dead) continue;
-      float r = h.elapsed * h.invDuration;
+      if (flags[i] & Dead) continue;
+      float r = _elapsed[i] * _invDuration[i];
       step = StepRun;
       if (!(r < EndOfPass)) {
         r = 1.0f;
         step = StepEnd;
       }
-      eased = Ease::Evaluate(h.ease, (h.flags & Reverse) ? 1.0f - r : r);
+      eased = Ease::Evaluate(static_cast<EaseKind>(_eases[i]), (flags[i] & Reverse) ? 1.0f - r : r);
     }
     if (h.kind == Kind::Value) {
       if (std::function<void(float)>& action = stepActions[i]) {
-        const float v = h.from + (h.to - h.from) * eased;
+        const float v = _from[i] + (_to[i] - _from[i]) * eased;
         Guarded("step", [&] { action(v); });
       }
     } else if (h.kind != Kind::DelayedCall) {
       Apply(slot, eased);
     }
-    if (step == StepEnd && !(h.flags & Dead)) EndPass(slot);
+    if (step == StepEnd && !(flags[i] & Dead)) EndPass(slot);
   }
   _updating = false;
   _frameOpen = false;

@@ -134,22 +134,18 @@ class TweenManager {
     Value, DelayedCall, Move, MoveLocal, MoveAxis, MoveLocalAxis, Scale, RotateAround,
     RotateLocal, Rotate, Alpha, Text,
   };
-  enum Flags : std::uint8_t {
-    Started = 1, Dead = 2, Reverse = 4, HasFrom = 8, PingPong = 16, Fresh = 32,
+  enum Flags : std::uint32_t {
+    Started = 1,  // must stay 1: the update multiplies by it
+    Dead = 2, Reverse = 4, HasFrom = 8, PingPong = 16, Fresh = 32,
     HasPassStart = 64,  // a pass-start action is set (saves a look at the cold data)
   };
 
   // Data touched on every step, kept small and dense, by position in start order.
+  // (The clock and the scalar range live in arrays of their own, for vector code.)
   struct Hot {
-    float elapsed = 0.0f;       // seconds into the current pass; negative during the delay
     float duration = 0.0f;
-    float invDuration = 0.0f;
-    float from = 0.0f;          // scalar tweens
-    float to = 0.0f;
     std::int32_t passesLeft = 0;  // further passes after this one; -1 without end
     Kind kind = Kind::Value;
-    EaseKind ease = DefaultEase;
-    std::uint8_t flags = Dead;
     std::uint8_t axis = 0;
   };
   struct TextState {
@@ -188,17 +184,28 @@ class TweenManager {
   std::function<void(float)>& StepOf(std::size_t slot) {
     return _onUpdate[static_cast<std::size_t>(_pos[slot])];
   }
+  std::uint32_t& FlagsOf(std::size_t slot) { return _flags[static_cast<std::size_t>(_pos[slot])]; }
+  std::uint32_t FlagsOf(std::size_t slot) const { return _flags[static_cast<std::size_t>(_pos[slot])]; }
+  std::uint8_t& EaseOf(std::size_t slot) { return _eases[static_cast<std::size_t>(_pos[slot])]; }
+  float& ElapsedOf(std::size_t slot) { return _elapsed[static_cast<std::size_t>(_pos[slot])]; }
+  float& FromOf(std::size_t slot) { return _from[static_cast<std::size_t>(_pos[slot])]; }
+  float& ToOf(std::size_t slot) { return _to[static_cast<std::size_t>(_pos[slot])]; }
 
   // By position (the order the running tweens were started in; see _active):
   std::vector<Hot> _hot;
+  std::vector<std::uint32_t> _flags;    // Flags
+  std::vector<float> _elapsed;          // seconds into the current pass; negative during the delay
+  std::vector<float> _invDuration;      // 1 / duration (infinite for a tween of no duration)
+  std::vector<float> _from;             // the scalar tweens' range
+  std::vector<float> _to;
   std::vector<std::function<void(float)>> _onUpdate;
   std::vector<Cold> _cold;
   std::vector<std::uint16_t> _serial;   // per slot, advanced each time the slot is freed
   std::vector<int> _active;             // position -> slot, in start order (dead until compacted)
   std::vector<int> _pos;                // slot -> position
-  enum Step : std::uint8_t { StepSkip, StepBegin, StepRun, StepEnd };
-  std::vector<std::uint8_t> _steps;     // per active position: what pass 2 does with it
-  std::vector<std::uint8_t> _eases;     // per active position: its curve
+  enum Step : std::uint32_t { StepSkip = 0, StepBegin = 1, StepRun = 2, StepEnd = 3 };
+  std::vector<std::uint8_t> _eases;     // EaseKind
+  std::vector<std::uint32_t> _steps;    // what pass 2 does with it
   std::vector<float> _progress;         // per active position: progress through the pass
   std::vector<float> _eased;            // per active position: the curve's value
   std::vector<float> _values;           // per active position: from + (to - from) * eased
