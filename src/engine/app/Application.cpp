@@ -51,22 +51,23 @@ Application::Application(Engine& engine, Settings settings)
     g_current = this;
 
     _input.SetScreen(settings.InitialScreen);
-    if (!_dataDir.empty())
+    if (_dataDir.empty())
     {
-        std::string error;
-        if (!DataFolder::Prepare(_dataDir, error))
-            Log::Error(error);
-        _dataPath = _dataDir.string();
-        while (_dataPath.size() > 1 && (_dataPath.back() == '/' || _dataPath.back() == '\\'))
-            _dataPath.pop_back();
-        _deviceId = DeviceId::LoadOrCreate(_dataDir);
+        // No folder given (tests, tools): a private one under the system's temporary folder,
+        // removed again with the application, so nothing lands in the user's data or in "/".
+        std::error_code ec;
+        _dataDir = std::filesystem::temp_directory_path(ec) / ("quorlet-" + DeviceId::Generate().substr(0, 12));
+        _ownsDataDir = true;
     }
-    else
-    {
-        _deviceId = DeviceId::Generate();
-    }
-    _prefs = std::make_unique<Preferences>(_dataDir.empty() ? std::filesystem::path() : _dataDir / Preferences::FileName);
-    _analytics = std::make_unique<Analytics>(_dataDir.empty() ? std::filesystem::path() : _dataDir / Analytics::FileName);
+    std::string error;
+    if (!DataFolder::Prepare(_dataDir, error))
+        Log::Error(error);
+    _dataPath = _dataDir.string();
+    while (_dataPath.size() > 1 && (_dataPath.back() == '/' || _dataPath.back() == '\\'))
+        _dataPath.pop_back();
+    _deviceId = DeviceId::LoadOrCreate(_dataDir);
+    _prefs = std::make_unique<Preferences>(_dataDir / Preferences::FileName);
+    _analytics = std::make_unique<Analytics>(_dataDir / Analytics::FileName);
 
     _audio->SetStartListener([this](const AudioSource& source, const VoiceStart& start) {
         _events.Write("sound", {{"clip", start.Clip ? start.Clip->Name() : std::string()},
@@ -102,6 +103,11 @@ Application::~Application()
     _audio->StopAll();
     if (g_current == this)
         g_current = _previous;
+    if (_ownsDataDir)
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(_dataDir, ec);
+    }
 }
 
 void Application::BeginFrame()

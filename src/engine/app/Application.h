@@ -36,7 +36,7 @@ class Application
 public:
     struct Settings
     {
-        std::filesystem::path DataDir;   // made if missing; empty: nothing is stored on disk
+        std::filesystem::path DataDir;   // made if missing; empty: a private temporary folder
         std::filesystem::path AssetsDir; // shipped text resources
         std::unique_ptr<AudioBackend> Audio; // null: the recording null backend
         Screen InitialScreen;
@@ -107,6 +107,7 @@ private:
     ScreenLabels _labels;
     std::unique_ptr<LogCapture> _logCapture;
     std::uint64_t _hooks[3] = {0, 0, 0};
+    bool _ownsDataDir = false;
     bool _quit = false;
     int _targetFrameRate = -1;
 };
