@@ -10,14 +10,8 @@ void AdsEventTable::FromJson(const nlohmann::json& object) {
     TableJson::Read(object, "PlayNum", PlayNum);
 }
 
-void AdsEventTables::Init() {
-    BaseTable::Init();
-    for (auto& row : AdsEventArray) DataArray.push_back(&row);
-}
+void AdsEventTables::Init() { InitRows(AdsEventArray); }
 
 std::unique_ptr<BaseTable> AdsEventTables::Create(const nlohmann::json& object) {
-    auto table = std::make_unique<AdsEventTables>();
-    TableJson::Read(object, "Id", table->Id);
-    TableJson::ReadRows(object, "AdsEventArray", table->AdsEventArray);
-    return table;
+    return TableJson::ReadContainer(object, "AdsEventArray", &AdsEventTables::AdsEventArray);
 }

@@ -9,14 +9,8 @@ void CashEventTable::FromJson(const nlohmann::json& object) {
     TableJson::Read(object, "Discription", Discription);
 }
 
-void CashEventTables::Init() {
-    BaseTable::Init();
-    for (auto& row : CashEventArray) DataArray.push_back(&row);
-}
+void CashEventTables::Init() { InitRows(CashEventArray); }
 
 std::unique_ptr<BaseTable> CashEventTables::Create(const nlohmann::json& object) {
-    auto table = std::make_unique<CashEventTables>();
-    TableJson::Read(object, "Id", table->Id);
-    TableJson::ReadRows(object, "CashEventArray", table->CashEventArray);
-    return table;
+    return TableJson::ReadContainer(object, "CashEventArray", &CashEventTables::CashEventArray);
 }

@@ -19,6 +19,9 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/scene/Handle.h"
+#include "engine/scene/Object.h"
+
 template <class Signature>
 class Delegate;
 
@@ -29,13 +32,13 @@ public:
     Delegate(std::nullptr_t) {}  // NOLINT(google-explicit-constructor): "none", as in `cb = nullptr`
 
     // A member function of an object. Two delegates of the same object and member compare equal.
+    // When the object is a scene object or component, the call checks that it is still there:
+    // calling a destroyed one raises engine::MissingReferenceError (which MyTools::Notify logs)
+    // instead of touching freed memory.
     template <class T, class Method>
         requires std::is_member_function_pointer_v<Method> && std::is_invocable_r_v<R, Method, T*, Args...>
     Delegate(T* target, Method method)
-        : _call(target ? Call([target, method](Args... args) -> R {
-                             return std::invoke(method, target, std::forward<Args>(args)...);
-                         })
-                       : Call{}),
+        : _call(target ? Bind(target, method) : Call{}),
           _target(target ? ObjectAddress(target) : nullptr),
           _function(target ? std::make_shared<const FunctionKeyOf<Method>>(method) : nullptr) {}
 
@@ -88,6 +91,18 @@ private:
     struct UniqueKey final : FunctionKey {
         bool Same(const FunctionKey& other) const noexcept override { return &other == this; }
     };
+
+    template <class T, class Method>
+    static Call Bind(T* target, Method method) {
+        if constexpr (std::is_base_of_v<engine::Object, std::remove_cv_t<T>>) {
+            return [target, method, alive = target->AliveFlag()](Args... args) -> R {
+                if (!*alive) throw engine::MissingReferenceError("the callback's object has been destroyed");
+                return std::invoke(method, target, std::forward<Args>(args)...);
+            };
+        } else {
+            return [target, method](Args... args) -> R { return std::invoke(method, target, std::forward<Args>(args)...); };
+        }
+    }
 
     // The address that names the object itself, whichever base class the pointer was taken from.
     template <class T>

@@ -9,14 +9,8 @@ void GameAnalysisTable::FromJson(const nlohmann::json& object) {
     TableJson::Read(object, "TableName", TableName);
 }
 
-void GameAnalysisTables::Init() {
-    BaseTable::Init();
-    for (auto& row : GameAnalysisArray) DataArray.push_back(&row);
-}
+void GameAnalysisTables::Init() { InitRows(GameAnalysisArray); }
 
 std::unique_ptr<BaseTable> GameAnalysisTables::Create(const nlohmann::json& object) {
-    auto table = std::make_unique<GameAnalysisTables>();
-    TableJson::Read(object, "Id", table->Id);
-    TableJson::ReadRows(object, "GameAnalysisArray", table->GameAnalysisArray);
-    return table;
+    return TableJson::ReadContainer(object, "GameAnalysisArray", &GameAnalysisTables::GameAnalysisArray);
 }

@@ -9,14 +9,8 @@ void GameAntiaddictionTable::FromJson(const nlohmann::json& object) {
     TableJson::Read(object, "Discription", Discription);
 }
 
-void GameAntiaddictionTables::Init() {
-    BaseTable::Init();
-    for (auto& row : GameAntiaddictionArray) DataArray.push_back(&row);
-}
+void GameAntiaddictionTables::Init() { InitRows(GameAntiaddictionArray); }
 
 std::unique_ptr<BaseTable> GameAntiaddictionTables::Create(const nlohmann::json& object) {
-    auto table = std::make_unique<GameAntiaddictionTables>();
-    TableJson::Read(object, "Id", table->Id);
-    TableJson::ReadRows(object, "GameAntiaddictionArray", table->GameAntiaddictionArray);
-    return table;
+    return TableJson::ReadContainer(object, "GameAntiaddictionArray", &GameAntiaddictionTables::GameAntiaddictionArray);
 }

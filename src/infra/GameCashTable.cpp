@@ -9,14 +9,8 @@ void GameCashTable::FromJson(const nlohmann::json& object) {
     TableJson::Read(object, "TableName", TableName);
 }
 
-void GameCashTables::Init() {
-    BaseTable::Init();
-    for (auto& row : GameCashArray) DataArray.push_back(&row);
-}
+void GameCashTables::Init() { InitRows(GameCashArray); }
 
 std::unique_ptr<BaseTable> GameCashTables::Create(const nlohmann::json& object) {
-    auto table = std::make_unique<GameCashTables>();
-    TableJson::Read(object, "Id", table->Id);
-    TableJson::ReadRows(object, "GameCashArray", table->GameCashArray);
-    return table;
+    return TableJson::ReadContainer(object, "GameCashArray", &GameCashTables::GameCashArray);
 }

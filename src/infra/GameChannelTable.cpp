@@ -9,14 +9,8 @@ void GameChannelTable::FromJson(const nlohmann::json& object) {
     TableJson::Read(object, "Discription", Discription);
 }
 
-void GameChannelTables::Init() {
-    BaseTable::Init();
-    for (auto& row : GameChannelArray) DataArray.push_back(&row);
-}
+void GameChannelTables::Init() { InitRows(GameChannelArray); }
 
 std::unique_ptr<BaseTable> GameChannelTables::Create(const nlohmann::json& object) {
-    auto table = std::make_unique<GameChannelTables>();
-    TableJson::Read(object, "Id", table->Id);
-    TableJson::ReadRows(object, "GameChannelArray", table->GameChannelArray);
-    return table;
+    return TableJson::ReadContainer(object, "GameChannelArray", &GameChannelTables::GameChannelArray);
 }

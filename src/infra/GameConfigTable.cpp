@@ -12,14 +12,8 @@ void GameConfigTable::FromJson(const nlohmann::json& object) {
     TableJson::Read(object, "AntiaddictionId", AntiaddictionId);
 }
 
-void GameConfigTables::Init() {
-    BaseTable::Init();
-    for (auto& row : GameConfigArray) DataArray.push_back(&row);
-}
+void GameConfigTables::Init() { InitRows(GameConfigArray); }
 
 std::unique_ptr<BaseTable> GameConfigTables::Create(const nlohmann::json& object) {
-    auto table = std::make_unique<GameConfigTables>();
-    TableJson::Read(object, "Id", table->Id);
-    TableJson::ReadRows(object, "GameConfigArray", table->GameConfigArray);
-    return table;
+    return TableJson::ReadContainer(object, "GameConfigArray", &GameConfigTables::GameConfigArray);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "infra/BaseTable.h"
 
 // Base of the containers that hold one table file's rows. DataArray points into the container's
@@ -9,4 +11,13 @@ public:
     TableContainer(const TableContainer&) = delete;
     TableContainer& operator=(const TableContainer&) = delete;
     ~TableContainer() override = default;
+
+protected:
+    // Starts DataArray afresh with the rows, in order.
+    template <class Row>
+    void InitRows(std::vector<Row>& rows) {
+        BaseTable::Init();
+        DataArray.reserve(rows.size());
+        for (auto& row : rows) DataArray.push_back(&row);
+    }
 };

@@ -3,12 +3,15 @@
 // are ignored, an absent key (or null) leaves the field at its default, and a value of the wrong
 // kind makes the whole file unreadable.
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "infra/BaseTable.h"
 
 class TableJson {
 public:
@@ -37,6 +40,16 @@ public:
             row.FromJson(element);
             rows.push_back(std::move(row));
         }
+    }
+
+    // A container from its file's object: its own optional "Id" and the row array `key`.
+    template <class Container, class Row>
+    static std::unique_ptr<BaseTable> ReadContainer(const nlohmann::json& object, std::string_view key,
+                                                    std::vector<Row> Container::*rows) {
+        auto container = std::make_unique<Container>();
+        Read(object, "Id", container->Id);
+        ReadRows(object, key, (*container).*rows);
+        return container;
     }
 
     // The value of `key`, or none when it is absent or null. `object` must be a JSON object.

@@ -10,14 +10,8 @@ void UmengEventsTable::FromJson(const nlohmann::json& object) {
     TableJson::Read(object, "AdsReset", AdsReset);
 }
 
-void UmengEventsTables::Init() {
-    BaseTable::Init();
-    for (auto& row : UmengEventsArray) DataArray.push_back(&row);
-}
+void UmengEventsTables::Init() { InitRows(UmengEventsArray); }
 
 std::unique_ptr<BaseTable> UmengEventsTables::Create(const nlohmann::json& object) {
-    auto table = std::make_unique<UmengEventsTables>();
-    TableJson::Read(object, "Id", table->Id);
-    TableJson::ReadRows(object, "UmengEventsArray", table->UmengEventsArray);
-    return table;
+    return TableJson::ReadContainer(object, "UmengEventsArray", &UmengEventsTables::UmengEventsArray);
 }

@@ -193,3 +193,24 @@ TEST_F(Timers, TheSchedulerSurvivesSceneLoadsAndStopsWhenDestroyed) {
     StepTo(5);
     EXPECT_EQ(runs, 2);
 }
+
+namespace {
+struct Blinker : engine::Component {
+    int blinks = 0;
+    void Blink() { ++blinks; }
+};
+}  // namespace
+
+TEST_F(Timers, ATaskOfADestroyedComponentIsLoggedInsteadOfCalled) {
+    auto& object = _engine.GetScene().CreateGameObject("Blinker");
+    Blinker& blinker = object.AddComponent<Blinker>();
+    TimeMgr::CallBack blink{&blinker, &Blinker::Blink};
+    timers.AddTask(0.02f, true, blink, false);
+    StepTo(2);
+    EXPECT_EQ(blinker.blinks, 2);
+    _engine.GetScene().DestroyImmediate(&object);
+    StepTo(4);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 2u);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "action通知异常-->the callback's object has been destroyed"));
+    EXPECT_TRUE(timers.RemoveTask(blink));  // still found by its identity
+}
