@@ -218,6 +218,14 @@ void AddPluck(Buffer& b, Noise& noise, double start, double freq, double amp, do
         lp += keep * (noise.Next() - lp);
         v = lp;
     }
+    // A string at rest has no offset: take the burst's mean out, or the note would ride on a
+    // slowly fading DC step that thumps.
+    float mean = 0.0f;
+    for (float v : line)
+        mean += v;
+    mean /= static_cast<float>(line.size());
+    for (float& v : line)
+        v -= mean;
     const std::size_t first = b.Index(start);
     const std::size_t n = static_cast<std::size_t>(length * b.Rate);
     const std::size_t releaseN = std::min<std::size_t>(n / 2, static_cast<std::size_t>(0.03 * b.Rate));

@@ -188,7 +188,12 @@ TEST(SynthesisedSounds, EighteenEffectsAndTwoTracks)
         EXPECT_LT(clip.Peak(), 0.99) << "no clipping";
         EXPECT_GT(clip.Peak(), 0.5);
         EXPECT_GT(clip.Rms(), 0.03) << "not silent";
-        // Short fades at both ends: no click at the start or the end.
+        // Centred on zero (an offset would thump), with short fades at both ends: no click at
+        // the start or the end.
+        double mean = 0.0;
+        for (const std::int16_t v : clip.Samples())
+            mean += v / 32768.0;
+        EXPECT_LT(std::abs(mean / static_cast<double>(clip.Samples().size())), 0.01);
         EXPECT_LT(std::abs(clip.Samples().front()), 200);
         EXPECT_LT(std::abs(clip.Samples().back()), 200);
     }
