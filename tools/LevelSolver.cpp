@@ -115,8 +115,9 @@ struct Position
 // Labels every node with the lowest node index of its island, following fields that carry an
 // arc (`skip` is treated as empty).
 void LabelIslands(const Graph& g, const std::vector<char>& occupied, std::vector<std::uint32_t>& label,
-                  std::vector<std::uint32_t>& stack, std::uint32_t skip)
+                  std::vector<std::uint32_t>& stack, std::uint32_t skip, std::uint64_t& work)
 {
+    work += g.Positions.size() + g.Fields.size();
     constexpr auto Unset = UINT32_MAX;
     label.assign(g.Positions.size(), Unset);
     for (std::uint32_t start = 0; start < g.Positions.size(); ++start)
@@ -142,8 +143,9 @@ void LabelIslands(const Graph& g, const std::vector<char>& occupied, std::vector
 
 // The lowest node index of `start`'s island, not following `skip`.
 std::uint32_t IslandOf(const Graph& g, const std::vector<char>& occupied, std::uint32_t start, std::uint32_t skip,
-                       std::vector<char>& seen, std::vector<std::uint32_t>& stack)
+                       std::vector<char>& seen, std::vector<std::uint32_t>& stack, std::uint64_t& work)
 {
+    work += g.Positions.size();
     seen.assign(g.Positions.size(), 0);
     seen[start] = 1;
     stack.assign(1, start);
@@ -153,6 +155,7 @@ std::uint32_t IslandOf(const Graph& g, const std::vector<char>& occupied, std::u
         const auto n = stack.back();
         stack.pop_back();
         lowest = std::min(lowest, n);
+        work += g.Adjacent[n].size();
         for (const auto& e : g.Adjacent[n])
         {
             if (e.Field == skip || !occupied[e.Field] || seen[e.Other])
@@ -201,7 +204,8 @@ LevelSolver::Result LevelSolver::Solve(const Core::Game::GameBoard& board, std::
     start.Occupied.resize(fieldCount);
     for (std::uint32_t i = 0; i < fieldCount; ++i)
         start.Occupied[i] = board.GetFieldAt(g.Positions[g.Fields[i].Parent], g.Fields[i].Dir)->HasArc() ? 1 : 0;
-    start.Island = IslandOf(g, start.Occupied, playerIndex, noField, seen, stack);
+    std::uint64_t work = 0;
+    start.Island = IslandOf(g, start.Occupied, playerIndex, noField, seen, stack, work);
 
     std::unordered_map<std::string, std::int32_t> index;
     std::vector<StateInfo> states;
@@ -212,6 +216,7 @@ LevelSolver::Result LevelSolver::Solve(const Core::Game::GameBoard& board, std::
     // Enters a position reached with `pushes` pushes from state `parent` by `swipe`; a free
     // move goes to the front of the queue, a push to the back.
     auto reach = [&](const Position& p, std::int32_t pushes, std::int32_t parent, PointDir swipe, bool front) {
+        work += p.Occupied.size();
         std::string key = p.Key();
         auto it = index.find(key);
         if (it == index.end())
@@ -244,6 +249,11 @@ LevelSolver::Result LevelSolver::Solve(const Core::Game::GameBoard& board, std::
     std::int32_t winner = -1;
     while (!queue.empty() && !tooLarge)
     {
+        if (work > MaxWork)
+        {
+            tooLarge = true;
+            break;
+        }
         const auto id = queue.front();
         queue.pop_front();
         StateInfo& info = states[static_cast<std::size_t>(id)];
@@ -253,7 +263,7 @@ LevelSolver::Result LevelSolver::Solve(const Core::Game::GameBoard& board, std::
         const std::int32_t pushes = info.Pushes;
         const Position here = Position::FromKey(*info.Key, fieldCount);
 
-        LabelIslands(g, here.Occupied, label, stack, noField);
+        LabelIslands(g, here.Occupied, label, stack, noField, work);
         const auto island = here.Island;
         if (label[g.Final] == island)
         {
@@ -275,7 +285,7 @@ LevelSolver::Result LevelSolver::Solve(const Core::Game::GameBoard& board, std::
                 next.Occupied[f] = 0;
                 for (const auto end : {field.Parent, field.Connected})
                 {
-                    next.Island = IslandOf(g, here.Occupied, end, f, seen, stack);
+                    next.Island = IslandOf(g, here.Occupied, end, f, seen, stack, work);
                     // The swipe points away from the arc, which lies behind the node.
                     const Direction away = end == field.Parent ? DirectionExtensions::Opposite(field.Dir) : field.Dir;
                     reach(next, pushes, id, PointDir(g.Positions[end], away), true);
@@ -297,6 +307,7 @@ LevelSolver::Result LevelSolver::Solve(const Core::Game::GameBoard& board, std::
                 bool blocked = false;
                 for (const auto c : field.Crossing)
                     blocked = blocked || here.Occupied[c];
+                work += field.Crossing.size();
                 if (blocked)
                     continue;
                 Position next = here;

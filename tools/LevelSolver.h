@@ -12,7 +12,7 @@
 // Every swipe of the line found is one the game accepts as well as the puzzle: a pull at a node
 // of the player's island, and a push from a node of the player's island onto a field leaving it.
 //
-// The search stops at a number of positions (and a number of bytes of position keys), so a big
+// The search stops at a number of positions, of bytes of position keys and of steps, so a big
 // level file cannot make the tool take unbounded memory or time; it then says so instead of
 // guessing.
 
@@ -36,6 +36,9 @@ public:
     // Limits of one search.
     static constexpr std::size_t MaxStates = 500'000;
     static constexpr std::size_t MaxKeyBytes = 32u << 20;
+    // Steps of island walking (nodes and fields looked at), which bounds the time a board with
+    // very many nodes can take even when few positions fit under the other limits.
+    static constexpr std::uint64_t MaxWork = 600'000'000;
 
     enum class Outcome
     {

@@ -277,7 +277,7 @@ int Solve(std::vector<std::string> args, std::ostream& out, std::ostream& err)
             break;
         case LevelSolver::Outcome::TooLarge:
             out.flush();
-            err << "error: level " << n << ": no answer within " << result.States
+            err << "error: level " << n << ": the search stopped at its limit after " << result.States
                 << " positions; the level is too large to solve\n";
             status = LevelTool::Failed;
             break;

@@ -193,7 +193,7 @@ def main():
     c.run(["solve", solve, "2"], 0, out="level 2: par 1\n2,0,Up\n")
     # The search stops at its limit and says so; it never calls such a level unsolvable.
     c.run(["solve", solve, "0", "--max-states=2"], 1, out="",
-          err=r"level 0: no answer within 2 positions; the level is too large to solve")
+          err=r"level 0: the search stopped at its limit after 2 positions; the level is too large to solve")
     for bad in ["--max-states=0", "--max-states=many", "--max-states="]:
         c.run(["solve", solve, "0", bad], 2, out="", err=r"--max-states takes a positive number.*")
 
