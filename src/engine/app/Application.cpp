@@ -152,13 +152,16 @@ void Application::DrainLog()
 void Application::EndFrame()
 {
     DrainLog();
-    if (_prefs->Dirty())
+    if (_prefs->NeedsSave())
         _events.Write("prefs.save", {{"ok", _prefs->Save()}});
 }
 
 void Application::Flush()
 {
-    EndFrame();
+    DrainLog();
+    // One more try at the end even if the last one failed.
+    if (_prefs->Dirty())
+        _events.Write("prefs.save", {{"ok", _prefs->Save()}});
 }
 
 void Application::Quit()

@@ -125,6 +125,7 @@ bool Preferences::Set(std::string_view key, Value value)
     else
         _values.emplace(std::string(key), value);
     _dirty = true;
+    ++_version;
     if (_onChange)
         _onChange(key, value);
     return true;
@@ -153,6 +154,7 @@ void Preferences::DeleteKey(std::string_view key)
         return;
     _values.erase(it);
     _dirty = true;
+    ++_version;
     if (_onChange)
         _onChange(key, std::nullopt);
 }
@@ -164,6 +166,7 @@ void Preferences::DeleteAll()
     const auto old = std::move(_values);
     _values.clear();
     _dirty = true;
+    ++_version;
     if (_onChange)
         for (const auto& [key, value] : old)
             _onChange(key, std::nullopt);
@@ -179,6 +182,7 @@ bool Preferences::Save()
     if (!AtomicFile::Write(_file, Serialize(_values), error))
     {
         Log::Error("Preferences not saved: " + error);
+        _failedVersion = _version;
         return false;
     }
     _dirty = false;

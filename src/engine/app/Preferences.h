@@ -51,6 +51,9 @@ public:
     // when the file cannot be written; the values stay in memory and the next Save tries again.
     bool Save();
     bool Dirty() const { return _dirty; }
+    // Dirty, and changed since the last save that failed: the runtime's end-of-frame save asks
+    // this, so an unwritable folder costs one error per change rather than one per frame.
+    bool NeedsSave() const { return _dirty && _version != _failedVersion; }
 
     const std::filesystem::path& File() const { return _file; }
     void SetChangeListener(ChangeListener listener) { _onChange = std::move(listener); }
@@ -67,6 +70,8 @@ private:
     std::filesystem::path _file;
     std::map<std::string, Value, std::less<>> _values;
     bool _dirty = false;
+    std::uint64_t _version = 0;
+    std::uint64_t _failedVersion = ~std::uint64_t{0};
     ChangeListener _onChange;
 };
 

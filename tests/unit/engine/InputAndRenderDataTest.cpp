@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/app/Application.h"
 #include "engine/input/Input.h"
+#include "engine/log/LogCapture.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Renderer.h"
@@ -211,6 +212,27 @@ TEST(ApplicationServices, PreferencesSavedAtTheEndOfTheFrameAndQuitRecordedOnce)
     EXPECT_EQ(app.Labels().Labels().size(), 1u);
     engine.Frame(1.0f / 60.0f);
     EXPECT_TRUE(app.Labels().Labels().empty());
+}
+
+TEST(ApplicationServices, AnUnwritablePreferencesFileCostsOneErrorPerChange)
+{
+    TempFolder dir;
+    // A folder where the file should be: every save fails.
+    std::filesystem::create_directories(dir.Path / "prefs.json");
+    engine::Engine engine;
+    engine::Application::Settings settings;
+    settings.DataDir = dir.Path;
+    engine::LogCapture log;
+    engine::Application app(engine, std::move(settings));
+    app.Prefs().SetInt("music.status", 1);
+    engine.Run(5, 1.0f / 60.0f);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+    app.Prefs().SetInt("music.status", 0);
+    engine.Run(5, 1.0f / 60.0f);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 2u);
+    EXPECT_EQ(app.Prefs().GetInt("music.status"), 0) << "the value stays in memory";
+    app.Flush();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 3u) << "the last flush tries once more";
 }
 
 } // namespace
