@@ -98,7 +98,11 @@ BENCHMARK(BM_TweenUpdate30k_Tweeny)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-// Counting replacements of the global allocation functions.
+// Counting replacements of the global allocation functions. GCC 12 takes the free() in the
+// replacement delete for a mismatch with operator new, although both are ours and use malloc.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;
