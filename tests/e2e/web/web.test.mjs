@@ -197,6 +197,8 @@ test('the page fills a phone screen, hides the loading indicator and draws a pic
     await page.waitForSelector('#overlay.done', { state: 'attached', timeout: 10_000 });
 
     const r = await report(page);
+    assert.ok(r.scene.meshes > 0, 'the scene draws meshes');
+    assert.ok(r.scene.texts.length > 0, 'the scene draws text');
     assert.equal(r.canvas.cssWidth, 390);
     assert.equal(r.canvas.cssHeight, 844);
     assert.equal(r.canvas.pixelRatio, 2);
@@ -249,6 +251,12 @@ test('a touch swipe and a mouse drag are recognised with their directions', asyn
       const swipes = await waitForEvents(page, SWIPE, seq);
       assert.equal(swipes.length, 1, `${c.input} ${c.direction}: one swipe, got ${JSON.stringify(swipes)}`);
       assert.equal(swipes[0].direction, c.direction, `${c.input} swipe direction`);
+      // The demo scene's caption names the swipe it heard.
+      await page.waitForFunction(
+        (text) => window.quorletTest.report().scene.texts.includes(text),
+        `Swipe ${c.direction}`,
+        { timeout: 10_000, polling: 50 },
+      );
 
       // A touch arrives as touch pointers only, never also as the browser's emulated mouse.
       await page.waitForTimeout(100);
