@@ -139,21 +139,23 @@ async function waitForEvents(page, match, fromSeq, count = 1) {
 }
 
 // A real touch swipe through the DevTools protocol: press, 5 moves, release, in about a tenth
-// of a second like a quick flick (the game's swipes must end within a second).
-async function touchSwipe(page, from, to) {
+// of a second like a quick flick (the game's swipes must end within a second). With
+// `fingers` > 1 the extra fingers move alongside, 60 CSS pixels apart.
+async function touchSwipe(page, from, to, fingers = 1) {
   const cdp = await page.context().newCDPSession(page);
-  const point = (t) => ({
-    x: from.x + (to.x - from.x) * t,
-    y: from.y + (to.y - from.y) * t,
-    id: 1,
-    radiusX: 4,
-    radiusY: 4,
-    force: 1,
-  });
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point(0)] });
+  const points = (t) =>
+    Array.from({ length: fingers }, (_, f) => ({
+      x: from.x + (to.x - from.x) * t + 60 * f,
+      y: from.y + (to.y - from.y) * t,
+      id: f + 1,
+      radiusX: 4,
+      radiusY: 4,
+      force: 1,
+    }));
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points(0) });
   for (let i = 1; i <= 5; i++) {
     await page.waitForTimeout(16);
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [point(i / 5)] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: points(i / 5) });
   }
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await cdp.detach();
@@ -236,6 +238,8 @@ test('a touch swipe and a mouse drag are recognised with their directions', asyn
     const cases = [
       { input: 'touch', from: centre, to: { x: 195, y: 222 }, direction: 'Up' },
       { input: 'touch', from: centre, to: { x: 355, y: 422 }, direction: 'Right' },
+      { input: 'touch', from: { x: 100, y: 422 }, to: { x: 250, y: 272 }, direction: 'UpRight' },
+      { input: 'touch', fingers: 2, from: { x: 150, y: 600 }, to: { x: 150, y: 400 }, direction: 'Up' },
       { input: 'mouse', from: centre, to: { x: 35, y: 422 }, direction: 'Left' },
       { input: 'mouse', from: centre, to: { x: 195, y: 622 }, direction: 'Down' },
     ];
@@ -246,11 +250,12 @@ test('a touch swipe and a mouse drag are recognised with their directions', asyn
       if (last !== null && last !== c.input) await page.waitForTimeout(500);
       last = c.input;
       const seq = await nextSeq(page);
-      if (c.input === 'touch') await touchSwipe(page, c.from, c.to);
+      if (c.input === 'touch') await touchSwipe(page, c.from, c.to, c.fingers ?? 1);
       else await mouseDrag(page, c.from, c.to);
       const swipes = await waitForEvents(page, SWIPE, seq);
       assert.equal(swipes.length, 1, `${c.input} ${c.direction}: one swipe, got ${JSON.stringify(swipes)}`);
       assert.equal(swipes[0].direction, c.direction, `${c.input} swipe direction`);
+      assert.equal(swipes[0].touches, c.fingers ?? 1, `${c.input} swipe: fingers counted`);
       // The demo scene's caption names the swipe it heard.
       await page.waitForFunction(
         (text) => window.quorletTest.report().scene.texts.includes(text),
