@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <tweeny/tweeny.h>
 
+#include "engine/Engine.h"
 #include "engine/tween/TweenManager.h"
 
 namespace {
@@ -95,6 +96,43 @@ void BM_TweenUpdate30k_Tweeny(benchmark::State& state) {
   ReportAllocations(state, before);
 }
 BENCHMARK(BM_TweenUpdate30k_Tweeny)->Unit(benchmark::kMicrosecond);
+
+// A whole frame of the engine in the steady state of a board being played: objects with
+// per-frame and fixed-step components, input hooks, and endless tweens of every transform kind
+// on them. Reported for its allocation count ("allocs_per_frame", expected 0); the time is
+// for information only.
+struct Spinner : engine::Component {
+  float angle = 0.0f;
+  void FixedUpdate() override { angle += 1.0f; }
+  void Update() override { GetTransform().SetLocalEulerAngles({0.0f, angle, 0.0f}); }
+};
+
+void BM_EngineFrame_SteadyState(benchmark::State& state) {
+  engine::Engine engine;
+  engine.Tweens().Init(TweenCount);
+  int inputEvents = 0;
+  engine.AddHook(engine::FramePhase::Input, [&inputEvents] { ++inputEvents; });
+  engine::Scene& scene = engine.GetScene();
+  auto& board = scene.CreateGameObject("PuzzleGame");
+  for (int i = 0; i < 200; ++i) {
+    auto& node = scene.CreateGameObject("Node", &board.GetTransform());
+    node.AddComponent<Spinner>();
+    auto& rotor = scene.CreateGameObject("Rotor", &node.GetTransform());
+    engine::TweenManager& tweens = engine.Tweens();
+    tweens.MoveLocal(node, {1.0f, 2.0f, 3.0f}, DurationSeconds(i)).SetLoopPingPong();
+    tweens.Scale(rotor, {1.15f, 1.15f, 1.15f}, DurationSeconds(i + 7)).SetLoopPingPong();
+    tweens.RotateAround(rotor, {1.0f, 0.0f, 0.0f}, 90.0f, DurationSeconds(i + 3)).SetLoopRestart();
+    tweens.Alpha(node, 0.0f, DurationSeconds(i + 5)).SetLoopPingPong();
+  }
+  for (int i = 0; i < 10; ++i) engine.Frame(FrameSeconds);
+  const std::int64_t before = g_allocations.load();
+  for (auto _ : state) engine.Frame(FrameSeconds);
+  const auto iterations = static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(g_allocations.load() - before) / (iterations > 0 ? iterations : 1.0);
+  benchmark::DoNotOptimize(inputEvents);
+}
+BENCHMARK(BM_EngineFrame_SteadyState)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

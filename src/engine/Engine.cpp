@@ -54,15 +54,15 @@ void Engine::MakeCurrent() { g_current = this; }
 
 HookId Engine::AddHook(FramePhase phase, std::function<void()> hook) {
   if (!hook) return 0;
-  _hooks.push_back({++_lastHookId, phase, std::move(hook), false});
+  _hooks.push_back(std::make_shared<Hook>(Hook{++_lastHookId, phase, std::move(hook), false}));
   return _lastHookId;
 }
 
 bool Engine::RemoveHook(HookId id) {
   for (auto it = _hooks.begin(); it != _hooks.end(); ++it) {
-    if (it->id != id || it->removed) continue;
-    if (_runningHooks > 0) it->removed = true;  // erased once no hook is running
-    else _hooks.erase(it);
+    if ((*it)->id != id || (*it)->removed) continue;
+    (*it)->removed = true;
+    if (_runningHooks == 0) _hooks.erase(it);  // else erased once no hook is running
     return true;
   }
   return false;
@@ -74,10 +74,10 @@ void Engine::RunHooks(FramePhase phase) {
     Scene::DispatchScope scope(*_scene);
     const std::size_t count = _hooks.size();  // hooks added meanwhile run from the next time
     for (std::size_t i = 0; i < count; ++i) {
-      if (_hooks[i].removed || _hooks[i].phase != phase) continue;
-      std::function<void()> run = _hooks[i].run;  // the vector may grow while it runs
+      if (_hooks[i]->removed || _hooks[i]->phase != phase) continue;
+      const std::shared_ptr<Hook> hook = _hooks[i];  // the vector may change while it runs
       try {
-        run();
+        hook->run();
       } catch (const std::exception& e) {
         Log::Error(std::string("A frame hook failed: ") + e.what());
       } catch (...) {
@@ -85,7 +85,9 @@ void Engine::RunHooks(FramePhase phase) {
       }
     }
   }
-  if (--_runningHooks == 0) std::erase_if(_hooks, [](const Hook& h) { return h.removed; });
+  if (--_runningHooks == 0) {
+    std::erase_if(_hooks, [](const std::shared_ptr<Hook>& h) { return h->removed; });
+  }
 }
 
 void Engine::Frame(float deltaTime) {

@@ -80,7 +80,7 @@ class Engine {
   TweenManager _tweens;
   TemplateRegistry _templates;
   std::unique_ptr<Scene> _scene;
-  std::vector<Hook> _hooks;
+  std::vector<std::shared_ptr<Hook>> _hooks;  // shared: a running hook survives its removal
   HookId _lastHookId = 0;
   int _runningHooks = 0;
   bool _inFrame = false;
