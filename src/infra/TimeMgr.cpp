@@ -184,6 +184,7 @@ void TimeMgr::EraseRemoved() {
 
 void TimeMgr::Tick(float deltaTime) {
     if (!taskList) return;
+    m_MainThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
     if (m_HasRequests.load(std::memory_order_acquire)) {
         ApplyRequests();
         if (!taskList) return;

@@ -8,7 +8,7 @@
 //
 // Calls from other threads. The advertising SDK reports a rewarded video on its own thread and
 // hands the result to the scheduler from there. Such calls never touch the task list: every
-// change asked for off the main loop's thread (AddTask, RemoveTask, PauseTask, ResumeTask,
+// change asked for off the main loop's thread (the thread that ticks) (AddTask, RemoveTask, PauseTask, ResumeTask,
 // ClearAllTask) is put, under a mutex, on a request queue, and the tick applies the queued
 // requests in order before it counts down. A queued AddTask with executeNow runs its callback
 // then, on the main loop. RemoveTask, PauseTask and ResumeTask called off the main loop answer
@@ -76,7 +76,9 @@ private:
         CallBack callback;
     };
 
-    bool OnMainThread() const { return std::this_thread::get_id() == m_MainThread; }
+    // The main loop's thread is the one that ticks (before the first tick: the one that made
+    // the scheduler). Another thread never finds its own id here, so it always queues.
+    bool OnMainThread() const { return std::this_thread::get_id() == m_MainThread.load(std::memory_order_relaxed); }
     void Queue(Request request);
     void ApplyRequests();
 
@@ -92,7 +94,7 @@ private:
     std::optional<std::vector<std::shared_ptr<TimeTask>>> willRemove{std::in_place};
     bool m_Ticking = false;
 
-    const std::thread::id m_MainThread;
+    std::atomic<std::thread::id> m_MainThread;
     std::mutex m_RequestLock;
     std::vector<Request> m_Requests;        // guarded by m_RequestLock
     std::vector<Request> m_TakenRequests;   // main loop only

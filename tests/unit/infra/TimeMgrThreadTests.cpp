@@ -127,6 +127,25 @@ TEST_F(HandOver, RequestsFromAnotherThreadApplyInOrderAtTheNextTick) {
     EXPECT_FALSE(log.Contains("暂停失败"));  // the list was empty: false without a message
 }
 
+TEST_F(HandOver, TheMainLoopIsTheThreadThatTicks) {
+    int runs = 0;
+    TimeMgr::CallBack cb = [&] { ++runs; };
+    OnAnotherThread([&] {
+        Frames(1);  // this thread now runs the loop: its calls change the list at once
+        timers.AddTask(0.02f, false, cb, true);
+        EXPECT_EQ(runs, 1);
+        EXPECT_TRUE(timers.ContainsTask(cb));
+        Frames(1);
+        EXPECT_EQ(runs, 2);
+    });
+    // The thread that made the scheduler is now another thread: its changes wait for a tick.
+    timers.AddTask(0.0f, false, cb, false);
+    EXPECT_EQ(timers.TaskCount(), 0u);
+    OnAnotherThread([&] { Frames(1); });
+    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+}
+
 TEST_F(HandOver, InstanceIsTheSameObjectFromEveryThread) {
     ProbeService* main = ProbeService::Instance();
     ASSERT_NE(main, nullptr);
