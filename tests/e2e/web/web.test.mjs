@@ -50,10 +50,8 @@ const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isM
 let server;
 let browser;
 
-before(async () => {
-  fs.mkdirSync(results, { recursive: true });
-  server = await startServer(findSite(), 0);
-  browser = await chromium.launch({
+function launch(extraArgs = []) {
+  return chromium.launch({
     executablePath: findChromium(),
     headless: true,
     // Playwright lets pages play sound without a gesture; a phone's browser does not.
@@ -66,8 +64,15 @@ before(async () => {
       '--disable-default-apps',
       '--no-first-run',
       '--disable-quic',
+      ...extraArgs,
     ],
   });
+}
+
+before(async () => {
+  fs.mkdirSync(results, { recursive: true });
+  server = await startServer(findSite(), 0);
+  browser = await launch();
 });
 
 after(async () => {
@@ -425,5 +430,17 @@ test('a value written to the persistent data folder survives a reload', async ()
     }
   } finally {
     await context.close();
+  }
+});
+
+test('a browser without WebGL 2 gets a message instead of a blank page', async () => {
+  const old = await launch(['--disable-webgl2']);
+  try {
+    const page = await old.newPage();
+    await page.goto(server.url);
+    await page.waitForSelector('#overlay.error', { timeout: 30_000 });
+    assert.match(await page.textContent('#status'), /WebGL 2 is not available/);
+  } finally {
+    await old.close();
   }
 });
