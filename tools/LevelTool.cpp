@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "GameSwipe.h"
 #include "LevelSolver.h"
 #include "LevelValidator.h"
 #include "SwipeText.h"
@@ -97,25 +98,46 @@ std::unique_ptr<Puzzle> OpenLevel(const Level& level)
     return puzzle;
 }
 
+// The pack named by args[1] and the level chosen by the optional args[2]. When anything is
+// wrong the error is written and Status holds the exit status to end with.
+struct Selection
+{
+    std::optional<LevelPack> Pack;
+    std::size_t First = 0;
+    std::size_t End = 0; // one past the last level to go through
+    int Status = LevelTool::Ok;
+};
+
+Selection SelectLevels(const std::vector<std::string>& args, const std::string& usage, std::ostream& err)
+{
+    Selection selection;
+    std::optional<std::size_t> only;
+    if (args.size() < 2 || args.size() > 3)
+        selection.Status = UsageFailure(err, usage);
+    else if (args.size() == 3 && !(only = ParseLevelNumber(args[2])))
+        selection.Status = UsageFailure(err, "LEVEL must be a level number, not '" + args[2] + "'");
+    else if (!(selection.Pack = ReadPack(args[1], err)) || (only && !HasLevel(*selection.Pack, *only, args[1], err)))
+        selection.Status = LevelTool::Failed;
+    if (selection.Status != LevelTool::Ok)
+    {
+        selection.Pack.reset();
+        return selection;
+    }
+    selection.First = only.value_or(0);
+    selection.End = only ? *only + 1 : selection.Pack->Levels().size();
+    return selection;
+}
+
 int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    if (args.size() < 2 || args.size() > 3)
-        return UsageFailure(err, "print takes FILE [LEVEL]");
-    std::optional<std::size_t> only;
-    if (args.size() == 3 && !(only = ParseLevelNumber(args[2])))
-        return UsageFailure(err, "LEVEL must be a level number, not '" + args[2] + "'");
-    const auto pack = ReadPack(args[1], err);
-    if (!pack)
-        return LevelTool::Failed;
-    if (only && !HasLevel(*pack, *only, args[1], err))
-        return LevelTool::Failed;
+    const auto selection = SelectLevels(args, "print takes FILE [LEVEL]", err);
+    if (!selection.Pack)
+        return selection.Status;
 
     int status = LevelTool::Ok;
-    for (std::size_t n = 0; n < pack->Levels().size(); ++n)
+    for (std::size_t n = selection.First; n < selection.End; ++n)
     {
-        if (only && n != *only)
-            continue;
-        const Level& level = pack->Levels()[n];
+        const Level& level = selection.Pack->Levels()[n];
         out << "level " << n << ": " << level.Name() << "\n";
         const auto board = GameBoardBuilder::BuildBoard(level);
         if (!board)
@@ -214,17 +236,8 @@ bool Replays(const Level& level, const LevelSolver::Result& result)
     const auto puzzle = OpenLevel(level);
     const std::int64_t before = puzzle->NumMoves();
     for (const PointDir& swipe : result.Swipes)
-    {
-        if (puzzle->IsPulled())
-        {
-            const auto* node = puzzle->Board().NodeAt(swipe.Point);
-            if (node == nullptr || !puzzle->PlayerState().HasNodeAt(node) ||
-                !puzzle->PushArc(swipe.Point, swipe.Direction))
-                return false;
-        }
-        else if (!puzzle->PullArc(swipe.Point, swipe.Direction))
+        if (!GameSwipe::Play(*puzzle, swipe))
             return false;
-    }
     return puzzle->Win() && puzzle->NumMoves() - before == result.Par;
 }
 
@@ -241,23 +254,14 @@ int Solve(std::vector<std::string> args, std::ostream& out, std::ostream& err)
         maxStates = std::min(*limit, maxStates);
         args.pop_back();
     }
-    if (args.size() < 2 || args.size() > 3)
-        return UsageFailure(err, "solve takes FILE [LEVEL] [--max-states=N]");
-    std::optional<std::size_t> only;
-    if (args.size() == 3 && !(only = ParseLevelNumber(args[2])))
-        return UsageFailure(err, "LEVEL must be a level number, not '" + args[2] + "'");
-    const auto pack = ReadPack(args[1], err);
-    if (!pack)
-        return LevelTool::Failed;
-    if (only && !HasLevel(*pack, *only, args[1], err))
-        return LevelTool::Failed;
+    const auto selection = SelectLevels(args, "solve takes FILE [LEVEL] [--max-states=N]", err);
+    if (!selection.Pack)
+        return selection.Status;
 
     int status = LevelTool::Ok;
-    for (std::size_t n = 0; n < pack->Levels().size(); ++n)
+    for (std::size_t n = selection.First; n < selection.End; ++n)
     {
-        if (only && n != *only)
-            continue;
-        const Level& level = pack->Levels()[n];
+        const Level& level = selection.Pack->Levels()[n];
         const auto puzzle = OpenLevel(level);
         if (!puzzle)
         {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <unordered_set>
 
+#include "GameSwipe.h"
 #include "SwipeText.h"
 #include "core/builders/GameBoardBuilder.h"
 #include "core/data/DirectionExtensions.h"
@@ -158,15 +159,9 @@ std::optional<std::string> LevelValidator::Check(const Core::Game::Level& level)
             "tutorial step " + std::to_string(step + 1) + " (" + SwipeText::Format(swipe) + ") is refused: ";
         if (swipe.Direction == Direction::None)
             return what + "None is not a swipe direction";
-        if (puzzle.IsPulled())
-        {
-            const auto* node = puzzle.Board().NodeAt(swipe.Point);
-            if (node == nullptr || !puzzle.PlayerState().HasNodeAt(node) ||
-                !puzzle.PushArc(swipe.Point, swipe.Direction))
-                return what + PushProblem(puzzle, swipe);
-        }
-        else if (!puzzle.PullArc(swipe.Point, swipe.Direction))
-            return what + PullProblem(puzzle, swipe);
+        const bool push = puzzle.IsPulled();
+        if (!GameSwipe::Play(puzzle, swipe))
+            return what + (push ? PushProblem(puzzle, swipe) : PullProblem(puzzle, swipe));
     }
     return std::nullopt;
 }
