@@ -12,6 +12,13 @@ namespace {
 
 Engine* g_current = nullptr;
 
+// Every live engine, oldest first: when the current one goes, the newest remaining one becomes
+// current, whatever order tests and tools tear them down in.
+std::vector<Engine*>& LiveEngines() {
+  static std::vector<Engine*> engines;
+  return engines;
+}
+
 // Makes an engine current for a while and restores the previous one afterwards.
 class CurrentScope {
  public:
@@ -26,7 +33,8 @@ class CurrentScope {
 
 }  // namespace
 
-Engine::Engine() : _previous(g_current), _scene(std::make_unique<Scene>(*this)) {
+Engine::Engine() : _scene(std::make_unique<Scene>(*this)) {
+  LiveEngines().push_back(this);
   g_current = this;
   _scene->ObjectDestroyed.Subscribe([this](GameObject& obj) { _tweens.Cancel(obj); });
 }
@@ -37,7 +45,8 @@ Engine::~Engine() {
     CurrentScope scope(this);
     _scene.reset();
   }
-  if (g_current == this) g_current = _previous;
+  std::erase(LiveEngines(), this);
+  if (g_current == this) g_current = LiveEngines().empty() ? nullptr : LiveEngines().back();
 }
 
 Engine& Engine::Current() {

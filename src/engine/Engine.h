@@ -16,7 +16,7 @@
 // Reaching the engine from game code: components use GetEngine()/GetScene()/GetTime()/
 // Tweens(); code outside the scene uses Engine::Current(), the engine most recently made (or
 // made current), which Frame() also makes current while it runs. Each test can make its own
-// Engine; destroying it makes the previous one current again.
+// Engine; destroying the current one makes the newest remaining one current.
 
 #include <cstdint>
 #include <functional>
@@ -75,7 +75,6 @@ class Engine {
   };
   void RunHooks(FramePhase phase);
 
-  Engine* _previous = nullptr;
   Time _time;
   TweenManager _tweens;
   TemplateRegistry _templates;

@@ -318,7 +318,6 @@ void Scene::DestroyObjectNow(GameObject& root) {
   DispatchScope scope(*this);
   Handle<GameObject> rootHandle(&root);
   std::vector<GameObject*> tree;
-  std::size_t processed = 0;
   // Callbacks may hang new objects below the dying tree; those are collected and go too.
   for (int round = 0; round < MaxDestructionRounds; ++round) {
     tree.clear();
@@ -331,7 +330,6 @@ void Scene::DestroyObjectNow(GameObject& root) {
       }
     }
     if (fresh.empty()) break;
-    processed += fresh.size();
     for (auto& h : fresh) {
       GameObject* obj = h.Get();
       if (!obj) continue;
@@ -365,7 +363,6 @@ void Scene::DestroyObjectNow(GameObject& root) {
       }
     }
   }
-  (void)processed;
   if (!rootHandle) return;
 
   // Detach the tree, then free it children first.

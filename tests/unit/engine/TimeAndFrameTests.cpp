@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,18 @@ TEST(Frame, EachEngineIsCurrentWhileItRuns) {
   EXPECT_EQ(&engine::Engine::Current(), &second);
   first.MakeCurrent();
   EXPECT_EQ(engine::Engine::TryCurrent(), &first);
+}
+
+TEST(Frame, EnginesMayBeDestroyedInAnyOrder) {
+  auto first = std::make_unique<engine::Engine>();
+  auto second = std::make_unique<engine::Engine>();
+  auto third = std::make_unique<engine::Engine>();
+  second.reset();  // not the current one: the current stays
+  EXPECT_EQ(engine::Engine::TryCurrent(), third.get());
+  third.reset();   // the newest remaining one takes over
+  EXPECT_EQ(engine::Engine::TryCurrent(), first.get());
+  first.reset();
+  EXPECT_EQ(engine::Engine::TryCurrent(), nullptr);
 }
 
 }  // namespace
