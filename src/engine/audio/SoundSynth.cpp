@@ -125,8 +125,8 @@ void AddPartial(Buffer& b, double start, double freq, double amp, double attack,
     run(n, [&] { env -= releaseStep; return env; });
 }
 
-// Up to four sine partials that start together, each with its own decay, computed in one loop
-// so that their recurrences run side by side.
+// A few sine partials that start together, each with its own decay, computed in one loop so
+// that their recurrences run side by side.
 struct Partial
 {
     double Freq;
@@ -134,12 +134,12 @@ struct Partial
     double Tau;
 };
 
-void AddPartialGroup(Buffer& b, double start, const Partial* ps, std::size_t count, double attack, double length)
+template <std::size_t G>
+void AddPartialGroup(Buffer& b, double start, const Partial (&ps)[G], double attack, double length)
 {
-    constexpr std::size_t G = 4;
     double k[G] = {}, s1[G] = {}, s2[G] = {}, env[G] = {}, decay[G] = {};
     double longest = 0.0;
-    for (std::size_t p = 0; p < G && p < count; ++p)
+    for (std::size_t p = 0; p < G; ++p)
     {
         if (ps[p].Freq <= 0.0 || ps[p].Freq >= b.Rate / 2.0)
             continue;
@@ -196,13 +196,20 @@ void AddBell(Buffer& b, double start, double freq, double amp, double tau, doubl
     {
         const Partial ps[] = {{freq, amp, tau}, {freq * 2.01, amp * 0.45, tau * 0.6},
                               {freq * 3.98, amp * 0.18, tau * 0.3}, {freq * 5.4, amp * 0.06, tau * 0.18}};
-        AddPartialGroup(b, start, ps, 4, 0.003, length);
+        AddPartialGroup(b, start, ps, 0.003, length);
     }
     else
     {
         const Partial ps[] = {{freq, amp, tau}, {freq * 2.0, amp * 0.35, tau * 0.5}, {freq * 3.0, amp * 0.12, tau * 0.33}};
-        AddPartialGroup(b, start, ps, 3, 0.004, length);
+        AddPartialGroup(b, start, ps, 0.004, length);
     }
+}
+
+// The music's soft bell: a fundamental and a quiet octave.
+void AddChime(Buffer& b, double start, double freq, double amp, double tau, double length)
+{
+    const Partial ps[] = {{freq, amp, tau}, {freq * 2.0, amp * 0.3, tau * 0.5}};
+    AddPartialGroup(b, start, ps, 0.004, length);
 }
 
 // A plucked string at `freq`: brightness 0..1 sets how much of the noise burst's top is kept.
@@ -340,7 +347,7 @@ std::shared_ptr<const AudioClip> Finish(std::string_view name, Buffer& b, double
     {
         // The gain keeps every sample within full scale; the clamp only guards rounding.
         const float v = std::clamp(b.Data[i] * gain, -32767.0f, 32767.0f);
-        pcm[i] = static_cast<std::int16_t>(std::lrint(v));
+        pcm[i] = static_cast<std::int16_t>(v + std::copysign(0.5f, v));
     }
     return std::make_shared<const AudioClip>(std::string(name), b.Rate, 1, std::move(pcm));
 }
@@ -473,23 +480,23 @@ std::shared_ptr<const AudioClip> MakeEffect(int index)
     }
 }
 
-// A pad chord of four voices, each a fundamental and a soft octave, all fading in over `attack`
-// (an S-curve) and out over `release` after `hold`; the eight recurrences run side by side.
+// A pad chord of four voices: the bass with a soft octave above it, the others pure, all fading
+// in over `attack` (an S-curve) and out over `release` after `hold`; the five recurrences run
+// side by side.
 void AddPadChord(Buffer& b, double start, const double (&freqs)[4], const double (&amps)[4], double attack,
                  double hold, double release)
 {
-    constexpr std::size_t G = 8;
-    double k[G], s1[G], s2[G], a[G];
-    for (std::size_t v = 0; v < 4; ++v)
-        for (std::size_t h = 0; h < 2; ++h)
-        {
-            const std::size_t p = 2 * v + h;
-            const double w = 2.0 * Pi * freqs[v] * (h == 0 ? 1.0 : 2.0) / b.Rate;
-            k[p] = 2.0 * std::cos(w);
-            s1[p] = 0.0;
-            s2[p] = -std::sin(w);
-            a[p] = amps[v] * (h == 0 ? 1.0 : 0.22);
-        }
+    constexpr std::size_t G = 5;
+    const double f[G] = {freqs[0], freqs[0] * 2.0, freqs[1], freqs[2], freqs[3]};
+    const double a[G] = {amps[0], amps[0] * 0.3, amps[1], amps[2], amps[3]};
+    double k[G], s1[G], s2[G];
+    for (std::size_t p = 0; p < G; ++p)
+    {
+        const double w = 2.0 * Pi * f[p] / b.Rate;
+        k[p] = 2.0 * std::cos(w);
+        s1[p] = 0.0;
+        s2[p] = -std::sin(w);
+    }
     const std::size_t first = b.Index(start);
     const std::size_t attackN = std::max<std::size_t>(1, static_cast<std::size_t>(attack * b.Rate));
     const std::size_t holdN = static_cast<std::size_t>(hold * b.Rate);
@@ -579,9 +586,9 @@ std::shared_ptr<const AudioClip> MakeMusic(int index)
         // Walk the scale by small steps so the line sounds like a melody rather than dice.
         const int step = static_cast<int>(noise.NextInt(5)) - 2;
         last = std::clamp(last + step, 0, 7);
-        AddBell(b, t, Note(Scale[last]), 0.16, 0.75, 2.0);
+        AddChime(b, t, Note(Scale[last]), 0.16, 0.75, 1.8);
         if (noise.NextInt(3) == 0)
-            AddBell(b, t + 0.25, Note(Scale[std::max(0, last - 2)]), 0.08, 0.6, 1.6);
+            AddChime(b, t + 0.25, Note(Scale[std::max(0, last - 2)]), 0.08, 0.6, 1.5);
         t += 1.5 * static_cast<double>(1 + noise.NextInt(3));
     }
     return Finish(name, b, 0.45, false);
