@@ -9,9 +9,3 @@ void AdsEventTable::FromJson(const nlohmann::json& object) {
     TableJson::Read(object, "PlayAds", PlayAds);
     TableJson::Read(object, "PlayNum", PlayNum);
 }
-
-void AdsEventTables::Init() { InitRows(AdsEventArray); }
-
-std::unique_ptr<BaseTable> AdsEventTables::Create(const nlohmann::json& object) {
-    return TableJson::ReadContainer(object, "AdsEventArray", &AdsEventTables::AdsEventArray);
-}

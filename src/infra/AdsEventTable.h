@@ -1,14 +1,11 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "infra/BaseTable.h"
-#include "infra/TableContainer.h"
 
 // Advertising events by level (loaded when listed; the game reads none of it).
 class AdsEventTable : public BaseTable {
@@ -21,15 +18,4 @@ public:
     std::int32_t PlayNum = 0;
 
     void FromJson(const nlohmann::json& object);
-};
-
-// The rows of the file "Jsons/AdsEventTable", in file order.
-class AdsEventTables final : public TableContainer {
-public:
-    static constexpr std::string_view TypeName = "AdsEventTables";
-
-    std::vector<AdsEventTable> AdsEventArray;
-
-    void Init() override;
-    static std::unique_ptr<BaseTable> Create(const nlohmann::json& object);
 };

@@ -8,9 +8,3 @@ void CashEventTable::FromJson(const nlohmann::json& object) {
     TableJson::Read(object, "Codebit", Codebit);
     TableJson::Read(object, "Discription", Discription);
 }
-
-void CashEventTables::Init() { InitRows(CashEventArray); }
-
-std::unique_ptr<BaseTable> CashEventTables::Create(const nlohmann::json& object) {
-    return TableJson::ReadContainer(object, "CashEventArray", &CashEventTables::CashEventArray);
-}

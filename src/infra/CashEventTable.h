@@ -1,14 +1,11 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "infra/BaseTable.h"
-#include "infra/TableContainer.h"
 
 // Advertising event codes (loaded when listed; the game reads none of it).
 class CashEventTable : public BaseTable {
@@ -20,15 +17,4 @@ public:
     std::string Discription;
 
     void FromJson(const nlohmann::json& object);
-};
-
-// The rows of the file "Jsons/CashEventTable", in file order.
-class CashEventTables final : public TableContainer {
-public:
-    static constexpr std::string_view TypeName = "CashEventTables";
-
-    std::vector<CashEventTable> CashEventArray;
-
-    void Init() override;
-    static std::unique_ptr<BaseTable> Create(const nlohmann::json& object);
 };

@@ -8,9 +8,3 @@ void GameAnalysisTable::FromJson(const nlohmann::json& object) {
     TableJson::Read(object, "Discription", Discription);
     TableJson::Read(object, "TableName", TableName);
 }
-
-void GameAnalysisTables::Init() { InitRows(GameAnalysisArray); }
-
-std::unique_ptr<BaseTable> GameAnalysisTables::Create(const nlohmann::json& object) {
-    return TableJson::ReadContainer(object, "GameAnalysisArray", &GameAnalysisTables::GameAnalysisArray);
-}

@@ -8,9 +8,3 @@ void GameAntiaddictionTable::FromJson(const nlohmann::json& object) {
     TableJson::Read(object, "ClientToken", ClientToken);
     TableJson::Read(object, "Discription", Discription);
 }
-
-void GameAntiaddictionTables::Init() { InitRows(GameAntiaddictionArray); }
-
-std::unique_ptr<BaseTable> GameAntiaddictionTables::Create(const nlohmann::json& object) {
-    return TableJson::ReadContainer(object, "GameAntiaddictionArray", &GameAntiaddictionTables::GameAntiaddictionArray);
-}

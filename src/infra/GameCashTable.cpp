@@ -8,9 +8,3 @@ void GameCashTable::FromJson(const nlohmann::json& object) {
     TableJson::Read(object, "Discription", Discription);
     TableJson::Read(object, "TableName", TableName);
 }
-
-void GameCashTables::Init() { InitRows(GameCashArray); }
-
-std::unique_ptr<BaseTable> GameCashTables::Create(const nlohmann::json& object) {
-    return TableJson::ReadContainer(object, "GameCashArray", &GameCashTables::GameCashArray);
-}

@@ -8,9 +8,3 @@ void GameChannelTable::FromJson(const nlohmann::json& object) {
     TableJson::Read(object, "ClientToken", ClientToken);
     TableJson::Read(object, "Discription", Discription);
 }
-
-void GameChannelTables::Init() { InitRows(GameChannelArray); }
-
-std::unique_ptr<BaseTable> GameChannelTables::Create(const nlohmann::json& object) {
-    return TableJson::ReadContainer(object, "GameChannelArray", &GameChannelTables::GameChannelArray);
-}

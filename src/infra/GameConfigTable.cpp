@@ -11,9 +11,3 @@ void GameConfigTable::FromJson(const nlohmann::json& object) {
     TableJson::Read(object, "ChannelId", ChannelId);
     TableJson::Read(object, "AntiaddictionId", AntiaddictionId);
 }
-
-void GameConfigTables::Init() { InitRows(GameConfigArray); }
-
-std::unique_ptr<BaseTable> GameConfigTables::Create(const nlohmann::json& object) {
-    return TableJson::ReadContainer(object, "GameConfigArray", &GameConfigTables::GameConfigArray);
-}

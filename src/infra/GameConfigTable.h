@@ -1,14 +1,11 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "infra/BaseTable.h"
-#include "infra/TableContainer.h"
 
 // One service configuration of the build: the game's name, the system it targets (0 Android,
 // 1 iOS) and the ids of the rows it uses in the analysis, cash (advertising), channel and
@@ -25,15 +22,4 @@ public:
     std::int32_t AntiaddictionId = 0;
 
     void FromJson(const nlohmann::json& object);
-};
-
-// The rows of the file "Jsons/GameConfigTable", in file order.
-class GameConfigTables final : public TableContainer {
-public:
-    static constexpr std::string_view TypeName = "GameConfigTables";
-
-    std::vector<GameConfigTable> GameConfigArray;
-
-    void Init() override;
-    static std::unique_ptr<BaseTable> Create(const nlohmann::json& object);
 };

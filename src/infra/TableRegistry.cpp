@@ -2,14 +2,14 @@
 
 #include <array>
 
-#include "infra/AdsEventTable.h"
-#include "infra/CashEventTable.h"
-#include "infra/GameAnalysisTable.h"
-#include "infra/GameAntiaddictionTable.h"
-#include "infra/GameCashTable.h"
-#include "infra/GameChannelTable.h"
-#include "infra/GameConfigTable.h"
-#include "infra/UmengEventsTable.h"
+#include "infra/AdsEventTables.h"
+#include "infra/CashEventTables.h"
+#include "infra/GameAnalysisTables.h"
+#include "infra/GameAntiaddictionTables.h"
+#include "infra/GameCashTables.h"
+#include "infra/GameChannelTables.h"
+#include "infra/GameConfigTables.h"
+#include "infra/UmengEventsTables.h"
 
 namespace {
 template <class Container>

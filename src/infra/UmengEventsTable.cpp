@@ -9,9 +9,3 @@ void UmengEventsTable::FromJson(const nlohmann::json& object) {
     TableJson::Read(object, "ResetNum", ResetNum);
     TableJson::Read(object, "AdsReset", AdsReset);
 }
-
-void UmengEventsTables::Init() { InitRows(UmengEventsArray); }
-
-std::unique_ptr<BaseTable> UmengEventsTables::Create(const nlohmann::json& object) {
-    return TableJson::ReadContainer(object, "UmengEventsArray", &UmengEventsTables::UmengEventsArray);
-}

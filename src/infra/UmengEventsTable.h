@@ -1,14 +1,11 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "infra/BaseTable.h"
-#include "infra/TableContainer.h"
 
 // Analytics event names by level (loaded when listed; the game reads none of it).
 class UmengEventsTable : public BaseTable {
@@ -21,15 +18,4 @@ public:
     std::string AdsReset;
 
     void FromJson(const nlohmann::json& object);
-};
-
-// The rows of the file "Jsons/UmengEventsTable", in file order.
-class UmengEventsTables final : public TableContainer {
-public:
-    static constexpr std::string_view TypeName = "UmengEventsTables";
-
-    std::vector<UmengEventsTable> UmengEventsArray;
-
-    void Init() override;
-    static std::unique_ptr<BaseTable> Create(const nlohmann::json& object);
 };
