@@ -140,10 +140,9 @@ EM_BOOL WebInput::OnTouch(int type, const EmscriptenTouchEvent* event, void* use
         if (!point.isChanged) {
             continue;
         }
-        // Browsers number touches from 0 (Chromium) or with large values (Safari); both stay
-        // distinct from the mouse's 0 and positive.
-        long raw = point.identifier;
-        int id = raw >= 0 && raw < 0x3fffffff ? static_cast<int>(raw) + 1 : static_cast<int>(raw & 0x3fffffff) + 1;
+        // Browsers number touches from 0 (Chromium) or with large values (Safari); shifted by
+        // one they stay positive and distinct from the mouse's 0.
+        int id = static_cast<int>(point.identifier & 0x3fffffff) + 1;
         bool wasDown = self->IsDown(id);
         if (phase == WebPointerSample::Phase::Move && !wasDown) {
             continue;
