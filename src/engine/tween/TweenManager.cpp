@@ -157,6 +157,7 @@ void TweenManager::Init(int capacity) {
   _from.resize(wanted);
   _to.resize(wanted);
   _flags.resize(wanted, Dead);
+  _kinds.resize(wanted, Kind::Value);
   _steps.resize(wanted);
   _eases.resize(wanted);
   _progress.resize(wanted);
@@ -211,6 +212,7 @@ Tween TweenManager::StartTween(Kind kind, GameObject* target, float time) {
   _from[position] = 0.0f;
   _to[position] = 0.0f;
   h.kind = kind;
+  _kinds[position] = kind;
   _eases[position] = static_cast<std::uint8_t>(DefaultEase);
   // Started during a frame, before the tween phase, it sits out this frame's update (its time
   // starts now, after the frame's clock has moved on); started by a callback inside the update,
@@ -375,6 +377,7 @@ void TweenManager::Compact() {
         _hot[out] = _hot[i];
         _flags[out] = _flags[i];
         _eases[out] = _eases[i];
+        _kinds[out] = _kinds[i];
         _elapsed[out] = _elapsed[i];
         _invDuration[out] = _invDuration[i];
         _from[out] = _from[i];
@@ -591,10 +594,8 @@ void TweenManager::Update(float deltaTime) {
   const float* const values = _values.data();
   for (std::size_t i = 0; i < count; ++i) {
     std::uint32_t step = steps[i];
-    if (step == StepSkip) continue;
-    const Hot& h = _hot[i];
-    if (flags[i] & Dead) continue;
-    if (step != StepBegin && h.kind == Kind::Value) {
+    if (step == StepSkip || (flags[i] & Dead)) continue;
+    if (step != StepBegin && _kinds[i] == Kind::Value) {
       // The common case, kept short: a plain float handed to its step action.
       if (std::function<void(float)>& action = stepActions[i]) {
         try {
@@ -608,6 +609,7 @@ void TweenManager::Update(float deltaTime) {
       if (step == StepEnd && !(flags[i] & Dead)) EndPass(_active[i]);
       continue;
     }
+    const Hot& h = _hot[i];
     const int slot = _active[i];
     float eased = easedOut[i];
     if (step == StepBegin) {

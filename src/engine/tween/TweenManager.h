@@ -205,6 +205,7 @@ class TweenManager {
   std::vector<int> _pos;                // slot -> position
   enum Step : std::uint32_t { StepSkip = 0, StepBegin = 1, StepRun = 2, StepEnd = 3 };
   std::vector<std::uint8_t> _eases;     // EaseKind
+  std::vector<Kind> _kinds;             // the same as in Hot, for the update's byte-wide scan
   std::vector<std::uint32_t> _steps;    // what pass 2 does with it
   std::vector<float> _progress;         // per active position: progress through the pass
   std::vector<float> _eased;            // per active position: the curve's value
