@@ -140,9 +140,11 @@ class TweenManager {
     HasPassStart = 64,  // a pass-start action is set (saves a look at the cold data)
   };
 
-  // Data touched on every step, kept small and dense, by position in start order.
-  // (The clock and the scalar range live in arrays of their own, for vector code.)
-  struct Hot {
+  // Layout. A tween lives in a slot (its id names the slot); the running tweens are also kept
+  // in start order, by position, in dense arrays that the update walks front to back. The
+  // arrays the update's arithmetic touches are separate (structure of arrays) so that it
+  // becomes vector code; compaction, once per update when some tween ended, keeps the order.
+  struct Hot {  // by position
     float duration = 0.0f;
     std::int32_t passesLeft = 0;  // further passes after this one; -1 without end
     Kind kind = Kind::Value;
@@ -154,7 +156,7 @@ class TweenManager {
     std::size_t fromLength = 0;
     std::function<void(const std::string&)> onText;
   };
-  // Per-slot data used at start, completion and by the vector tweens.
+  // By slot: what is used at start and completion, and by the transform tweens.
   struct Cold {
     int id = 0;
     GameObject* target = nullptr;
@@ -191,25 +193,27 @@ class TweenManager {
   float& FromOf(std::size_t slot) { return _from[static_cast<std::size_t>(_pos[slot])]; }
   float& ToOf(std::size_t slot) { return _to[static_cast<std::size_t>(_pos[slot])]; }
 
-  // By position (the order the running tweens were started in; see _active):
+  // By position:
   std::vector<Hot> _hot;
   std::vector<std::uint32_t> _flags;    // Flags
   std::vector<float> _elapsed;          // seconds into the current pass; negative during the delay
   std::vector<float> _invDuration;      // 1 / duration (infinite for a tween of no duration)
   std::vector<float> _from;             // the scalar tweens' range
   std::vector<float> _to;
-  std::vector<std::function<void(float)>> _onUpdate;
-  std::vector<Cold> _cold;
-  std::vector<std::uint16_t> _serial;   // per slot, advanced each time the slot is freed
-  std::vector<int> _active;             // position -> slot, in start order (dead until compacted)
-  std::vector<int> _pos;                // slot -> position
-  enum Step : std::uint32_t { StepSkip = 0, StepBegin = 1, StepRun = 2, StepEnd = 3 };
   std::vector<std::uint8_t> _eases;     // EaseKind
-  std::vector<Kind> _kinds;             // the same as in Hot, for the update's byte-wide scan
-  std::vector<std::uint32_t> _steps;    // what pass 2 does with it
-  std::vector<float> _progress;         // per active position: progress through the pass
-  std::vector<float> _eased;            // per active position: the curve's value
-  std::vector<float> _values;           // per active position: from + (to - from) * eased
+  std::vector<Kind> _kinds;             // as in Hot, for the update's byte-wide scan
+  std::vector<std::function<void(float)>> _onUpdate;
+  std::vector<int> _active;             // position -> slot (dead ones until compacted)
+  // The update's scratch, by position:
+  enum Step : std::uint32_t { StepSkip = 0, StepBegin = 1, StepRun = 2, StepEnd = 3 };
+  std::vector<std::uint32_t> _steps;    // what the second pass does with the tween
+  std::vector<float> _progress;         // progress through the pass, backward passes mirrored
+  std::vector<float> _eased;            // the curve's value
+  std::vector<float> _values;           // from + (to - from) * eased
+  // By slot:
+  std::vector<Cold> _cold;
+  std::vector<int> _pos;                // slot -> position
+  std::vector<std::uint16_t> _serial;   // advanced each time the slot is freed
   std::vector<int> _free;               // ring buffer of free slots, oldest freed first
   std::size_t _freeHead = 0;
   std::size_t _freeCount = 0;
