@@ -18,6 +18,9 @@ void PanRecognizer::Report(PanPhase phase, glm::vec2 position)
     g.Position = position;
     g.Delta = position - _reported;
     g.Translation = position - _start;
+    if (phase == PanPhase::Moved)
+        _lastStep = g.Delta;
+    g.LastStepDelta = _lastStep;
     _reported = position;
     if (Panned)
         Panned(g);
@@ -35,6 +38,7 @@ void PanRecognizer::OnPointer(const PointerEvent& event, const Screen& screen)
             _panning = false;
             _pointer = event.Id;
             _start = _reported = event.Position;
+            _lastStep = {0.0f, 0.0f};
         }
         return;
     }

@@ -26,6 +26,9 @@ struct PanGesture
     glm::vec2 Delta{0.0f, 0.0f};
     // Movement since the pointer went down.
     glm::vec2 Translation{0.0f, 0.0f};
+    // The Delta of the last Moved report (on a Moved report, its own Delta): what a list that
+    // coasts after the drag takes as the drag's final speed.
+    glm::vec2 LastStepDelta{0.0f, 0.0f};
 };
 
 // Recognises a drag: the first pointer down begins watching; once it has moved at least
@@ -53,6 +56,7 @@ private:
     int _pointer = 0;
     glm::vec2 _start{0.0f, 0.0f};
     glm::vec2 _reported{0.0f, 0.0f};
+    glm::vec2 _lastStep{0.0f, 0.0f};
 };
 
 } // namespace engine

@@ -243,6 +243,7 @@ TEST(Gestures, PanReportsEachStepAndTheEnd)
     EXPECT_EQ(got[2].Translation, glm::vec2(0, 90));
     EXPECT_EQ(got[3].Phase, engine::PanPhase::Ended);
     EXPECT_EQ(got[3].Delta, glm::vec2(0, 0));
+    EXPECT_EQ(got[3].LastStepDelta, glm::vec2(0, -10)) << "the end still tells the drag's last step";
     EXPECT_FALSE(pan->IsPanning());
 
     // A press that never travels far enough is no drag: no steps, no end.
