@@ -102,8 +102,8 @@ WebLoop* running = nullptr;
 
 void WebLoop::Stop()
 {
-    if (running != nullptr && !running->_failed) {
-        running->_failed = true;
+    if (running != nullptr && !running->_stopped) {
+        running->_stopped = true;
         emscripten_cancel_main_loop();
         WebTestHook::Instance().Log("loop.stopped");
     }
@@ -118,7 +118,7 @@ void WebLoop::Run(WebLoopCallbacks callbacks, WebLoopOptions options)
 
     if (!self->_canvas.Create()) {
         ShowError(self->_canvas.Error());
-        self->_failed = true;
+        self->_stopped = true;
     } else {
         self->_input.SetPixelRatio(self->_canvas.PixelRatio());
         self->_input.Install(self->_canvas.Selector());
@@ -152,7 +152,7 @@ void WebLoop::Run(WebLoopCallbacks callbacks, WebLoopOptions options)
             {"firstFrameMs", self->_firstFrameMs},
             {"fps", self->_fps},
             {"started", self->_started},
-            {"failed", self->_failed},
+            {"stopped", self->_stopped},
             {"hidden", self->_hidden},
             {"pauses", self->_pauses},
             {"contextLost", self->_contextLost},
@@ -190,7 +190,7 @@ void WebLoop::Tick(void* self)
 
 void WebLoop::SetHidden(bool hidden)
 {
-    if (hidden == _hidden || _failed) {
+    if (hidden == _hidden || _stopped) {
         return;
     }
     _hidden = hidden;
@@ -220,7 +220,7 @@ void WebLoop::ReportFirstFrame()
 
 void WebLoop::Step()
 {
-    if (_failed) {
+    if (_stopped) {
         emscripten_cancel_main_loop();
         return;
     }
@@ -238,7 +238,7 @@ void WebLoop::Step()
             std::fprintf(stderr, "Quorlet: the game could not start: %s\n", error.what());
         }
         if (!ok) {
-            _failed = true;
+            _stopped = true;
             ShowError("The game could not start. Reloading the page may help.");
             return;
         }
@@ -260,7 +260,7 @@ void WebLoop::Step()
         }
         WebTestHook::Instance().Log("webgl.restored", {{"ok", ok}});
         if (!ok) {
-            _failed = true;
+            _stopped = true;
             ShowError("The game's drawing stopped working. Reloading the page may help.");
             return;
         }

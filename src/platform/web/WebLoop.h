@@ -62,7 +62,7 @@ private:
     WebCanvas _canvas;
     WebInput _input;
     bool _started = false;
-    bool _failed = false;
+    bool _stopped = false;
     bool _hidden = false;
     bool _contextLost = false;
     bool _contextRestored = false;
