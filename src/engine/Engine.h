@@ -17,6 +17,10 @@
 // Tweens(); code outside the scene uses Engine::Current(), the engine most recently made (or
 // made current), which Frame() also makes current while it runs. Each test can make its own
 // Engine; destroying the current one makes the newest remaining one current.
+//
+// Threads: the engine, its scene and its tweens belong to the main thread. Only the log may be
+// written from other threads (the level-pack writer does); work that other threads finish is
+// handed to the main thread by the game's timer scheduler.
 
 #include <cstdint>
 #include <functional>
