@@ -304,6 +304,25 @@ TEST_F(LevelStore, AnUnreadableSavedCopyIsKeptBesideTheNewOne)
     EXPECT_EQ(QuorletTest::ReadFile(Folder / "SavedLevels.unreadable.yaml"), unreadable[0]);
 }
 
+TEST_F(LevelStore, AnUnreadableCopyThatCannotBeKeptAsideIsNeverOverwritten)
+{
+    // Every name for keeping it aside is taken.
+    QuorletTest::WriteFile(Folder / "SavedLevels.unreadable.yaml", "old");
+    for (int i = 2; i <= 1000; ++i)
+        QuorletTest::WriteFile(Folder / ("SavedLevels.unreadable-" + std::to_string(i) + ".yaml"), "old");
+    QuorletTest::WriteFile(SavedPath(), "torn: [");
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Levels::CurrentLevels(), Levels::OriginalLevels());
+    Levels::SaveLevel(Snapshot(0, 1), false);
+    Levels::SaveAd(0);
+    LevelParser::FinishWrites();
+    EXPECT_EQ(QuorletTest::ReadFile(SavedPath()), "torn: [");
+    const auto warnings = Host.Warnings();
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_NE(warnings[0].find("nor be moved aside"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[1].find("not saved"), std::string::npos) << warnings[1];
+}
+
 // A host whose after-write hook holds the first write until the test lets it go.
 class HeldWrites
 {
