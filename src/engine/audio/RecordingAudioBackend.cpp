@@ -23,17 +23,9 @@ VoiceId RecordingAudioBackend::Start(const VoiceStart& voice)
     return _voices.back().Id;
 }
 
-RecordingAudioBackend::Voice* RecordingAudioBackend::FindMutable(VoiceId voice)
-{
-    // Ids grow, so the list is sorted by id.
-    const auto it = std::lower_bound(_voices.begin(), _voices.end(), voice,
-                                     [](const Voice& v, VoiceId id) { return v.Id < id; });
-    return it != _voices.end() && it->Id == voice ? &*it : nullptr;
-}
-
 const RecordingAudioBackend::Voice* RecordingAudioBackend::Find(VoiceId voice) const
 {
-    return const_cast<RecordingAudioBackend*>(this)->FindMutable(voice);
+    return FindIn(_voices, voice);
 }
 
 void RecordingAudioBackend::SetVolume(VoiceId voice, float volume)

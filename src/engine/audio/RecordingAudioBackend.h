@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioBackend.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,15 @@ public:
     void Clear() { _voices.clear(); }
 
 private:
-    Voice* FindMutable(VoiceId voice);
+    // Ids grow, so the list is sorted by id.
+    template <class List>
+    static auto FindIn(List& voices, VoiceId voice) -> decltype(&voices.front())
+    {
+        const auto it = std::lower_bound(voices.begin(), voices.end(), voice,
+                                         [](const Voice& v, VoiceId id) { return v.Id < id; });
+        return it != voices.end() && it->Id == voice ? &*it : nullptr;
+    }
+    Voice* FindMutable(VoiceId voice) { return FindIn(_voices, voice); }
 
     std::vector<Voice> _voices;
     VoiceId _next = 1;

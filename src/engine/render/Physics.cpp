@@ -13,7 +13,7 @@
 namespace engine
 {
 
-std::optional<RaycastHit> Physics::Raycast(const BoxCollider& collider, const Ray& ray, float maxDistance)
+std::optional<RaycastHit> Physics::Raycast(BoxCollider& collider, const Ray& ray, float maxDistance)
 {
     if (!collider.IsActiveAndEnabled() || !(maxDistance >= 0.0f))
         return std::nullopt;
@@ -57,7 +57,7 @@ std::optional<RaycastHit> Physics::Raycast(const BoxCollider& collider, const Ra
     const float distance = glm::length(worldHit - ray.Origin);
     if (distance > maxDistance)
         return std::nullopt;
-    return RaycastHit{worldHit, distance, const_cast<BoxCollider*>(&collider)};
+    return RaycastHit{worldHit, distance, &collider};
 }
 
 std::optional<RaycastHit> Physics::Raycast(const Scene& scene, const Ray& ray, float maxDistance)

@@ -26,7 +26,7 @@ public:
     // is scaled to nothing are not hit.
     static std::optional<RaycastHit> Raycast(const Scene& scene, const Ray& ray, float maxDistance);
     // The same test against one collider.
-    static std::optional<RaycastHit> Raycast(const BoxCollider& collider, const Ray& ray, float maxDistance);
+    static std::optional<RaycastHit> Raycast(BoxCollider& collider, const Ray& ray, float maxDistance);
 };
 
 } // namespace engine
