@@ -36,7 +36,7 @@ public:
         if (scene == nullptr) return nullptr;
         T* found = scene->FindObjectOfType<T>(/*includeInactive=*/true);
         if (found == nullptr) {
-            engine::GameObject& object = scene->CreateGameObject(std::string(TypeName()));
+            engine::GameObject& object = scene->CreateGameObject(std::string(ObjectName()));
             found = &object.AddComponent<T>();  // WakeUp runs here; it records the object
         }
         instance.store(found, std::memory_order_release);
@@ -50,8 +50,8 @@ public:
     // survives scene loads.
     bool LoadSceneIsDestory = true;
 
-    // The name of T without namespaces or template decoration, e.g. "TimeMgr".
-    static std::string_view TypeName() { return SingletonScene::ShortName(typeid(T)); }
+    // The name of the object Instance creates: T without namespaces or template arguments ("TimeMgr").
+    static std::string_view ObjectName() { return SingletonScene::ShortName(typeid(T)); }
 
 protected:
     Singleton() = default;

@@ -37,7 +37,7 @@ TEST(Singleton, InstanceCreatesOneObjectNamedAfterTheType) {
     EXPECT_EQ(first->GetTransform().Parent(), nullptr);
     EXPECT_EQ(MadeOnDemand::Instance(), first);
     EXPECT_EQ(eng.GetScene().FindObjectsOfType<MadeOnDemand>().size(), 1u);
-    EXPECT_EQ(Generic<int>::TypeName(), "Generic");
+    EXPECT_EQ(Generic<int>::ObjectName(), "Generic");
 
     // It goes with the scene (LoadSceneIsDestory), and from then on there is none.
     EXPECT_FALSE(first->GetGameObject().IsPersistent());
