@@ -5,13 +5,13 @@
 #include "demo/DemoScene.h"
 #include "engine/app/Application.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -21,25 +21,7 @@ namespace
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class TempFolder
-{
-public:
-    TempFolder()
-    {
-        std::random_device r;
-        _path = fs::temp_directory_path() / ("quorlet-scene-" + std::to_string(r()) + std::to_string(r()));
-        fs::create_directories(_path);
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        fs::remove_all(_path, ec);
-    }
-    const fs::path& Path() const { return _path; }
-
-private:
-    fs::path _path;
-};
+using testing_support::TempFolder;
 
 platform::headless::InputScript Script(const std::string& text)
 {

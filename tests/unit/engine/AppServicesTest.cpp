@@ -9,6 +9,7 @@
 #include "engine/app/Resources.h"
 #include "engine/app/RunOptions.h"
 #include "engine/log/LogCapture.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -16,7 +17,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 namespace
@@ -24,26 +24,7 @@ namespace
 
 namespace fs = std::filesystem;
 
-// A fresh folder under the system's temporary folder, removed afterwards.
-class TempFolder
-{
-public:
-    TempFolder()
-    {
-        std::random_device r;
-        _path = fs::temp_directory_path() / ("quorlet-test-" + std::to_string(r()) + std::to_string(r()));
-        fs::create_directories(_path);
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        fs::remove_all(_path, ec);
-    }
-    const fs::path& Path() const { return _path; }
-
-private:
-    fs::path _path;
-};
+using testing_support::TempFolder;
 
 void WriteFile(const fs::path& file, const std::string& content)
 {

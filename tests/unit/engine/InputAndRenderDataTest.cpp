@@ -10,11 +10,11 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
 
 namespace
@@ -167,37 +167,24 @@ TEST(RenderData, AnimatorPlaysNamedStatesOfTime)
     EXPECT_EQ(animator.CurrentState(), "Walk") << "an unknown state changes nothing";
 }
 
-struct TempFolder
-{
-    std::filesystem::path Path;
-    TempFolder()
-    {
-        std::random_device r;
-        Path = std::filesystem::temp_directory_path() / ("quorlet-app-" + std::to_string(r()) + std::to_string(r()));
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(Path, ec);
-    }
-};
+using testing_support::TempFolder;
 
 TEST(ApplicationServices, PreferencesSavedAtTheEndOfTheFrameAndQuitRecordedOnce)
 {
     TempFolder dir;
     engine::Engine engine;
     engine::Application::Settings settings;
-    settings.DataDir = dir.Path;
+    settings.DataDir = dir.Path();
     engine::Application app(engine, std::move(settings));
     EXPECT_EQ(&engine::Application::Current(), &app);
-    EXPECT_EQ(app.PersistentDataPath() + "/SavedLevels.yaml", (dir.Path / "SavedLevels.yaml").string());
+    EXPECT_EQ(app.PersistentDataPath() + "/SavedLevels.yaml", (dir.Path() / "SavedLevels.yaml").string());
     EXPECT_EQ(app.DeviceUniqueIdentifier().size(), 32u);
 
     app.Prefs().SetInt("sfx.status", 1);
-    EXPECT_FALSE(std::filesystem::exists(dir.Path / "prefs.json"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "prefs.json"));
     engine.Frame(1.0f / 60.0f);
-    EXPECT_TRUE(std::filesystem::exists(dir.Path / "prefs.json")) << "saved at the end of the frame";
-    EXPECT_EQ(engine::Preferences(dir.Path / "prefs.json").GetInt("sfx.status"), 1);
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "prefs.json")) << "saved at the end of the frame";
+    EXPECT_EQ(engine::Preferences(dir.Path() / "prefs.json").GetInt("sfx.status"), 1);
 
     app.Quit();
     app.Quit();
@@ -218,10 +205,10 @@ TEST(ApplicationServices, AnUnwritablePreferencesFileCostsOneErrorPerChange)
 {
     TempFolder dir;
     // A folder where the file should be: every save fails.
-    std::filesystem::create_directories(dir.Path / "prefs.json");
+    std::filesystem::create_directories(dir.Path() / "prefs.json");
     engine::Engine engine;
     engine::Application::Settings settings;
-    settings.DataDir = dir.Path;
+    settings.DataDir = dir.Path();
     engine::LogCapture log;
     engine::Application app(engine, std::move(settings));
     app.Prefs().SetInt("music.status", 1);
