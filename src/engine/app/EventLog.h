@@ -21,12 +21,14 @@ namespace engine
 //
 // Every entry carries "frame" (the frame number), "time" (seconds of unscaled game time) and
 // "type", then the fields of its type:
+//   start      data (the data folder), audio (the backend's name), width, height, dpi
 //   log        level ("info", "warning", "error"), message
 //   sound      clip, volume, delay, loop, startTime
 //   analytics  event, values (an object of the event's named values)
 //   pref       key, value (integer or string; null when the key was deleted)
 //   prefs.save ok (false when the file could not be written)
-//   quit
+//   quit       the game asked to quit
+//   end        frames (the number run); the last entry of a run
 // Entries go to a file (when one is given), to an in-memory list that keeps the latest
 // MaxKept, and to a listener (the web test hook).
 class EventLog
