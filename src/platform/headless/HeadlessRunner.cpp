@@ -87,8 +87,9 @@ std::int64_t HeadlessRunner::Run()
 {
     if (!_runtime)
         return 0;
+    static const std::vector<InputScript::Step> NoSteps;
+    const std::vector<InputScript::Step>& steps = _script ? _script->Steps() : NoSteps;
     std::size_t next = 0;
-    const auto& steps = _script ? _script->Steps() : std::vector<InputScript::Step>{};
     std::int64_t frame = 0;
     while (frame < _frames && !_runtime->QuitRequested())
     {
