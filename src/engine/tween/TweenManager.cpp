@@ -590,12 +590,15 @@ void TweenManager::Update(float deltaTime) {
   // Pass 2, in start order: apply the values and run the callbacks, which may cancel tweens
   // further on (those are skipped) or start new ones (they wait for the next frame). The
   // vectors do not move meanwhile: their capacity is fixed by Init.
+  // Local pointers: after each callback the compiler must otherwise reload the vectors.
   std::function<void(float)>* const stepActions = _onUpdate.data();
   const float* const values = _values.data();
+  const Kind* const kinds = _kinds.data();
+  const int* const active = _active.data();
   for (std::size_t i = 0; i < count; ++i) {
     std::uint32_t step = steps[i];
     if (step == StepSkip || (flags[i] & Dead)) continue;
-    if (step != StepBegin && _kinds[i] == Kind::Value) {
+    if (step != StepBegin && kinds[i] == Kind::Value) {
       // The common case, kept short: a plain float handed to its step action.
       if (std::function<void(float)>& action = stepActions[i]) {
         try {
@@ -606,11 +609,11 @@ void TweenManager::Update(float deltaTime) {
           Log::Error("A tween's step action failed");
         }
       }
-      if (step == StepEnd && !(flags[i] & Dead)) EndPass(_active[i]);
+      if (step == StepEnd && !(flags[i] & Dead)) EndPass(active[i]);
       continue;
     }
     const Hot& h = _hot[i];
-    const int slot = _active[i];
+    const int slot = active[i];
     float eased = easedOut[i];
     if (step == StepBegin) {
       Begin(slot);
