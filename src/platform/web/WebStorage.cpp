@@ -12,35 +12,44 @@ namespace platform::web {
 
 namespace {
 
+// Without IndexedDB (storage turned off, some private windows, a sandboxed frame) the folder
+// stays in memory: the game runs, and says in the console that nothing will be kept.
 EM_JS(void, quorlet_idbfs_mount, (const char* path), {
     var folder = UTF8ToString(path);
+    var fail = function(text) {
+        var size = lengthBytesUTF8(text) + 1;
+        var buffer = _malloc(size);
+        stringToUTF8(text, buffer, size);
+        _quorlet_web_storage_loaded(0, buffer);
+        _free(buffer);
+    };
     try {
         FS.mkdirTree(folder);
     } catch (e) {
     }
+    var available = false;
+    try {
+        available = typeof indexedDB === 'object' && indexedDB !== null;
+    } catch (e) {
+    }
+    if (!available) {
+        fail('this browser keeps no saved data (IndexedDB is not available)');
+        return;
+    }
     try {
         FS.mount(IDBFS, {}, folder);
     } catch (e) {
-        var text = 'could not mount ' + folder + ': ' + e;
-        var size = lengthBytesUTF8(text) + 1;
-        var buffer = _malloc(size);
-        stringToUTF8(text, buffer, size);
-        _quorlet_web_storage_loaded(0, buffer);
-        _free(buffer);
+        fail('could not mount ' + folder + ': ' + e);
         return;
     }
-    FS.syncfs(true, function(error) {
-        if (!error) {
-            _quorlet_web_storage_loaded(1, 0);
-            return;
-        }
-        var text = 'could not load the saved data: ' + error;
-        var size = lengthBytesUTF8(text) + 1;
-        var buffer = _malloc(size);
-        stringToUTF8(text, buffer, size);
-        _quorlet_web_storage_loaded(0, buffer);
-        _free(buffer);
-    });
+    try {
+        FS.syncfs(true, function(error) {
+            if (error) fail('could not load the saved data: ' + error);
+            else _quorlet_web_storage_loaded(1, 0);
+        });
+    } catch (e) {
+        fail('could not load the saved data: ' + e);
+    }
 });
 
 EM_JS(void, quorlet_idbfs_sync, (), {

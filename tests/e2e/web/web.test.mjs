@@ -433,6 +433,23 @@ test('a value written to the persistent data folder survives a reload', async ()
   }
 });
 
+test('without IndexedDB the game still runs, keeping its data in memory', async () => {
+  const context = await browser.newContext(PHONE);
+  try {
+    // Storage turned off, some private windows, sandboxed frames.
+    await context.addInitScript(() => Object.defineProperty(window, 'indexedDB', { value: undefined }));
+    const page = await openGame(context);
+    const r = await report(page);
+    assert.equal(r.storage.state, 'failed');
+    assert.match(r.storage.error, /keeps no saved data/);
+    const seq = await nextSeq(page);
+    await touchSwipe(page, { x: 195, y: 500 }, { x: 195, y: 300 });
+    await waitForEvents(page, { type: 'prefs.save', ok: true }, seq);
+  } finally {
+    await context.close();
+  }
+});
+
 test('a browser without WebGL 2 gets a message instead of a blank page', async () => {
   const old = await launch(['--disable-webgl2']);
   try {
