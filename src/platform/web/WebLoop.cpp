@@ -296,7 +296,18 @@ void WebLoop::Step()
 
     WebTestHook::Instance().SetFrame(_frames);
     if (_callbacks.frame) {
-        _callbacks.frame(dt);
+        try {
+            _callbacks.frame(dt);
+        } catch (const std::exception& error) {
+            // Like the desktop build, an error that reaches the loop ends the game; here the
+            // page says so instead of freezing on the last frame.
+            std::fprintf(stderr, "Quorlet: the game stopped: %s\n", error.what());
+            WebTestHook::Instance().Log("loop.error", {{"message", error.what()}});
+            storage.RequestSync();
+            ShowError("The game stopped because of an error. Reloading the page may help.");
+            Stop();
+            return;
+        }
     }
     storage.AfterFrame();
 
