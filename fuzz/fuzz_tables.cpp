@@ -25,16 +25,19 @@
 #include "infra/TableRegistry.h"
 #include "infra/UmengEventsTable.h"
 
-namespace {
+namespace
+{
 
-template <class Row>
-void LookUp(const TableManager& tables) {
+template <class Row> void LookUp(const TableManager& tables)
+{
     auto rows = tables.GetTables<Row>();
-    if (!rows) {
+    if (!rows)
+    {
         if (tables.GetTableById<Row>(0) != nullptr) __builtin_trap();
         return;
     }
-    for (const Row* row : *rows) {
+    for (const Row* row : *rows)
+    {
         if (row == nullptr) __builtin_trap();
         // The first row of an id is the one found by that id.
         const Row* found = tables.GetTableById<Row>(row->Id);
@@ -43,10 +46,12 @@ void LookUp(const TableManager& tables) {
     (void)tables.GetTableById<Row>(-1);
 }
 
-}  // namespace
+} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static engine::Engine* eng = [] {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static engine::Engine* eng = []
+    {
         engine::Log::SetStderrEnabled(false);
         return new engine::Engine();
     }();
@@ -54,11 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::map<std::string, std::string> files;
     std::string_view input(reinterpret_cast<const char*>(data), size);
     std::vector<std::string> names{"Jsons/TableConfig"};
-    for (const TableKind& kind : TableRegistry::Kinds()) {
+    for (const TableKind& kind : TableRegistry::Kinds())
+    {
         std::string_view container = kind.Name;
         names.push_back("Jsons/" + std::string(container.substr(0, container.size() - 1)));
     }
-    for (std::size_t i = 0; i < names.size() && !input.empty(); ++i) {
+    for (std::size_t i = 0; i < names.size() && !input.empty(); ++i)
+    {
         std::size_t end = input.find('\0');
         files[names[i]] = std::string(input.substr(0, end));
         input = end == std::string_view::npos ? std::string_view{} : input.substr(end + 1);
@@ -67,11 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TableManager::ForgetInitForTests();
     engine::GameObject& holder = eng->GetScene().CreateGameObject("Tables");
     TableManager& tables = holder.AddComponent<TableManager>();
-    tables.SetTextSource([&files](const std::string& path) -> std::optional<std::string> {
-        auto it = files.find(path);
-        if (it == files.end()) return std::nullopt;
-        return it->second;
-    });
+    tables.SetTextSource(
+        [&files](const std::string& path) -> std::optional<std::string>
+        {
+            auto it = files.find(path);
+            if (it == files.end()) return std::nullopt;
+            return it->second;
+        });
     tables.Init();
     tables.Init();
 

@@ -12,41 +12,47 @@
 
 #include "infra/Delegate.h"
 
-template <class... Args>
-class Action {
+template <class... Args> class Action
+{
 public:
     using Subscriber = Delegate<void(Args...)>;
 
     Action() = default;
-    Action(std::nullptr_t) {}                                       // NOLINT(google-explicit-constructor)
-    Action(Subscriber subscriber) { Subscribe(std::move(subscriber)); }  // NOLINT(google-explicit-constructor)
+    Action(std::nullptr_t) {}                                           // NOLINT(google-explicit-constructor)
+    Action(Subscriber subscriber) { Subscribe(std::move(subscriber)); } // NOLINT(google-explicit-constructor)
 
     // Replaces every subscriber with this one (none clears the list).
-    Action& operator=(Subscriber subscriber) {
+    Action& operator=(Subscriber subscriber)
+    {
         _subscribers.clear();
         Subscribe(std::move(subscriber));
         return *this;
     }
-    Action& operator=(std::nullptr_t) {
+    Action& operator=(std::nullptr_t)
+    {
         _subscribers.clear();
         return *this;
     }
 
-    Action& operator+=(Subscriber subscriber) {
+    Action& operator+=(Subscriber subscriber)
+    {
         Subscribe(std::move(subscriber));
         return *this;
     }
-    Action& operator-=(const Subscriber& subscriber) {
+    Action& operator-=(const Subscriber& subscriber)
+    {
         Unsubscribe(subscriber);
         return *this;
     }
 
-    void Subscribe(Subscriber subscriber) {
+    void Subscribe(Subscriber subscriber)
+    {
         if (subscriber) _subscribers.push_back(std::move(subscriber));
     }
 
     // Removes the most recent subscription equal to `subscriber`; false when there is none.
-    bool Unsubscribe(const Subscriber& subscriber) {
+    bool Unsubscribe(const Subscriber& subscriber)
+    {
         if (!subscriber) return false;
         auto it = std::find(_subscribers.rbegin(), _subscribers.rend(), subscriber);
         if (it == _subscribers.rend()) return false;
@@ -54,7 +60,8 @@ public:
         return true;
     }
 
-    bool Contains(const Subscriber& subscriber) const {
+    bool Contains(const Subscriber& subscriber) const
+    {
         return std::find(_subscribers.begin(), _subscribers.end(), subscriber) != _subscribers.end();
     }
 

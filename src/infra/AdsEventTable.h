@@ -8,7 +8,8 @@
 #include "infra/BaseTable.h"
 
 // Advertising events by level (loaded when listed; the game reads none of it).
-class AdsEventTable : public BaseTable {
+class AdsEventTable : public BaseTable
+{
 public:
     static constexpr std::string_view TypeName = "AdsEventTable";
 

@@ -9,7 +9,8 @@
 #include "infra/TableContainer.h"
 
 // The rows of the file "Jsons/AdsEventTable", in file order.
-class AdsEventTables final : public TableContainer {
+class AdsEventTables final : public TableContainer
+{
 public:
     static constexpr std::string_view TypeName = "AdsEventTables";
 

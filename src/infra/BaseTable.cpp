@@ -1,3 +1,6 @@
 #include "infra/BaseTable.h"
 
-void BaseTable::Init() { DataArray.clear(); }
+void BaseTable::Init()
+{
+    DataArray.clear();
+}

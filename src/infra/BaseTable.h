@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-class BaseTable {
+class BaseTable
+{
 public:
     BaseTable() = default;
     BaseTable(const BaseTable&) = default;

@@ -2,7 +2,8 @@
 
 #include "infra/TableJson.h"
 
-void CashEventTable::FromJson(const nlohmann::json& object) {
+void CashEventTable::FromJson(const nlohmann::json& object)
+{
     TableJson::Read(object, "Id", Id);
     TableJson::Read(object, "Type", Type);
     TableJson::Read(object, "Codebit", Codebit);

@@ -8,7 +8,8 @@
 #include "infra/BaseTable.h"
 
 // Advertising event codes (loaded when listed; the game reads none of it).
-class CashEventTable : public BaseTable {
+class CashEventTable : public BaseTable
+{
 public:
     static constexpr std::string_view TypeName = "CashEventTable";
 

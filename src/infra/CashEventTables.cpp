@@ -2,8 +2,12 @@
 
 #include "infra/TableJson.h"
 
-void CashEventTables::Init() { InitRows(CashEventArray); }
+void CashEventTables::Init()
+{
+    InitRows(CashEventArray);
+}
 
-std::unique_ptr<BaseTable> CashEventTables::Create(const nlohmann::json& object) {
+std::unique_ptr<BaseTable> CashEventTables::Create(const nlohmann::json& object)
+{
     return TableJson::ReadContainer(object, "CashEventArray", &CashEventTables::CashEventArray);
 }

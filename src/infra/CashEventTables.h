@@ -9,7 +9,8 @@
 #include "infra/TableContainer.h"
 
 // The rows of the file "Jsons/CashEventTable", in file order.
-class CashEventTables final : public TableContainer {
+class CashEventTables final : public TableContainer
+{
 public:
     static constexpr std::string_view TypeName = "CashEventTables";
 

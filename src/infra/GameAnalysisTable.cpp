@@ -2,7 +2,8 @@
 
 #include "infra/TableJson.h"
 
-void GameAnalysisTable::FromJson(const nlohmann::json& object) {
+void GameAnalysisTable::FromJson(const nlohmann::json& object)
+{
     TableJson::Read(object, "Id", Id);
     TableJson::Read(object, "AppKey", AppKey);
     TableJson::Read(object, "Discription", Discription);

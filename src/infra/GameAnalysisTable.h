@@ -8,7 +8,8 @@
 #include "infra/BaseTable.h"
 
 // An analytics account.
-class GameAnalysisTable : public BaseTable {
+class GameAnalysisTable : public BaseTable
+{
 public:
     static constexpr std::string_view TypeName = "GameAnalysisTable";
 

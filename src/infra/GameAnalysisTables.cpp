@@ -2,8 +2,12 @@
 
 #include "infra/TableJson.h"
 
-void GameAnalysisTables::Init() { InitRows(GameAnalysisArray); }
+void GameAnalysisTables::Init()
+{
+    InitRows(GameAnalysisArray);
+}
 
-std::unique_ptr<BaseTable> GameAnalysisTables::Create(const nlohmann::json& object) {
+std::unique_ptr<BaseTable> GameAnalysisTables::Create(const nlohmann::json& object)
+{
     return TableJson::ReadContainer(object, "GameAnalysisArray", &GameAnalysisTables::GameAnalysisArray);
 }

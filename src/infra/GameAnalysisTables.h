@@ -9,7 +9,8 @@
 #include "infra/TableContainer.h"
 
 // The rows of the file "Jsons/GameAnalysisTable", in file order.
-class GameAnalysisTables final : public TableContainer {
+class GameAnalysisTables final : public TableContainer
+{
 public:
     static constexpr std::string_view TypeName = "GameAnalysisTables";
 

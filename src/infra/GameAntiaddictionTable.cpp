@@ -2,7 +2,8 @@
 
 #include "infra/TableJson.h"
 
-void GameAntiaddictionTable::FromJson(const nlohmann::json& object) {
+void GameAntiaddictionTable::FromJson(const nlohmann::json& object)
+{
     TableJson::Read(object, "Id", Id);
     TableJson::Read(object, "ClientId", ClientId);
     TableJson::Read(object, "ClientToken", ClientToken);

@@ -8,7 +8,8 @@
 #include "infra/BaseTable.h"
 
 // A play-time compliance account; ClientId is the compliance kit's game identifier.
-class GameAntiaddictionTable : public BaseTable {
+class GameAntiaddictionTable : public BaseTable
+{
 public:
     static constexpr std::string_view TypeName = "GameAntiaddictionTable";
 

@@ -9,7 +9,8 @@
 #include "infra/TableContainer.h"
 
 // The rows of the file "Jsons/GameAntiaddictionTable", in file order.
-class GameAntiaddictionTables final : public TableContainer {
+class GameAntiaddictionTables final : public TableContainer
+{
 public:
     static constexpr std::string_view TypeName = "GameAntiaddictionTables";
 

@@ -2,7 +2,8 @@
 
 #include "infra/TableJson.h"
 
-void GameCashTable::FromJson(const nlohmann::json& object) {
+void GameCashTable::FromJson(const nlohmann::json& object)
+{
     TableJson::Read(object, "Id", Id);
     TableJson::Read(object, "AppId", AppId);
     TableJson::Read(object, "Discription", Discription);

@@ -8,7 +8,8 @@
 #include "infra/BaseTable.h"
 
 // An advertising account; AppId is the advertising application id.
-class GameCashTable : public BaseTable {
+class GameCashTable : public BaseTable
+{
 public:
     static constexpr std::string_view TypeName = "GameCashTable";
 

@@ -2,8 +2,12 @@
 
 #include "infra/TableJson.h"
 
-void GameCashTables::Init() { InitRows(GameCashArray); }
+void GameCashTables::Init()
+{
+    InitRows(GameCashArray);
+}
 
-std::unique_ptr<BaseTable> GameCashTables::Create(const nlohmann::json& object) {
+std::unique_ptr<BaseTable> GameCashTables::Create(const nlohmann::json& object)
+{
     return TableJson::ReadContainer(object, "GameCashArray", &GameCashTables::GameCashArray);
 }

@@ -9,7 +9,8 @@
 #include "infra/TableContainer.h"
 
 // The rows of the file "Jsons/GameCashTable", in file order.
-class GameCashTables final : public TableContainer {
+class GameCashTables final : public TableContainer
+{
 public:
     static constexpr std::string_view TypeName = "GameCashTables";
 

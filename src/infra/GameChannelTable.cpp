@@ -2,7 +2,8 @@
 
 #include "infra/TableJson.h"
 
-void GameChannelTable::FromJson(const nlohmann::json& object) {
+void GameChannelTable::FromJson(const nlohmann::json& object)
+{
     TableJson::Read(object, "Id", Id);
     TableJson::Read(object, "ClientId", ClientId);
     TableJson::Read(object, "ClientToken", ClientToken);

@@ -8,7 +8,8 @@
 #include "infra/BaseTable.h"
 
 // A distribution channel; Discription names it.
-class GameChannelTable : public BaseTable {
+class GameChannelTable : public BaseTable
+{
 public:
     static constexpr std::string_view TypeName = "GameChannelTable";
 

@@ -2,8 +2,12 @@
 
 #include "infra/TableJson.h"
 
-void GameChannelTables::Init() { InitRows(GameChannelArray); }
+void GameChannelTables::Init()
+{
+    InitRows(GameChannelArray);
+}
 
-std::unique_ptr<BaseTable> GameChannelTables::Create(const nlohmann::json& object) {
+std::unique_ptr<BaseTable> GameChannelTables::Create(const nlohmann::json& object)
+{
     return TableJson::ReadContainer(object, "GameChannelArray", &GameChannelTables::GameChannelArray);
 }

@@ -9,7 +9,8 @@
 #include "infra/TableContainer.h"
 
 // The rows of the file "Jsons/GameChannelTable", in file order.
-class GameChannelTables final : public TableContainer {
+class GameChannelTables final : public TableContainer
+{
 public:
     static constexpr std::string_view TypeName = "GameChannelTables";
 

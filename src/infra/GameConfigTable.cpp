@@ -2,7 +2,8 @@
 
 #include "infra/TableJson.h"
 
-void GameConfigTable::FromJson(const nlohmann::json& object) {
+void GameConfigTable::FromJson(const nlohmann::json& object)
+{
     TableJson::Read(object, "Id", Id);
     TableJson::Read(object, "GameName", GameName);
     TableJson::Read(object, "System", System);

@@ -10,7 +10,8 @@
 // One service configuration of the build: the game's name, the system it targets (0 Android,
 // 1 iOS) and the ids of the rows it uses in the analysis, cash (advertising), channel and
 // play-time compliance tables.
-class GameConfigTable : public BaseTable {
+class GameConfigTable : public BaseTable
+{
 public:
     static constexpr std::string_view TypeName = "GameConfigTable";
 

@@ -9,7 +9,8 @@
 #include "infra/TableContainer.h"
 
 // The rows of the file "Jsons/GameConfigTable", in file order.
-class GameConfigTables final : public TableContainer {
+class GameConfigTables final : public TableContainer
+{
 public:
     static constexpr std::string_view TypeName = "GameConfigTables";
 

@@ -12,7 +12,8 @@
 
 #include "infra/AssetType.h"
 
-class IResourceMgr {
+class IResourceMgr
+{
 public:
     IResourceMgr() = default;
     IResourceMgr(const IResourceMgr&) = delete;
@@ -20,29 +21,28 @@ public:
     virtual ~IResourceMgr() = default;
 
     // The asset at `path` (without extension) of kind `type`, as a T; none when it is missing.
-    template <class T>
-    T* Load(std::string_view path, AssetType type) {
+    template <class T> T* Load(std::string_view path, AssetType type)
+    {
         return static_cast<T*>(LoadObject(path, type, typeid(T)));
     }
 
     // Asynchronous load; `callBack` receives the asset.
-    template <class T>
-    void LoadAsync(std::string_view path, AssetType type, std::function<void(T*)> callBack) {
+    template <class T> void LoadAsync(std::string_view path, AssetType type, std::function<void(T*)> callBack)
+    {
         LoadObjectAsync(path, type, typeid(T),
-                        callBack ? std::function<void(void*)>([cb = std::move(callBack)](void* asset) {
-                            cb(static_cast<T*>(asset));
-                        })
+                        callBack ? std::function<void(void*)>([cb = std::move(callBack)](void* asset)
+                                                              { cb(static_cast<T*>(asset)); })
                                  : std::function<void(void*)>{});
     }
 
     // Load by address from an asset catalogue.
     template <class T>
     void LoadAsset(std::string_view address, std::function<void(T*)> onComplete, bool autoUnload,
-                   std::function<void()> onFailed) {
+                   std::function<void()> onFailed)
+    {
         LoadObjectByAddress(address, typeid(T),
-                            onComplete ? std::function<void(void*)>([cb = std::move(onComplete)](void* asset) {
-                                cb(static_cast<T*>(asset));
-                            })
+                            onComplete ? std::function<void(void*)>([cb = std::move(onComplete)](void* asset)
+                                                                    { cb(static_cast<T*>(asset)); })
                                        : std::function<void(void*)>{},
                             autoUnload, std::move(onFailed));
     }

@@ -1,4 +1,8 @@
 #pragma once
 
 // Where assets come from: the game's shipped resources, or asset bundles (not supported).
-enum class LoadType { Resource = 0, AssetBundle = 1 };
+enum class LoadType
+{
+    Resource = 0,
+    AssetBundle = 1
+};

@@ -26,12 +26,14 @@
 #include "infra/Delegate.h"
 #include "infra/GlobalEnum.h"
 
-namespace engine {
+namespace engine
+{
 class Animator;
 class TextLabel;
-}  // namespace engine
+} // namespace engine
 
-class MyTools {
+class MyTools
+{
 public:
     // ---- callbacks ---------------------------------------------------------------------------
 
@@ -39,17 +41,22 @@ public:
     // three). A none callback does nothing. The subscriber list is the one at the moment of the
     // call: subscribers added or removed by a subscriber take effect from the next call.
     template <class... Args>
-        requires(sizeof...(Args) <= 3)
-    static void Notify(const Action<Args...>& action, std::type_identity_t<Args>... args) {
+    requires(sizeof...(Args) <= 3) static void Notify(const Action<Args...>& action,
+                                                      std::type_identity_t<Args>... args)
+    {
         if (!action) return;
+        // A copy: subscribers may change the list while it is being raised.
+        // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
         const auto subscribers = action.Subscribers();
-        for (const auto& subscriber : subscribers) Guarded(subscriber, args...);
+        for (const auto& subscriber : subscribers)
+            Guarded(subscriber, args...);
     }
 
     // The same for a single callback.
     template <class... Args>
-        requires(sizeof...(Args) <= 3)
-    static void Notify(const Delegate<void(Args...)>& action, std::type_identity_t<Args>... args) {
+    requires(sizeof...(Args) <= 3) static void Notify(const Delegate<void(Args...)>& action,
+                                                      std::type_identity_t<Args>... args)
+    {
         if (!action) return;
         Guarded(action, args...);
     }
@@ -57,15 +64,18 @@ public:
     // The same for an engine event: every subscriber under its own guard. The event's own rules
     // hold for subscribers added or removed meanwhile.
     template <class... Args>
-        requires(sizeof...(Args) <= 3)
-    static void Notify(engine::Event<Args...>& action, std::type_identity_t<Args>... args) {
-        action.ForEachSubscriber([&](const typename engine::Event<Args...>::Handler& handler) { Guarded(handler, args...); });
+    requires(sizeof...(Args) <= 3) static void Notify(engine::Event<Args...>& action,
+                                                      std::type_identity_t<Args>... args)
+    {
+        action.ForEachSubscriber([&](const typename engine::Event<Args...>::Handler& handler)
+                                 { Guarded(handler, args...); });
     }
 
     // The same for a plain function object.
     template <class... Args>
-        requires(sizeof...(Args) <= 3)
-    static void Notify(const std::function<void(Args...)>& action, std::type_identity_t<Args>... args) {
+    requires(sizeof...(Args) <= 3) static void Notify(const std::function<void(Args...)>& action,
+                                                      std::type_identity_t<Args>... args)
+    {
         if (!action) return;
         Guarded(action, args...);
     }
@@ -85,16 +95,16 @@ public:
     static void SetParentKeepScale(engine::Transform* self, engine::Transform* parent);
 
     // The object's T component, added when it has none.
-    template <class T>
-    static T* GetComponent(engine::GameObject* gameObject) {
+    template <class T> static T* GetComponent(engine::GameObject* gameObject)
+    {
         if (gameObject == nullptr) return nullptr;
         if (T* existing = gameObject->GetComponent<T>()) return existing;
         return &gameObject->AddComponent<T>();
     }
 
     // Destroys the object's T component, if it has one.
-    template <class T>
-    static void DeleteComponent(engine::GameObject* gameObject) {
+    template <class T> static void DeleteComponent(engine::GameObject* gameObject)
+    {
         if (gameObject == nullptr) return;
         if (T* component = gameObject->GetComponent<T>()) gameObject->GetScene().Destroy(component);
     }
@@ -119,7 +129,8 @@ public:
     // scrambling, so the scramble arguments change nothing.
     static engine::Tween DOText(engine::TextLabel* target, std::string content, float duration,
                                 Delegate<void()> finish, Delegate<void(std::string)> updateCallBack,
-                                bool richTextEnabled = true, int scrambleMode = 0, std::string_view scrambleChars = {});
+                                bool richTextEnabled = true, int scrambleMode = 0,
+                                std::string_view scrambleChars = {});
 
     // ---- time and text -----------------------------------------------------------------------
 
@@ -192,41 +203,47 @@ public:
 
     // Whether `key` is among the first `endIndex` + 1 elements; false when `endIndex` is
     // negative or past the end.
-    template <class T>
-    static bool IsContains(const std::vector<T>& array, const T& key, int endIndex) {
+    template <class T> static bool IsContains(const std::vector<T>& array, const T& key, int endIndex)
+    {
         if (endIndex < 0 || static_cast<std::size_t>(endIndex) >= array.size()) return false;
         auto end = array.begin() + endIndex + 1;
         return std::find(array.begin(), end, key) != end;
     }
 
     // Same count, and every element of each list is contained in the other.
-    template <class T>
-    static bool EqualList(const std::vector<T>& l1, const std::vector<T>& l2) {
+    template <class T> static bool EqualList(const std::vector<T>& l1, const std::vector<T>& l2)
+    {
         if (l1.size() != l2.size()) return false;
-        auto within = [](const std::vector<T>& a, const std::vector<T>& b) {
+        auto within = [](const std::vector<T>& a, const std::vector<T>& b)
+        {
             return std::all_of(a.begin(), a.end(),
                                [&b](const T& x) { return std::find(b.begin(), b.end(), x) != b.end(); });
         };
         return within(l1, l2) && within(l2, l1);
     }
 
-    template <class T>
-    static bool ListIsNullOrEmpty(const std::vector<T>* list) {
+    template <class T> static bool ListIsNullOrEmpty(const std::vector<T>* list)
+    {
         return list == nullptr || list->empty();
     }
-    template <class T>
-    static bool ListIsNullOrEmpty(const std::optional<std::vector<T>>& list) {
+    template <class T> static bool ListIsNullOrEmpty(const std::optional<std::vector<T>>& list)
+    {
         return !list || list->empty();
     }
 
 private:
-    template <class Callable, class... Given>
-    static void Guarded(const Callable& subscriber, Given&... args) {
-        try {
+    template <class Callable, class... Given> static void Guarded(const Callable& subscriber, Given&... args)
+    {
+        try
+        {
             subscriber(args...);
-        } catch (const std::exception& e) {
+        }
+        catch (const std::exception& e)
+        {
             ReportFailure(e.what());
-        } catch (...) {
+        }
+        catch (...)
+        {
             ReportFailure("unknown error");
         }
     }

@@ -2,10 +2,14 @@
 
 #include "infra/ResourcesLoader.h"
 
-IResourceMgr* ResourceMgr::GetManager(LoadType type) {
-    switch (type) {
-        case LoadType::Resource: return ResourcesLoader::Instance();
-        case LoadType::AssetBundle: return nullptr;
+IResourceMgr* ResourceMgr::GetManager(LoadType type)
+{
+    switch (type)
+    {
+    case LoadType::Resource:
+        return ResourcesLoader::Instance();
+    case LoadType::AssetBundle:
+        return nullptr;
     }
     return nullptr;
 }

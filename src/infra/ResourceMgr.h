@@ -3,7 +3,8 @@
 #include "infra/LoadType.h"
 
 // The asset source for a load type.
-class ResourceMgr {
+class ResourceMgr
+{
 public:
     // The shipped resources (ResourcesLoader) for Resource; none for AssetBundle, which the game
     // does not support.

@@ -8,36 +8,47 @@
 #include "engine/log/Log.h"
 #include "infra/TextAsset.h"
 
-void ResourcesLoader::Start() { GetGameObject().SetPersistent(true); }
+void ResourcesLoader::Start()
+{
+    GetGameObject().SetPersistent(true);
+}
 
-void* ResourcesLoader::LoadObject(std::string_view path, AssetType type, const std::type_info& as) {
+void* ResourcesLoader::LoadObject(std::string_view path, AssetType type, const std::type_info& as)
+{
     void* asset = nullptr;
-    switch (type) {
-        case AssetType::TextAsset:
-            if (as == typeid(TextAsset)) asset = LoadText(path);
-            break;
-        case AssetType::AudioClip:
-            if (as == typeid(engine::AudioClip)) asset = LoadClip(path);
-            break;
-        case AssetType::Prefab:
-            if (as == typeid(engine::GameObject)) asset = LoadPrefab(path);
-            break;
-        case AssetType::Atlas:
-        case AssetType::Sprite:
-        case AssetType::Shader:
-            // The game ships no pictures, atlases or shader assets: these are always missing.
-            break;
+    switch (type)
+    {
+    case AssetType::TextAsset:
+        if (as == typeid(TextAsset)) asset = LoadText(path);
+        break;
+    case AssetType::AudioClip:
+        if (as == typeid(engine::AudioClip)) asset = LoadClip(path);
+        break;
+    case AssetType::Prefab:
+        if (as == typeid(engine::GameObject)) asset = LoadPrefab(path);
+        break;
+    case AssetType::Atlas:
+    case AssetType::Sprite:
+    case AssetType::Shader:
+        // The game ships no pictures, atlases or shader assets: these are always missing.
+        break;
     }
     if (asset == nullptr) engine::Log::Error(std::string(path) + " load fail!");
     return asset;
 }
 
-void ResourcesLoader::LoadObjectAsync(std::string_view, AssetType, const std::type_info&, std::function<void(void*)>) {}
+void ResourcesLoader::LoadObjectAsync(std::string_view, AssetType, const std::type_info&,
+                                      std::function<void(void*)>)
+{
+}
 
-void ResourcesLoader::LoadObjectByAddress(std::string_view, const std::type_info&, std::function<void(void*)>, bool,
-                                          std::function<void()>) {}
+void ResourcesLoader::LoadObjectByAddress(std::string_view, const std::type_info&, std::function<void(void*)>,
+                                          bool, std::function<void()>)
+{
+}
 
-void* ResourcesLoader::LoadText(std::string_view path) {
+void* ResourcesLoader::LoadText(std::string_view path)
+{
     if (auto it = m_Texts.find(path); it != m_Texts.end()) return it->second.get();
     engine::Application* app = engine::Application::TryCurrent();
     if (app == nullptr) return nullptr;
@@ -49,7 +60,8 @@ void* ResourcesLoader::LoadText(std::string_view path) {
     return raw;
 }
 
-void* ResourcesLoader::LoadClip(std::string_view path) {
+void* ResourcesLoader::LoadClip(std::string_view path)
+{
     if (auto it = m_Clips.find(path); it != m_Clips.end()) return const_cast<void*>(it->second.get());
     engine::Application* app = engine::Application::TryCurrent();
     if (app == nullptr) return nullptr;
@@ -61,7 +73,8 @@ void* ResourcesLoader::LoadClip(std::string_view path) {
     return raw;
 }
 
-void* ResourcesLoader::LoadPrefab(std::string_view path) {
+void* ResourcesLoader::LoadPrefab(std::string_view path)
+{
     engine::Engine& engine = GetEngine();
     const engine::Template* templ = engine.Templates().Find(path);
     if (templ == nullptr) return nullptr;

@@ -17,7 +17,8 @@
 #include "infra/IResourceMgr.h"
 #include "infra/Singleton.h"
 
-class ResourcesLoader : public Singleton<ResourcesLoader>, public IResourceMgr {
+class ResourcesLoader : public Singleton<ResourcesLoader>, public IResourceMgr
+{
 public:
     // Read by no operation; the folder of the configuration tables.
     std::string m_BasePath = "Jsons/";
@@ -30,8 +31,9 @@ protected:
     // and the callbacks are never called.
     void LoadObjectAsync(std::string_view path, AssetType type, const std::type_info& as,
                          std::function<void(void*)> callBack) override;
-    void LoadObjectByAddress(std::string_view address, const std::type_info& as, std::function<void(void*)> onComplete,
-                             bool autoUnload, std::function<void()> onFailed) override;
+    void LoadObjectByAddress(std::string_view address, const std::type_info& as,
+                             std::function<void(void*)> onComplete, bool autoUnload,
+                             std::function<void()> onFailed) override;
 
 private:
     void* LoadText(std::string_view path);

@@ -21,12 +21,13 @@
 #include "engine/scene/Scene.h"
 #include "infra/SingletonScene.h"
 
-template <class T>
-class Singleton : public engine::Component {
+template <class T> class Singleton : public engine::Component
+{
 public:
     // The one live T, found or created; none after a T was destroyed, or when there is no
     // scene to look in.
-    static T* Instance() {
+    static T* Instance()
+    {
         if (IsDestoried.load(std::memory_order_acquire)) return nullptr;
         if (T* known = instance.load(std::memory_order_acquire)) return known;
         std::lock_guard lock(_lock);
@@ -35,9 +36,10 @@ public:
         engine::Scene* scene = SingletonScene::Current();
         if (scene == nullptr) return nullptr;
         T* found = scene->FindObjectOfType<T>(/*includeInactive=*/true);
-        if (found == nullptr) {
+        if (found == nullptr)
+        {
             engine::GameObject& object = scene->CreateGameObject(std::string(ObjectName()));
-            found = &object.AddComponent<T>();  // WakeUp runs here; it records the object
+            found = &object.AddComponent<T>(); // WakeUp runs here; it records the object
         }
         instance.store(found, std::memory_order_release);
         return found;
@@ -57,7 +59,8 @@ protected:
     Singleton() = default;
 
     // Runs when the object is created. Overrides call the base first.
-    virtual void WakeUp() {
+    virtual void WakeUp()
+    {
         if (!LoadSceneIsDestory) GetGameObject().SetPersistent(true);
         // The first T to wake is the one Instance hands out.
         T* expected = nullptr;
@@ -65,7 +68,8 @@ protected:
     }
 
     // Runs when the object is destroyed. Overrides call the base first.
-    virtual void TearDown() {
+    virtual void TearDown()
+    {
         std::lock_guard lock(_lock);
         IsDestoried.store(true, std::memory_order_release);
         T* self = static_cast<T*>(this);

@@ -13,12 +13,14 @@
 
 #include "engine/Engine.h"
 
-engine::Scene* SingletonScene::Current() {
+engine::Scene* SingletonScene::Current()
+{
     engine::Engine* current = engine::Engine::TryCurrent();
     return current ? &current->GetScene() : nullptr;
 }
 
-std::string_view SingletonScene::ShortName(const std::type_info& type) {
+std::string_view SingletonScene::ShortName(const std::type_info& type)
+{
     // Names are worked out once per type and kept for the process.
     static std::mutex lock;
     static std::unordered_map<std::type_index, std::string> names;
@@ -29,13 +31,13 @@ std::string_view SingletonScene::ShortName(const std::type_info& type) {
     std::string name = type.name();
 #if defined(__GNUG__)
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                     std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     if (status == 0 && demangled) name = demangled.get();
 #endif
     // "Outer::(anonymous namespace)::TimeMgr<int>" -> "TimeMgr"
     if (auto angle = name.find('<'); angle != std::string::npos) name.erase(angle);
     if (auto colon = name.rfind("::"); colon != std::string::npos) name.erase(0, colon + 2);
-    if (name.rfind("class ", 0) == 0) name.erase(0, 6);  // MSVC's spelling
+    if (name.rfind("class ", 0) == 0) name.erase(0, 6); // MSVC's spelling
     return names.emplace(type, std::move(name)).first->second;
 }

@@ -4,11 +4,13 @@
 #include <string_view>
 #include <typeinfo>
 
-namespace engine {
+namespace engine
+{
 class Scene;
 }
 
-class SingletonScene {
+class SingletonScene
+{
 public:
     static engine::Scene* Current();
     // A type's name without namespaces and template arguments ("TimeMgr").

@@ -3,12 +3,14 @@
 #include "infra/TableJson.h"
 #include "infra/TableKind.h"
 
-const TableKind& TableConfig::Kind() {
+const TableKind& TableConfig::Kind()
+{
     static const TableKind kind{TypeName, &TableConfig::Create};
     return kind;
 }
 
-std::unique_ptr<BaseTable> TableConfig::Create(const nlohmann::json& object) {
+std::unique_ptr<BaseTable> TableConfig::Create(const nlohmann::json& object)
+{
     auto config = std::make_unique<TableConfig>();
     TableJson::Read(object, "Id", config->Id);
     TableJson::Read(object, "tables", config->tables);

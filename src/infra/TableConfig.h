@@ -11,7 +11,8 @@
 struct TableKind;
 
 // The table list "Jsons/TableConfig": the row types to load, in load order.
-class TableConfig : public BaseTable {
+class TableConfig : public BaseTable
+{
 public:
     static constexpr std::string_view TypeName = "TableConfig";
 

@@ -13,9 +13,11 @@
 
 #include "infra/BaseTable.h"
 
-class TableJson {
+class TableJson
+{
 public:
-    class FormatError : public std::runtime_error {
+    class FormatError : public std::runtime_error
+    {
     public:
         using std::runtime_error::runtime_error;
     };
@@ -28,13 +30,15 @@ public:
     // The row array of a container file: every element must be an object; each is read by
     // Row::FromJson. An absent array gives no rows.
     template <class Row>
-    static void ReadRows(const nlohmann::json& object, std::string_view key, std::vector<Row>& rows) {
+    static void ReadRows(const nlohmann::json& object, std::string_view key, std::vector<Row>& rows)
+    {
         const nlohmann::json* array = Find(object, key);
         if (array == nullptr) return;
         if (!array->is_array()) throw FormatError(std::string(key) + " is not an array");
         rows.clear();
         rows.reserve(array->size());
-        for (const auto& element : *array) {
+        for (const auto& element : *array)
+        {
             RequireObject(element, key);
             Row row;
             row.FromJson(element);
@@ -45,7 +49,8 @@ public:
     // A container from its file's object: its own optional "Id" and the row array `key`.
     template <class Container, class Row>
     static std::unique_ptr<BaseTable> ReadContainer(const nlohmann::json& object, std::string_view key,
-                                                    std::vector<Row> Container::*rows) {
+                                                    std::vector<Row> Container::*rows)
+    {
         auto container = std::make_unique<Container>();
         Read(object, "Id", container->Id);
         ReadRows(object, key, (*container).*rows);

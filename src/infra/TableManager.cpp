@@ -11,23 +11,29 @@
 #include "infra/TableConfig.h"
 #include "infra/TextAsset.h"
 
-namespace {
+namespace
+{
 
 // Parses one table file as `kind`; none when the text is not JSON, is null, is not an object
 // or does not describe that kind.
-std::unique_ptr<BaseTable> Parse(const TableKind& kind, const std::string& text) {
+std::unique_ptr<BaseTable> Parse(const TableKind& kind, const std::string& text)
+{
     nlohmann::json document = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (document.is_discarded() || !document.is_object()) return nullptr;
-    try {
+    try
+    {
         return kind.Create(document);
-    } catch (const std::exception&) {
+    }
+    catch (const std::exception&)
+    {
         return nullptr;
     }
 }
 
-}  // namespace
+} // namespace
 
-void TableManager::Init() {
+void TableManager::Init()
+{
     if (m_Init) return;
     m_Init = true;
 
@@ -36,7 +42,8 @@ void TableManager::Init() {
     if (!configText || configText->empty()) return;
 
     std::unique_ptr<BaseTable> parsed = Parse(TableConfig::Kind(), *configText);
-    if (!parsed) {
+    if (!parsed)
+    {
         engine::Log::Error("Config 初始化失败！");
         return;
     }
@@ -44,24 +51,29 @@ void TableManager::Init() {
     const BaseTable& stored = *allTables.emplace(&TableConfig::Kind(), std::move(parsed)).first->second;
     const std::vector<std::string>& tables = static_cast<const TableConfig&>(stored).tables;
 
-    for (const std::string& name : tables) {
+    for (const std::string& name : tables)
+    {
         const TableKind* kind = TableRegistry::Find(name + "s");
-        if (kind == nullptr) {
-            engine::Log::Error(name + " 类型转换异常，找不到对应的类！-->" + name);
+        if (kind == nullptr)
+        {
+            engine::Log::Error(std::string(name).append(" 类型转换异常，找不到对应的类！-->").append(name));
             return;
         }
         // A row type listed twice would replace rows that callers may already hold.
-        if (allTables.contains(kind)) {
+        if (allTables.contains(kind))
+        {
             engine::Log::Error(name + " 表重复配置，初始化失败！");
             return;
         }
         std::optional<std::string> text = ReadText(std::string(PathConfig::JSONCONFIG) + name);
-        if (!text) {
+        if (!text)
+        {
             engine::Log::Error(name + " 初始化失败！");
             return;
         }
         std::unique_ptr<BaseTable> table = Parse(*kind, *text);
-        if (!table) {
+        if (!table)
+        {
             engine::Log::Error(std::string(kind->Name) + " 反序列化失败！");
             return;
         }
@@ -70,12 +82,14 @@ void TableManager::Init() {
     }
 }
 
-const BaseTable* TableManager::Find(const TableKind* kind) const {
+const BaseTable* TableManager::Find(const TableKind* kind) const
+{
     auto it = allTables.find(kind);
     return it == allTables.end() ? nullptr : it->second.get();
 }
 
-std::optional<std::string> TableManager::ReadText(const std::string& path) const {
+std::optional<std::string> TableManager::ReadText(const std::string& path) const
+{
     if (m_TextSource) return m_TextSource(path);
     IResourceMgr* resources = ResourceMgr::GetManager(LoadType::Resource);
     if (resources == nullptr) return std::nullopt;
@@ -84,10 +98,12 @@ std::optional<std::string> TableManager::ReadText(const std::string& path) const
     return asset->text;
 }
 
-void TableManager::LogNoSuchType(std::string_view typeName) {
+void TableManager::LogNoSuchType(std::string_view typeName)
+{
     engine::Log::Error(std::string(" 没有此类型的Table：").append(typeName));
 }
 
-void TableManager::LogIdNotFound(const TableKind& kind, std::int32_t id) {
+void TableManager::LogIdNotFound(const TableKind& kind, std::int32_t id)
+{
     engine::Log::Error(std::string(kind.Name) + "表没有找到 Id：" + std::to_string(id));
 }

@@ -22,7 +22,8 @@
 #include "infra/TableKind.h"
 #include "infra/TableRegistry.h"
 
-class TableManager : public Singleton<TableManager> {
+class TableManager : public Singleton<TableManager>
+{
 public:
     // Reads the text resource at a path without extension; none when it does not exist.
     using TextSource = std::function<std::optional<std::string>(const std::string& path)>;
@@ -32,11 +33,12 @@ public:
     void Init();
 
     // The rows of the container of row type T, in file order; none when it was not loaded.
-    template <class T>
-    std::optional<std::vector<const T*>> GetTables() const {
+    template <class T> std::optional<std::vector<const T*>> GetTables() const
+    {
         static_assert(std::is_base_of_v<BaseTable, T>, "tables are looked up by their row type");
         const TableKind* kind = GetType<T>();
-        if (kind == nullptr) {
+        if (kind == nullptr)
+        {
             LogNoSuchType(T::TypeName);
             return std::nullopt;
         }
@@ -44,7 +46,8 @@ public:
         if (container == nullptr) return std::nullopt;
         std::vector<const T*> rows;
         rows.reserve(container->DataArray.size());
-        for (const BaseTable* row : container->DataArray) {
+        for (const BaseTable* row : container->DataArray)
+        {
             if (const auto* typed = dynamic_cast<const T*>(row)) rows.push_back(typed);
         }
         return rows;
@@ -52,13 +55,14 @@ public:
 
     // The first row of the container of row type T whose Id is `id`; none when the container
     // was not loaded (silently) or has no such row (logged).
-    template <class T>
-    const T* GetTableById(std::int32_t id) const {
+    template <class T> const T* GetTableById(std::int32_t id) const
+    {
         static_assert(std::is_base_of_v<BaseTable, T>, "tables are looked up by their row type");
         const TableKind* kind = GetType<T>();
         const BaseTable* container = kind ? Find(kind) : nullptr;
         if (container == nullptr) return nullptr;
-        for (const BaseTable* row : container->DataArray) {
+        for (const BaseTable* row : container->DataArray)
+        {
             if (row->Id == id) return dynamic_cast<const T*>(row);
         }
         LogIdNotFound(*kind, id);
@@ -66,8 +70,8 @@ public:
     }
 
     // The container kind of row type T (the kind named T + "s"), or none.
-    template <class T>
-    static const TableKind* GetType() {
+    template <class T> static const TableKind* GetType()
+    {
         return TableRegistry::Find(std::string(T::TypeName) + "s");
     }
 

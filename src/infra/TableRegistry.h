@@ -6,7 +6,8 @@
 
 // The container kinds the loader knows, by container name ("GameConfigTables", ...). The
 // container of a row type is always the row type's name followed by "s".
-class TableRegistry {
+class TableRegistry
+{
 public:
     // The container kind of that name, or none.
     static const TableKind* Find(std::string_view containerName);

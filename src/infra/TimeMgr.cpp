@@ -8,22 +8,25 @@
 #include "engine/time/Time.h"
 #include "infra/MyTools.h"
 
-namespace {
+namespace
+{
 // A task is due when the time left is zero or less, give or take a thousandth of a step: the
 // fixed step is not exact in binary (0.02 is 0.0199999995... as a float), and without this
 // margin a delay of exactly 50 steps would fire on the 51st.
 constexpr double DueMargin = 1e-3;
-}  // namespace
+} // namespace
 
 TimeMgr::TimeMgr() : m_MainThread(std::this_thread::get_id()) {}
 
-void TimeMgr::WakeUp() {
+void TimeMgr::WakeUp()
+{
     Singleton<TimeMgr>::WakeUp();
     // The scheduler outlives scene loads whatever LoadSceneIsDestory says.
     GetGameObject().SetPersistent(true);
 }
 
-void TimeMgr::TearDown() {
+void TimeMgr::TearDown()
+{
     Singleton<TimeMgr>::TearDown();
     taskList.reset();
     willRemove.reset();
@@ -32,63 +35,87 @@ void TimeMgr::TearDown() {
     m_HasRequests.store(false, std::memory_order_relaxed);
 }
 
-void TimeMgr::FixedUpdate() { Tick(GetTime().FixedDeltaTime()); }
+void TimeMgr::FixedUpdate()
+{
+    Tick(GetTime().FixedDeltaTime());
+}
 
 // ---- requests from other threads -------------------------------------------------------------
 
-void TimeMgr::Queue(Request request) {
+void TimeMgr::Queue(Request request)
+{
     std::lock_guard lock(m_RequestLock);
     m_Requests.push_back(std::move(request));
     m_HasRequests.store(true, std::memory_order_release);
 }
 
-void TimeMgr::ApplyRequests() {
+void TimeMgr::ApplyRequests()
+{
     {
         std::lock_guard lock(m_RequestLock);
         m_TakenRequests.swap(m_Requests);
         m_HasRequests.store(false, std::memory_order_relaxed);
     }
-    for (Request& request : m_TakenRequests) {
-        switch (request.kind) {
-            case Request::Kind::Add: AddNow(std::move(request.task)); break;
-            case Request::Kind::Remove: RemoveNow(request.callback); break;
-            case Request::Kind::Pause: SetPausedNow(request.callback, true); break;
-            case Request::Kind::Resume: SetPausedNow(request.callback, false); break;
-            case Request::Kind::Clear: ClearNow(); break;
+    for (Request& request : m_TakenRequests)
+    {
+        switch (request.kind)
+        {
+        case Request::Kind::Add:
+            AddNow(std::move(request.task));
+            break;
+        case Request::Kind::Remove:
+            RemoveNow(request.callback);
+            break;
+        case Request::Kind::Pause:
+            SetPausedNow(request.callback, true);
+            break;
+        case Request::Kind::Resume:
+            SetPausedNow(request.callback, false);
+            break;
+        case Request::Kind::Clear:
+            ClearNow();
+            break;
         }
-        if (!taskList) break;  // a callback run by an added task destroyed the scheduler
+        if (!taskList) break; // a callback run by an added task destroyed the scheduler
     }
     m_TakenRequests.clear();
 }
 
 // ---- operations ------------------------------------------------------------------------------
 
-void TimeMgr::AddTask(float timeDelay, bool repeat, CallBack timeTaskCallback, bool excuteNow) {
+void TimeMgr::AddTask(float timeDelay, bool repeat, CallBack timeTaskCallback, bool excuteNow)
+{
     AddTask(std::make_shared<TimeTask>(timeDelay, repeat, std::move(timeTaskCallback), excuteNow));
 }
 
-void TimeMgr::AddTask(std::shared_ptr<TimeTask> taskToAdd) {
+void TimeMgr::AddTask(std::shared_ptr<TimeTask> taskToAdd)
+{
     if (!taskToAdd) return;
-    if (!OnMainThread()) {
+    if (!OnMainThread())
+    {
         Queue({Request::Kind::Add, std::move(taskToAdd), {}});
         return;
     }
     AddNow(std::move(taskToAdd));
 }
 
-bool TimeMgr::ContainsTask(const CallBack& action) const {
-    if (!OnMainThread()) {
-        engine::Log::Error("TimeMgr::ContainsTask was called off the main loop's thread; it answers false there");
+bool TimeMgr::ContainsTask(const CallBack& action) const
+{
+    if (!OnMainThread())
+    {
+        engine::Log::Error(
+            "TimeMgr::ContainsTask was called off the main loop's thread; it answers false there");
         return false;
     }
     if (!taskList || taskList->empty() || !action) return false;
-    return std::any_of(taskList->begin(), taskList->end(), [&](const Entry& e) {
-        return !e.removed && e.task->timeTaskCallBack() == action;
-    });
+    return std::any_of(taskList->begin(), taskList->end(),
+                       [&](const Entry& e) { return !e.removed && e.task->timeTaskCallBack() == action; });
 }
 
-bool TimeMgr::RemoveTask(const CallBack& taskToRemove) {
-    if (!OnMainThread()) {
+bool TimeMgr::RemoveTask(const CallBack& taskToRemove)
+{
+    if (!OnMainThread())
+    {
         if (!taskToRemove) return false;
         Queue({Request::Kind::Remove, nullptr, taskToRemove});
         return true;
@@ -96,8 +123,10 @@ bool TimeMgr::RemoveTask(const CallBack& taskToRemove) {
     return RemoveNow(taskToRemove);
 }
 
-bool TimeMgr::PauseTask(const CallBack& taskToRemove) {
-    if (!OnMainThread()) {
+bool TimeMgr::PauseTask(const CallBack& taskToRemove)
+{
+    if (!OnMainThread())
+    {
         if (!taskToRemove) return false;
         Queue({Request::Kind::Pause, nullptr, taskToRemove});
         return true;
@@ -105,8 +134,10 @@ bool TimeMgr::PauseTask(const CallBack& taskToRemove) {
     return SetPausedNow(taskToRemove, true);
 }
 
-bool TimeMgr::ResumeTask(const CallBack& taskToRemove) {
-    if (!OnMainThread()) {
+bool TimeMgr::ResumeTask(const CallBack& taskToRemove)
+{
+    if (!OnMainThread())
+    {
         if (!taskToRemove) return false;
         Queue({Request::Kind::Resume, nullptr, taskToRemove});
         return true;
@@ -114,15 +145,18 @@ bool TimeMgr::ResumeTask(const CallBack& taskToRemove) {
     return SetPausedNow(taskToRemove, false);
 }
 
-void TimeMgr::ClearAllTask() {
-    if (!OnMainThread()) {
+void TimeMgr::ClearAllTask()
+{
+    if (!OnMainThread())
+    {
         Queue({Request::Kind::Clear, nullptr, {}});
         return;
     }
     ClearNow();
 }
 
-std::size_t TimeMgr::TaskCount() const {
+std::size_t TimeMgr::TaskCount() const
+{
     if (!taskList) return 0;
     return static_cast<std::size_t>(
         std::count_if(taskList->begin(), taskList->end(), [](const Entry& e) { return !e.removed; }));
@@ -130,7 +164,8 @@ std::size_t TimeMgr::TaskCount() const {
 
 // ---- the list, on the main loop --------------------------------------------------------------
 
-void TimeMgr::AddNow(std::shared_ptr<TimeTask> task) {
+void TimeMgr::AddNow(std::shared_ptr<TimeTask> task)
+{
     if (!taskList) return;
     const bool present = std::any_of(taskList->begin(), taskList->end(),
                                      [&](const Entry& e) { return !e.removed && e.task == task; });
@@ -139,15 +174,18 @@ void TimeMgr::AddNow(std::shared_ptr<TimeTask> task) {
     if (task->executeNow()) MyTools::Notify(CallBack(task->timeTaskCallBack()));
 }
 
-TimeMgr::Entry* TimeMgr::FindEntry(const CallBack& action) {
+TimeMgr::Entry* TimeMgr::FindEntry(const CallBack& action)
+{
     if (!taskList || taskList->empty() || !action) return nullptr;
-    for (Entry& e : *taskList) {
+    for (Entry& e : *taskList)
+    {
         if (!e.removed && e.task->timeTaskCallBack() == action) return &e;
     }
     return nullptr;
 }
 
-bool TimeMgr::RemoveNow(const CallBack& action) {
+bool TimeMgr::RemoveNow(const CallBack& action)
+{
     Entry* entry = FindEntry(action);
     if (entry == nullptr) return false;
     // During a tick the walk holds indices into the list, so the entry is only marked here.
@@ -156,10 +194,12 @@ bool TimeMgr::RemoveNow(const CallBack& action) {
     return true;
 }
 
-bool TimeMgr::SetPausedNow(const CallBack& action, bool paused) {
+bool TimeMgr::SetPausedNow(const CallBack& action, bool paused)
+{
     if (!taskList || taskList->empty() || !action) return false;
     Entry* entry = FindEntry(action);
-    if (entry == nullptr) {
+    if (entry == nullptr)
+    {
         engine::Log::Error(paused ? "没有找到该任务，暂停失败" : "没有找到该任务，继续失败");
         return false;
     }
@@ -167,25 +207,33 @@ bool TimeMgr::SetPausedNow(const CallBack& action, bool paused) {
     return true;
 }
 
-void TimeMgr::ClearNow() {
+void TimeMgr::ClearNow()
+{
     if (!taskList) return;
-    if (m_Ticking) {
-        for (Entry& e : *taskList) e.removed = true;
-    } else {
+    if (m_Ticking)
+    {
+        for (Entry& e : *taskList)
+            e.removed = true;
+    }
+    else
+    {
         taskList->clear();
     }
 }
 
-void TimeMgr::EraseRemoved() {
+void TimeMgr::EraseRemoved()
+{
     if (taskList) std::erase_if(*taskList, [](const Entry& e) { return e.removed; });
 }
 
 // ---- the tick --------------------------------------------------------------------------------
 
-void TimeMgr::Tick(float deltaTime) {
+void TimeMgr::Tick(float deltaTime)
+{
     if (!taskList) return;
     m_MainThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
-    if (m_HasRequests.load(std::memory_order_acquire)) {
+    if (m_HasRequests.load(std::memory_order_acquire))
+    {
         ApplyRequests();
         if (!taskList) return;
     }
@@ -195,22 +243,27 @@ void TimeMgr::Tick(float deltaTime) {
     m_Ticking = true;
     // By index: a task added by a callback during the walk is visited in this tick. Entries
     // are only marked while the walk runs, so every index keeps naming the same task.
-    for (std::size_t i = 0; i < taskList->size(); ++i) {
+    for (std::size_t i = 0; i < taskList->size(); ++i)
+    {
         if ((*taskList)[i].removed) continue;
-        std::shared_ptr<TimeTask> task = (*taskList)[i].task;  // alive while its callback runs
+        std::shared_ptr<TimeTask> task = (*taskList)[i].task; // alive while its callback runs
         if (task->_pause) continue;
         task->_timeDelay -= static_cast<double>(deltaTime);
         if (task->_timeDelay > due) continue;
 
         MyTools::Notify(CallBack(task->_timeTaskCallBack));
-        if (!taskList) return;  // the callback destroyed the scheduler
+        if (!taskList) return; // the callback destroyed the scheduler
 
-        if (!task->_repeat) {
-            if (!(*taskList)[i].removed) {
+        if (!task->_repeat)
+        {
+            if (!(*taskList)[i].removed)
+            {
                 (*taskList)[i].removed = true;
                 willRemove->push_back(task);
             }
-        } else {
+        }
+        else
+        {
             task->_timeDelay = task->_timeDelayOnly;
         }
     }

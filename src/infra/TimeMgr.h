@@ -8,12 +8,12 @@
 //
 // Calls from other threads. The advertising SDK reports a rewarded video on its own thread and
 // hands the result to the scheduler from there. Such calls never touch the task list: every
-// change asked for off the main loop's thread (the thread that ticks) (AddTask, RemoveTask, PauseTask, ResumeTask,
-// ClearAllTask) is put, under a mutex, on a request queue, and the tick applies the queued
-// requests in order before it counts down. A queued AddTask with executeNow runs its callback
-// then, on the main loop. RemoveTask, PauseTask and ResumeTask called off the main loop answer
-// true ("queued"); whether they matched is decided (and a miss logged) at the tick.
-// ContainsTask cannot be answered off the main loop and says false there, with an error.
+// change asked for off the main loop's thread (the thread that ticks) - AddTask, RemoveTask,
+// PauseTask, ResumeTask, ClearAllTask - is put, under a mutex, on a request queue, and the tick
+// applies the queued requests in order before it counts down. A queued AddTask with executeNow
+// runs its callback then, on the main loop. RemoveTask, PauseTask and ResumeTask called off the
+// main loop answer true ("queued"); whether they matched is decided (and a miss logged) at the
+// tick. ContainsTask cannot be answered off the main loop and says false there, with an error.
 //
 // The tick itself takes no lock unless requests are waiting: it reads one atomic flag, set by
 // the requesting thread after it queued (release) and read by the tick (acquire) before it
@@ -29,7 +29,8 @@
 #include "infra/Singleton.h"
 #include "infra/TimeTask.h"
 
-class TimeMgr : public Singleton<TimeMgr> {
+class TimeMgr : public Singleton<TimeMgr>
+{
 public:
     using CallBack = TimeTask::CallBack;
 
@@ -64,13 +65,22 @@ protected:
     void FixedUpdate() override;
 
 private:
-    struct Entry {
+    struct Entry
+    {
         std::shared_ptr<TimeTask> task;
-        bool removed = false;  // taken out during a tick; erased when the tick ends
+        bool removed = false; // taken out during a tick; erased when the tick ends
     };
 
-    struct Request {
-        enum class Kind { Add, Remove, Pause, Resume, Clear };
+    struct Request
+    {
+        enum class Kind
+        {
+            Add,
+            Remove,
+            Pause,
+            Resume,
+            Clear
+        };
         Kind kind;
         std::shared_ptr<TimeTask> task;
         CallBack callback;
@@ -78,7 +88,10 @@ private:
 
     // The main loop's thread is the one that ticks (before the first tick: the one that made
     // the scheduler). Another thread never finds its own id here, so it always queues.
-    bool OnMainThread() const { return std::this_thread::get_id() == m_MainThread.load(std::memory_order_relaxed); }
+    bool OnMainThread() const
+    {
+        return std::this_thread::get_id() == m_MainThread.load(std::memory_order_relaxed);
+    }
     void Queue(Request request);
     void ApplyRequests();
 
@@ -96,7 +109,7 @@ private:
 
     std::atomic<std::thread::id> m_MainThread;
     std::mutex m_RequestLock;
-    std::vector<Request> m_Requests;        // guarded by m_RequestLock
-    std::vector<Request> m_TakenRequests;   // main loop only
+    std::vector<Request> m_Requests;      // guarded by m_RequestLock
+    std::vector<Request> m_TakenRequests; // main loop only
     std::atomic<bool> m_HasRequests{false};
 };

@@ -4,7 +4,8 @@
 
 class TimeMgr;
 
-class TimeTask {
+class TimeTask
+{
 public:
     using CallBack = Delegate<void()>;
 

@@ -2,7 +2,8 @@
 
 #include "infra/TableJson.h"
 
-void UmengEventsTable::FromJson(const nlohmann::json& object) {
+void UmengEventsTable::FromJson(const nlohmann::json& object)
+{
     TableJson::Read(object, "Id", Id);
     TableJson::Read(object, "Level", Level);
     TableJson::Read(object, "EventId", EventId);

@@ -8,7 +8,8 @@
 #include "infra/BaseTable.h"
 
 // Analytics event names by level (loaded when listed; the game reads none of it).
-class UmengEventsTable : public BaseTable {
+class UmengEventsTable : public BaseTable
+{
 public:
     static constexpr std::string_view TypeName = "UmengEventsTable";
 

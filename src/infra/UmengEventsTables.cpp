@@ -2,8 +2,12 @@
 
 #include "infra/TableJson.h"
 
-void UmengEventsTables::Init() { InitRows(UmengEventsArray); }
+void UmengEventsTables::Init()
+{
+    InitRows(UmengEventsArray);
+}
 
-std::unique_ptr<BaseTable> UmengEventsTables::Create(const nlohmann::json& object) {
+std::unique_ptr<BaseTable> UmengEventsTables::Create(const nlohmann::json& object)
+{
     return TableJson::ReadContainer(object, "UmengEventsArray", &UmengEventsTables::UmengEventsArray);
 }

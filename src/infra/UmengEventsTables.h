@@ -5,11 +5,12 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "infra/UmengEventsTable.h"
 #include "infra/TableContainer.h"
+#include "infra/UmengEventsTable.h"
 
 // The rows of the file "Jsons/UmengEventsTable", in file order.
-class UmengEventsTables final : public TableContainer {
+class UmengEventsTables final : public TableContainer
+{
 public:
     static constexpr std::string_view TypeName = "UmengEventsTables";
 

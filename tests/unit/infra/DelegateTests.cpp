@@ -10,9 +10,11 @@
 #include "infra/Delegate.h"
 #include "infra/MyTools.h"
 
-namespace {
+namespace
+{
 
-struct Listener {
+struct Listener
+{
     std::vector<std::string>* calls;
     std::string name;
     void OnPing() { calls->push_back(name + ".ping"); }
@@ -20,17 +22,32 @@ struct Listener {
     void OnValue(int v) { calls->push_back(name + "=" + std::to_string(v)); }
 };
 
-struct Base1 { virtual ~Base1() = default; int a = 0; };
-struct Base2 { virtual ~Base2() = default; int b = 0; void Hit() {} };
-struct Both : Base1, Base2 {};
+struct Base1
+{
+    virtual ~Base1() = default;
+    int a = 0;
+};
+struct Base2
+{
+    virtual ~Base2() = default;
+    int b = 0;
+    void Hit() {}
+};
+struct Both : Base1, Base2
+{
+};
 
 int freeCalls = 0;
-void FreeTick() { ++freeCalls; }
+void FreeTick()
+{
+    ++freeCalls;
+}
 void OtherTick() {}
 
-}  // namespace
+} // namespace
 
-TEST(Delegate, IdentityIsTargetAndFunction) {
+TEST(Delegate, IdentityIsTargetAndFunction)
+{
     std::vector<std::string> calls;
     Listener a{&calls, "a"};
     Listener b{&calls, "b"};
@@ -38,7 +55,8 @@ TEST(Delegate, IdentityIsTargetAndFunction) {
     Delegate<void()> fromLambda{lambda};
     Delegate<void()> copyOfLambda = fromLambda;
 
-    struct Case {
+    struct Case
+    {
         const char* what;
         Delegate<void()> x;
         Delegate<void()> y;
@@ -55,7 +73,8 @@ TEST(Delegate, IdentityIsTargetAndFunction) {
         {"none and none", nullptr, Delegate<void()>{}, true},
         {"none and a function", nullptr, {&FreeTick}, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.x == c.y, c.equal) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(c.x == c.y, c.equal) << c.what;
 
     // The object is the object, whichever base the pointer was taken through.
     Both both;
@@ -65,7 +84,8 @@ TEST(Delegate, IdentityIsTargetAndFunction) {
     EXPECT_EQ(viaBase.Target(), static_cast<const void*>(&both));
 }
 
-TEST(Delegate, CallsItsTarget) {
+TEST(Delegate, CallsItsTarget)
+{
     std::vector<std::string> calls;
     Listener a{&calls, "a"};
     Delegate<void(int)> value{&a, &Listener::OnValue};
@@ -79,7 +99,8 @@ TEST(Delegate, CallsItsTarget) {
     EXPECT_FALSE(noTarget);
 }
 
-TEST(Action, UnsubscribeRemovesTheLatestEqualSubscription) {
+TEST(Action, UnsubscribeRemovesTheLatestEqualSubscription)
+{
     std::vector<std::string> calls;
     Listener a{&calls, "a"};
     Listener b{&calls, "b"};
@@ -98,7 +119,8 @@ TEST(Action, UnsubscribeRemovesTheLatestEqualSubscription) {
     EXPECT_TRUE(action == nullptr);
 }
 
-TEST(Notify, AFailingSubscriberIsLoggedAndTheOthersStillRun) {
+TEST(Notify, AFailingSubscriberIsLoggedAndTheOthersStillRun)
+{
     engine::LogCapture log;
     std::vector<int> seen;
     Action<int, std::string, double> action;
@@ -113,14 +135,16 @@ TEST(Notify, AFailingSubscriberIsLoggedAndTheOthersStillRun) {
     EXPECT_EQ(log.Entries()[0].Message, "action通知异常-->broken subscriber");
 }
 
-TEST(Notify, EveryArityAndNoneCallbacks) {
+TEST(Notify, EveryArityAndNoneCallbacks)
+{
     engine::LogCapture log;
     int total = 0;
     MyTools::Notify(Action<>{[&] { total += 1; }});
     MyTools::Notify(Action<int>{[&](int a) { total += a; }}, 10);
     MyTools::Notify(Action<int, int>{[&](int a, int b) { total += a * b; }}, 10, 10);
-    MyTools::Notify(Delegate<void(int, int, int)>{[&](int a, int b, int c) { total += a + b + c; }}, 1000, 0, 0);
-    MyTools::Notify(Delegate<void()>{[] { throw 42; }});  // not a std::exception
+    MyTools::Notify(Delegate<void(int, int, int)>{[&](int a, int b, int c) { total += a + b + c; }}, 1000, 0,
+                    0);
+    MyTools::Notify(Delegate<void()>{[] { throw 42; }}); // not a std::exception
 
     MyTools::Notify(Action<int>{}, 5);
     MyTools::Notify(Delegate<void()>{});
@@ -130,14 +154,16 @@ TEST(Notify, EveryArityAndNoneCallbacks) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
 }
 
-TEST(Notify, SubscribersChangedDuringTheCallTakeEffectNextTime) {
+TEST(Notify, SubscribersChangedDuringTheCallTakeEffectNextTime)
+{
     std::vector<std::string> calls;
     Action<> action;
     Delegate<void()> second = [&] { calls.push_back("second"); };
-    action += [&] {
+    action += [&]
+    {
         calls.push_back("first");
-        action -= second;                                   // still called this time
-        action += [&] { calls.push_back("added"); };        // called from the next time
+        action -= second;                            // still called this time
+        action += [&] { calls.push_back("added"); }; // called from the next time
     };
     action += second;
     MyTools::Notify(action);
@@ -145,7 +171,8 @@ TEST(Notify, SubscribersChangedDuringTheCallTakeEffectNextTime) {
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "first", "added"}));
 }
 
-TEST(Notify, EngineEventsAndFunctionsAreGuardedToo) {
+TEST(Notify, EngineEventsAndFunctionsAreGuardedToo)
+{
     engine::LogCapture log;
     engine::Event<int> event;
     std::vector<int> seen;

@@ -10,43 +10,42 @@
 #include "engine/render/TextLabel.h"
 #include "infra/MyTools.h"
 
-TEST(MyToolsText, TimeFormats) {
-    struct Case {
+TEST(MyToolsText, TimeFormats)
+{
+    struct Case
+    {
         float seconds;
         const char* hour;
         const char* minuteSecond;
         const char* minutes;
     };
     const Case cases[] = {
-        {0.0f, "00:00:00", "00 : 00", "00"},
-        {59.9f, "00:00:59", "00 : 59", "00"},
-        {61.0f, "00:01:01", "01 : 01", "01"},
-        {3599.0f, "00:59:59", "59 : 59", "59"},
-        {3600.0f, "01:00:00", "60 : 00", "60"},
-        {6000.0f, "01:40:00", "100 : 00", "100"},
-        {360000.0f, "100:00:00", "6000 : 00", "6000"},
-        {-5.0f, "00:00:00", "00 : 00", "00"},
+        {0.0f, "00:00:00", "00 : 00", "00"},           {59.9f, "00:00:59", "00 : 59", "00"},
+        {61.0f, "00:01:01", "01 : 01", "01"},          {3599.0f, "00:59:59", "59 : 59", "59"},
+        {3600.0f, "01:00:00", "60 : 00", "60"},        {6000.0f, "01:40:00", "100 : 00", "100"},
+        {360000.0f, "100:00:00", "6000 : 00", "6000"}, {-5.0f, "00:00:00", "00 : 00", "00"},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         EXPECT_EQ(MyTools::GetTimeHour(c.seconds), c.hour) << c.seconds;
         EXPECT_EQ(MyTools::GetTime(c.seconds), c.minuteSecond) << c.seconds;
         EXPECT_EQ(MyTools::GetTimeMinute(c.seconds), c.minutes) << c.seconds;
     }
 }
 
-TEST(MyToolsText, DescribeTextAndPaths) {
-    struct Case {
+TEST(MyToolsText, DescribeTextAndPaths)
+{
+    struct Case
+    {
         const char* des;
         const char* result;
     };
     const Case cases[] = {
-        {"还剩{0}次", "还剩3次"},
-        {"no braces", "no braces"},
-        {"{0}", "3"},
-        {"a{0}b}c}d", "a3b"},
-        {"open {without close", "open 3"},
+        {"还剩{0}次", "还剩3次"}, {"no braces", "no braces"},        {"{0}", "3"},
+        {"a{0}b}c}d", "a3b"},     {"open {without close", "open 3"},
     };
-    for (const auto& c : cases) EXPECT_EQ(MyTools::HandleDescribeText(c.des, "3"), c.result) << c.des;
+    for (const auto& c : cases)
+        EXPECT_EQ(MyTools::HandleDescribeText(c.des, "3"), c.result) << c.des;
 
     engine::LogCapture log;
     EXPECT_EQ(MyTools::FormatPath("\"Levels/\"Beginner\""), "Levels/Beginner");
@@ -62,7 +61,8 @@ TEST(MyToolsText, DescribeTextAndPaths) {
     EXPECT_EQ(MyTools::RelativeToAbsolutePath("a/../b").front(), '/');
 }
 
-TEST(MyToolsText, VerticalTextReadsTopToBottomFromTheRightColumn) {
+TEST(MyToolsText, VerticalTextReadsTopToBottomFromTheRightColumn)
+{
     const std::string gap(MyTools::CrowTextGap);
     // 你好世界再 in columns of two: column 1 = 你好, column 2 = 世界, column 3 = 再 + gap.
     EXPECT_EQ(MyTools::GetCrowText("你好世界再", 2), "再世你\r\n" + gap + "界好");
@@ -71,32 +71,40 @@ TEST(MyToolsText, VerticalTextReadsTopToBottomFromTheRightColumn) {
     EXPECT_EQ(MyTools::GetCrowText("", 4), "");
 }
 
-TEST(MyToolsGeometry, AnglesAndRectangles) {
+TEST(MyToolsGeometry, AnglesAndRectangles)
+{
     const engine::Vector3 o{1.0f, 1.0f, 0.0f};
-    struct Angle {
+    struct Angle
+    {
         engine::Vector3 to;
         float degrees;
     };
-    const Angle angles[] = {{{1, 2, 0}, 360.0f}, {{0, 1, 0}, 90.0f}, {{1, 0, 0}, 180.0f}, {{2, 1, 0}, 270.0f},
-                            {{0, 2, 0}, 45.0f},  {{2, 2, 0}, 315.0f}, {{1, 1, 5}, 360.0f}};
-    for (const auto& a : angles) EXPECT_NEAR(MyTools::GetAngle(o, a.to), a.degrees, 1e-4f);
+    const Angle angles[] = {{{1, 2, 0}, 360.0f}, {{0, 1, 0}, 90.0f}, {{1, 0, 0}, 180.0f},
+                            {{2, 1, 0}, 270.0f}, {{0, 2, 0}, 45.0f}, {{2, 2, 0}, 315.0f},
+                            {{1, 1, 5}, 360.0f}};
+    for (const auto& a : angles)
+        EXPECT_NEAR(MyTools::GetAngle(o, a.to), a.degrees, 1e-4f);
 
     EXPECT_FLOAT_EQ(MyTools::GetCross({0, 0, 0}, {1, 0, 0}, {0, 1, 0}), 1.0f);
     EXPECT_FLOAT_EQ(MyTools::GetCross({0, 0, 0}, {1, 0, 0}, {0, -1, 0}), -1.0f);
 
     // A rectangle 4 wide and 2 high around (1, 1): x in [-1, 3], y in [0, 2].
-    struct Point {
+    struct Point
+    {
         engine::Vector3 p;
         bool inside;
     };
-    const Point points[] = {{{1, 1, 0}, true},    {{-1, 0, 0}, true},  {{3, 2, 9}, true},   {{2.9f, 1.9f, 0}, true},
-                            {{3.1f, 1, 0}, false}, {{1, 2.1f, 0}, false}, {{-1.1f, 1, 0}, false}, {{1, -0.1f, 0}, false}};
-    for (const auto& pt : points) {
+    const Point points[] = {{{1, 1, 0}, true},       {{-1, 0, 0}, true},    {{3, 2, 9}, true},
+                            {{2.9f, 1.9f, 0}, true}, {{3.1f, 1, 0}, false}, {{1, 2.1f, 0}, false},
+                            {{-1.1f, 1, 0}, false},  {{1, -0.1f, 0}, false}};
+    for (const auto& pt : points)
+    {
         EXPECT_EQ(MyTools::InRect(o, 2.0f, 4.0f, pt.p), pt.inside) << pt.p.x << "," << pt.p.y;
     }
 }
 
-TEST(MyToolsLists, ContainsEqualAndEmpty) {
+TEST(MyToolsLists, ContainsEqualAndEmpty)
+{
     const std::vector<int> v{4, 5, 6};
     EXPECT_TRUE(MyTools::IsContains(v, 5, 1));
     EXPECT_FALSE(MyTools::IsContains(v, 6, 1));
@@ -115,9 +123,11 @@ TEST(MyToolsLists, ContainsEqualAndEmpty) {
     EXPECT_TRUE(MyTools::ListIsNullOrEmpty(std::optional<std::vector<int>>{}));
 }
 
-TEST(MyToolsRandom, RangesAndDistinctDraws) {
+TEST(MyToolsRandom, RangesAndDistinctDraws)
+{
     std::set<float> percents;
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 2000; ++i)
+    {
         float p = MyTools::GetRandomPercent();
         ASSERT_GE(p, 0.0f);
         ASSERT_LE(p, 1.0f);
@@ -132,7 +142,8 @@ TEST(MyToolsRandom, RangesAndDistinctDraws) {
     EXPECT_GT(percents.size(), 90u);
     EXPECT_EQ(MyTools::RandomInt(5, 5), 5);
 
-    for (int round = 0; round < 50; ++round) {
+    for (int round = 0; round < 50; ++round)
+    {
         auto draw = MyTools::GetRandomNoRepeatArray(10, 20, 6);
         ASSERT_EQ(draw.size(), 6u);
         ASSERT_EQ(std::set<int>(draw.begin(), draw.end()).size(), 6u);
@@ -148,8 +159,9 @@ TEST(MyToolsRandom, RangesAndDistinctDraws) {
     EXPECT_TRUE(MyTools::GetRandomNoRepeatArray(0, 5, -1).empty());
 }
 
-TEST(MyToolsDates, LocalTimeRoundTrips) {
-    const std::int64_t stamp = 1700000000;  // 2023-11-14
+TEST(MyToolsDates, LocalTimeRoundTrips)
+{
+    const std::int64_t stamp = 1700000000; // 2023-11-14
     std::tm local = MyTools::UnixToDataTime(stamp);
     EXPECT_EQ(MyTools::DataTimeToUnix(local), stamp);
     EXPECT_EQ(MyTools::ConvertDateTimeInt(MyTools::GetDateTime(1700000000.75)), 1700000000);
@@ -162,11 +174,15 @@ TEST(MyToolsDates, LocalTimeRoundTrips) {
     EXPECT_EQ(midnight.tm_sec, 0);
 }
 
-namespace {
-struct Marker : engine::Component {};
-}  // namespace
+namespace
+{
+struct Marker : engine::Component
+{
+};
+} // namespace
 
-TEST(MyToolsScene, ParentingComponentsAndPositions) {
+TEST(MyToolsScene, ParentingComponentsAndPositions)
+{
     engine::Engine eng;
     auto& scene = eng.GetScene();
     auto& parent = scene.CreateGameObject("Parent");
@@ -205,15 +221,17 @@ TEST(MyToolsScene, ParentingComponentsAndPositions) {
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->GetGameObject().Name(), "Fresh");
     EXPECT_EQ(fresh->Parent(), nullptr);
-    EXPECT_FLOAT_EQ(MyTools::GetAngle(&parent.GetTransform(), fresh), 90.0f);  // the origin lies to the left
+    EXPECT_FLOAT_EQ(MyTools::GetAngle(&parent.GetTransform(), fresh), 90.0f); // the origin lies to the left
 }
 
-TEST(MyToolsScene, TextIsRevealedOverTime) {
+TEST(MyToolsScene, TextIsRevealedOverTime)
+{
     engine::Engine eng;
     auto& label = eng.GetScene().CreateGameObject("Label").AddComponent<engine::TextLabel>("");
     std::vector<std::string> shown;
     int finished = 0;
-    MyTools::DOText(&label, "abcd", 0.4f, [&] { ++finished; }, [&](std::string s) { shown.push_back(std::move(s)); });
+    MyTools::DOText(
+        &label, "abcd", 0.4f, [&] { ++finished; }, [&](std::string s) { shown.push_back(std::move(s)); });
     eng.Run(40, 0.02f);
     EXPECT_EQ(label.Text, "abcd");
     EXPECT_EQ(finished, 1);

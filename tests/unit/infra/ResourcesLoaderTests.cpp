@@ -14,7 +14,8 @@
 #include "infra/TextAsset.h"
 
 // One test: the loader is a singleton, and one destroyed stays destroyed for the process.
-TEST(ResourcesLoader, LoadsShippedAssetsByKindAndServesTheTables) {
+TEST(ResourcesLoader, LoadsShippedAssetsByKindAndServesTheTables)
+{
     engine::LogCapture log;
     engine::Engine eng;
     engine::Application::Settings settings;
@@ -25,7 +26,7 @@ TEST(ResourcesLoader, LoadsShippedAssetsByKindAndServesTheTables) {
     IResourceMgr* resources = ResourceMgr::GetManager(LoadType::Resource);
     ASSERT_NE(resources, nullptr);
     EXPECT_EQ(resources, static_cast<IResourceMgr*>(ResourcesLoader::Instance()));
-    eng.Frame(0.02f);  // the loader starts and stays across scene loads
+    eng.Frame(0.02f); // the loader starts and stays across scene loads
     EXPECT_TRUE(ResourcesLoader::Instance()->GetGameObject().IsPersistent());
 
     // Texts by path without extension, kept once loaded.
@@ -36,15 +37,18 @@ TEST(ResourcesLoader, LoadsShippedAssetsByKindAndServesTheTables) {
     EXPECT_TRUE(log.Entries().empty());
 
     // Missing assets, kinds the game ships none of, and the wrong C++ type: none, logged.
-    struct Missing {
+    struct Missing
+    {
         const char* path;
         AssetType type;
     };
-    const Missing missing[] = {{"Jsons/NoSuchTable", AssetType::TextAsset}, {"Sprites/Atlas/Star", AssetType::Atlas},
-                               {"Sprites/Star", AssetType::Sprite},         {"Shaders/Lit", AssetType::Shader},
-                               {"Prefabs/NoSuchTemplate", AssetType::Prefab}, {"Jsons/TableConfig", AssetType::AudioClip},
-                               {"../secrets", AssetType::TextAsset}};
-    for (const auto& m : missing) {
+    const Missing missing[] = {
+        {"Jsons/NoSuchTable", AssetType::TextAsset},   {"Sprites/Atlas/Star", AssetType::Atlas},
+        {"Sprites/Star", AssetType::Sprite},           {"Shaders/Lit", AssetType::Shader},
+        {"Prefabs/NoSuchTemplate", AssetType::Prefab}, {"Jsons/TableConfig", AssetType::AudioClip},
+        {"../secrets", AssetType::TextAsset}};
+    for (const auto& m : missing)
+    {
         log.Clear();
         EXPECT_EQ(resources->Load<void>(m.path, m.type), nullptr) << m.path;
         EXPECT_EQ(log.Entries().size(), 1u) << m.path;
@@ -55,9 +59,10 @@ TEST(ResourcesLoader, LoadsShippedAssetsByKindAndServesTheTables) {
     EXPECT_EQ(resources->Load<engine::GameObject>("Jsons/TableConfig", static_cast<AssetType>(9)), nullptr);
 
     // Templates: a new copy per load, named after the last segment of the path.
-    eng.Templates().Register("Prefabs/Tips/TipItem", engine::Template("TipItem", [](engine::Scene& scene) -> engine::GameObject& {
-                                 return scene.CreateGameObject("built");
-                             }));
+    eng.Templates().Register("Prefabs/Tips/TipItem",
+                             engine::Template("TipItem",
+                                              [](engine::Scene& scene) -> engine::GameObject&
+                                              { return scene.CreateGameObject("built"); }));
     auto* a = resources->Load<engine::GameObject>("Prefabs/Tips/TipItem", AssetType::Prefab);
     auto* b = resources->Load<engine::GameObject>("Prefabs/Tips/TipItem", AssetType::Prefab);
     ASSERT_NE(a, nullptr);
@@ -69,8 +74,8 @@ TEST(ResourcesLoader, LoadsShippedAssetsByKindAndServesTheTables) {
     bool called = false;
     resources->LoadAsync<const TextAsset>("Jsons/TableConfig", AssetType::TextAsset,
                                           [&](const TextAsset*) { called = true; });
-    resources->LoadAsset<const TextAsset>("Jsons/TableConfig", [&](const TextAsset*) { called = true; }, true,
-                                          [&] { called = true; });
+    resources->LoadAsset<const TextAsset>(
+        "Jsons/TableConfig", [&](const TextAsset*) { called = true; }, true, [&] { called = true; });
     eng.Run(5, 0.02f);
     EXPECT_FALSE(called);
 

@@ -4,35 +4,45 @@
 #include "engine/log/LogCapture.h"
 #include "infra/Singleton.h"
 
-namespace {
+namespace
+{
 
 // Each test has singleton types of its own: a destroyed singleton stays destroyed for the process.
-struct MadeOnDemand : Singleton<MadeOnDemand> {
+struct MadeOnDemand : Singleton<MadeOnDemand>
+{
     int wakes = 0;
-    void WakeUp() override {
+    void WakeUp() override
+    {
         Singleton<MadeOnDemand>::WakeUp();
         ++wakes;
     }
 };
 
-struct AlreadyThere : Singleton<AlreadyThere> {};
+struct AlreadyThere : Singleton<AlreadyThere>
+{
+};
 
-struct Lasting : Singleton<Lasting> {
+struct Lasting : Singleton<Lasting>
+{
     Lasting() { LoadSceneIsDestory = false; }
 };
 
-template <class T>
-struct Generic : Singleton<Generic<T>> {};
+template <class T> struct Generic : Singleton<Generic<T>>
+{
+};
 
-struct NoEngineYet : Singleton<NoEngineYet> {};
+struct NoEngineYet : Singleton<NoEngineYet>
+{
+};
 
-}  // namespace
+} // namespace
 
-TEST(Singleton, InstanceCreatesOneObjectNamedAfterTheType) {
+TEST(Singleton, InstanceCreatesOneObjectNamedAfterTheType)
+{
     engine::Engine eng;
     MadeOnDemand* first = MadeOnDemand::Instance();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->wakes, 1);  // woken during the call
+    EXPECT_EQ(first->wakes, 1); // woken during the call
     EXPECT_EQ(first->GetGameObject().Name(), "MadeOnDemand");
     EXPECT_EQ(first->GetTransform().Parent(), nullptr);
     EXPECT_EQ(MadeOnDemand::Instance(), first);
@@ -48,16 +58,18 @@ TEST(Singleton, InstanceCreatesOneObjectNamedAfterTheType) {
     EXPECT_TRUE(eng.GetScene().FindObjectsOfType<MadeOnDemand>().empty());
 }
 
-TEST(Singleton, InstanceTakesTheObjectAlreadyInTheScene) {
+TEST(Singleton, InstanceTakesTheObjectAlreadyInTheScene)
+{
     engine::Engine eng;
     auto& holder = eng.GetScene().CreateGameObject("Designer object");
-    holder.SetActive(false);  // not woken yet, so only a search can find it
+    holder.SetActive(false); // not woken yet, so only a search can find it
     AlreadyThere& placed = holder.AddComponent<AlreadyThere>();
     EXPECT_EQ(AlreadyThere::Instance(), &placed);
     EXPECT_EQ(eng.GetScene().FindObjectsOfType<AlreadyThere>(true).size(), 1u);
 }
 
-TEST(Singleton, AnObjectThatDoesNotGoWithItsSceneSurvivesSceneLoads) {
+TEST(Singleton, AnObjectThatDoesNotGoWithItsSceneSurvivesSceneLoads)
+{
     engine::Engine eng;
     Lasting* lasting = Lasting::Instance();
     ASSERT_NE(lasting, nullptr);
@@ -67,7 +79,8 @@ TEST(Singleton, AnObjectThatDoesNotGoWithItsSceneSurvivesSceneLoads) {
     EXPECT_FALSE(Lasting::IsDestoried);
 }
 
-TEST(Singleton, WithoutAnEngineThereIsNothingToFindOrCreate) {
+TEST(Singleton, WithoutAnEngineThereIsNothingToFindOrCreate)
+{
     if (engine::Engine::TryCurrent() != nullptr) GTEST_SKIP() << "an engine is current";
     EXPECT_EQ(NoEngineYet::Instance(), nullptr);
     EXPECT_FALSE(NoEngineYet::IsDestoried);

@@ -20,31 +20,37 @@
 #include "infra/TableManager.h"
 #include "infra/UmengEventsTable.h"
 
-namespace {
+namespace
+{
 
 using Files = std::map<std::string, std::string>;
 
 // A fresh engine and a TableManager whose files are the given texts ("Jsons/GameCashTable" ->
 // JSON). Every test starts as if the process had just started.
-class Tables : public ::testing::Test {
+class Tables : public ::testing::Test
+{
 protected:
     void SetUp() override { TableManager::ForgetInitForTests(); }
     void TearDown() override { TableManager::ForgetInitForTests(); }
 
-    TableManager& Load(Files files) {
+    TableManager& Load(Files files)
+    {
         _files = std::move(files);
         TableManager& tables = Make();
         tables.Init();
         return tables;
     }
-    TableManager& Make() {
+    TableManager& Make()
+    {
         auto& tables = _engine.GetScene().CreateGameObject("Tables").AddComponent<TableManager>();
-        tables.SetTextSource([this](const std::string& path) -> std::optional<std::string> {
-            ++reads[path];
-            auto it = _files.find(path);
-            if (it == _files.end()) return std::nullopt;
-            return it->second;
-        });
+        tables.SetTextSource(
+            [this](const std::string& path) -> std::optional<std::string>
+            {
+                ++reads[path];
+                auto it = _files.find(path);
+                if (it == _files.end()) return std::nullopt;
+                return it->second;
+            });
         return tables;
     }
 
@@ -64,19 +70,25 @@ const std::string kConfig = R"({"GameConfigArray": [
      "ChannelId": 4001, "AntiaddictionId": 6001, "Unknown": [1, 2, 3]}
 ]})";
 
-std::string List(const std::string& names) { return R"({"tables": [)" + names + "]}"; }
+std::string List(const std::string& names)
+{
+    return R"({"tables": [)" + names + "]}";
+}
 
-std::vector<std::string> Errors(const engine::LogCapture& log) {
+std::vector<std::string> Errors(const engine::LogCapture& log)
+{
     std::vector<std::string> errors;
-    for (const auto& e : log.Entries()) {
+    for (const auto& e : log.Entries())
+    {
         if (e.Level == engine::LogLevel::Error) errors.push_back(e.Message);
     }
     return errors;
 }
 
-}  // namespace
+} // namespace
 
-TEST_F(Tables, RowsAreReadByExactNameWithDefaultsForAbsentKeys) {
+TEST_F(Tables, RowsAreReadByExactNameWithDefaultsForAbsentKeys)
+{
     auto& tables = Load({{"Jsons/TableConfig", List(R"("GameConfigTable", "GameCashTable")")},
                          {"Jsons/GameConfigTable", kConfig},
                          {"Jsons/GameCashTable", kCash}});
@@ -95,26 +107,33 @@ TEST_F(Tables, RowsAreReadByExactNameWithDefaultsForAbsentKeys) {
 
     auto cash = tables.GetTables<GameCashTable>();
     ASSERT_TRUE(cash.has_value());
-    ASSERT_EQ(cash->size(), 3u);  // file order
+    ASSERT_EQ(cash->size(), 3u); // file order
     EXPECT_EQ((*cash)[1]->AppId, 7);
     EXPECT_EQ((*cash)[1]->Discription, "");
     EXPECT_EQ((*cash)[1]->TableName, "");
     EXPECT_TRUE(Errors(log).empty());
     // Each listed table is read once, and the list itself once.
-    EXPECT_EQ(reads, (std::map<std::string, int>{
-                         {"Jsons/TableConfig", 1}, {"Jsons/GameConfigTable", 1}, {"Jsons/GameCashTable", 1}}));
+    EXPECT_EQ(reads,
+              (std::map<std::string, int>{
+                  {"Jsons/TableConfig", 1}, {"Jsons/GameConfigTable", 1}, {"Jsons/GameCashTable", 1}}));
 }
 
-TEST_F(Tables, EveryRowTypeLoadsItsFields) {
+TEST_F(Tables, EveryRowTypeLoadsItsFields)
+{
     auto& tables = Load({
         {"Jsons/TableConfig",
-         List(R"("GameAnalysisTable","GameChannelTable","GameAntiaddictionTable","AdsEventTable","CashEventTable","UmengEventsTable")")},
-        {"Jsons/GameAnalysisTable", R"({"GameAnalysisArray":[{"Id":1,"AppKey":"k","Discription":"d","TableName":"t"}]})"},
-        {"Jsons/GameChannelTable", R"({"GameChannelArray":[{"Id":2,"ClientId":"c","ClientToken":"","Discription":"local"}]})"},
+         List(
+             R"("GameAnalysisTable","GameChannelTable","GameAntiaddictionTable","AdsEventTable","CashEventTable","UmengEventsTable")")},
+        {"Jsons/GameAnalysisTable",
+         R"({"GameAnalysisArray":[{"Id":1,"AppKey":"k","Discription":"d","TableName":"t"}]})"},
+        {"Jsons/GameChannelTable",
+         R"({"GameChannelArray":[{"Id":2,"ClientId":"c","ClientToken":"","Discription":"local"}]})"},
         {"Jsons/GameAntiaddictionTable", R"({"GameAntiaddictionArray":[{"Id":6001,"ClientId":"kit"}]})"},
-        {"Jsons/AdsEventTable", R"({"AdsEventArray":[{"Id":4,"Level":5,"CashEventId":6,"PlayAds":true,"PlayNum":7}]})"},
+        {"Jsons/AdsEventTable",
+         R"({"AdsEventArray":[{"Id":4,"Level":5,"CashEventId":6,"PlayAds":true,"PlayNum":7}]})"},
         {"Jsons/CashEventTable", R"({"CashEventArray":[{"Id":8,"Type":9,"Codebit":10,"Discription":"x"}]})"},
-        {"Jsons/UmengEventsTable", R"({"UmengEventsArray":[{"Id":11,"Level":12,"EventId":"e","ResetNum":"r","AdsReset":"a"}]})"},
+        {"Jsons/UmengEventsTable",
+         R"({"UmengEventsArray":[{"Id":11,"Level":12,"EventId":"e","ResetNum":"r","AdsReset":"a"}]})"},
     });
     EXPECT_TRUE(Errors(log).empty());
 
@@ -139,63 +158,103 @@ TEST_F(Tables, EveryRowTypeLoadsItsFields) {
 }
 
 // Each case: the files, the one error line expected (or none), and which row types end up loaded.
-TEST_F(Tables, LoadFailuresStopAtTheFailingEntryWithOneErrorLine) {
-    struct Case {
+TEST_F(Tables, LoadFailuresStopAtTheFailingEntryWithOneErrorLine)
+{
+    struct Case
+    {
         const char* what;
         Files files;
         std::vector<std::string> errors;
-        bool configLoaded;  // GameConfigTable
-        bool cashLoaded;    // GameCashTable
+        bool configLoaded; // GameConfigTable
+        bool cashLoaded;   // GameCashTable
     };
     const std::string both = List(R"("GameConfigTable", "GameCashTable")");
     const Case cases[] = {
         {"no table list", {}, {}, false, false},
         {"an empty table list", {{"Jsons/TableConfig", ""}}, {}, false, false},
-        {"a table list that is not JSON", {{"Jsons/TableConfig", "{tables"}}, {"Config 初始化失败！"}, false, false},
+        {"a table list that is not JSON",
+         {{"Jsons/TableConfig", "{tables"}},
+         {"Config 初始化失败！"},
+         false,
+         false},
         {"a table list that is null", {{"Jsons/TableConfig", "null"}}, {"Config 初始化失败！"}, false, false},
-        {"a table list of the wrong shape", {{"Jsons/TableConfig", R"({"tables": "GameCashTable"})"}},
-         {"Config 初始化失败！"}, false, false},
+        {"a table list of the wrong shape",
+         {{"Jsons/TableConfig", R"({"tables": "GameCashTable"})"}},
+         {"Config 初始化失败！"},
+         false,
+         false},
         {"an empty tables array", {{"Jsons/TableConfig", List("")}}, {}, false, false},
         {"a kind missing in the middle",
          {{"Jsons/TableConfig", List(R"("GameConfigTable", "NoSuchTable", "GameCashTable")")},
-          {"Jsons/GameConfigTable", kConfig}, {"Jsons/NoSuchTable", "{}"}, {"Jsons/GameCashTable", kCash}},
-         {"NoSuchTable 类型转换异常，找不到对应的类！-->NoSuchTable"}, true, false},
+          {"Jsons/GameConfigTable", kConfig},
+          {"Jsons/NoSuchTable", "{}"},
+          {"Jsons/GameCashTable", kCash}},
+         {"NoSuchTable 类型转换异常，找不到对应的类！-->NoSuchTable"},
+         true,
+         false},
         {"the table list names itself",
          {{"Jsons/TableConfig", List(R"("TableConfig")")}},
-         {"TableConfig 类型转换异常，找不到对应的类！-->TableConfig"}, false, false},
+         {"TableConfig 类型转换异常，找不到对应的类！-->TableConfig"},
+         false,
+         false},
         {"a missing table file",
          {{"Jsons/TableConfig", both}, {"Jsons/GameConfigTable", kConfig}},
-         {"GameCashTable 初始化失败！"}, true, false},
+         {"GameCashTable 初始化失败！"},
+         true,
+         false},
         {"a table file that is not JSON",
-         {{"Jsons/TableConfig", both}, {"Jsons/GameConfigTable", "{\"GameConfigArray\": ["}, {"Jsons/GameCashTable", kCash}},
-         {"GameConfigTables 反序列化失败！"}, false, false},
+         {{"Jsons/TableConfig", both},
+          {"Jsons/GameConfigTable", "{\"GameConfigArray\": ["},
+          {"Jsons/GameCashTable", kCash}},
+         {"GameConfigTables 反序列化失败！"},
+         false,
+         false},
         {"an empty table file",
          {{"Jsons/TableConfig", both}, {"Jsons/GameConfigTable", kConfig}, {"Jsons/GameCashTable", ""}},
-         {"GameCashTables 反序列化失败！"}, true, false},
+         {"GameCashTables 反序列化失败！"},
+         true,
+         false},
         {"a table file that is null",
          {{"Jsons/TableConfig", both}, {"Jsons/GameConfigTable", kConfig}, {"Jsons/GameCashTable", "null"}},
-         {"GameCashTables 反序列化失败！"}, true, false},
+         {"GameCashTables 反序列化失败！"},
+         true,
+         false},
         {"a text where a number belongs",
-         {{"Jsons/TableConfig", both}, {"Jsons/GameConfigTable", kConfig},
+         {{"Jsons/TableConfig", both},
+          {"Jsons/GameConfigTable", kConfig},
           {"Jsons/GameCashTable", R"({"GameCashArray": [{"Id": "3001"}]})"}},
-         {"GameCashTables 反序列化失败！"}, true, false},
+         {"GameCashTables 反序列化失败！"},
+         true,
+         false},
         {"a number beyond int32",
-         {{"Jsons/TableConfig", both}, {"Jsons/GameConfigTable", kConfig},
+         {{"Jsons/TableConfig", both},
+          {"Jsons/GameConfigTable", kConfig},
           {"Jsons/GameCashTable", R"({"GameCashArray": [{"Id": 1, "AppId": 2147483648}]})"}},
-         {"GameCashTables 反序列化失败！"}, true, false},
+         {"GameCashTables 反序列化失败！"},
+         true,
+         false},
         {"a row that is not an object",
-         {{"Jsons/TableConfig", both}, {"Jsons/GameConfigTable", kConfig},
+         {{"Jsons/TableConfig", both},
+          {"Jsons/GameConfigTable", kConfig},
           {"Jsons/GameCashTable", R"({"GameCashArray": [null]})"}},
-         {"GameCashTables 反序列化失败！"}, true, false},
+         {"GameCashTables 反序列化失败！"},
+         true,
+         false},
         {"a row type listed twice",
          {{"Jsons/TableConfig", List(R"("GameConfigTable", "GameConfigTable", "GameCashTable")")},
-          {"Jsons/GameConfigTable", kConfig}, {"Jsons/GameCashTable", kCash}},
-         {"GameConfigTable 表重复配置，初始化失败！"}, true, false},
+          {"Jsons/GameConfigTable", kConfig},
+          {"Jsons/GameCashTable", kCash}},
+         {"GameConfigTable 表重复配置，初始化失败！"},
+         true,
+         false},
         {"a table file without its array holds no rows",
          {{"Jsons/TableConfig", both}, {"Jsons/GameConfigTable", "{}"}, {"Jsons/GameCashTable", kCash}},
-         {}, true, true},
+         {},
+         true,
+         true},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         SCOPED_TRACE(c.what);
         TableManager::ForgetInitForTests();
         log.Clear();
@@ -208,7 +267,8 @@ TEST_F(Tables, LoadFailuresStopAtTheFailingEntryWithOneErrorLine) {
     }
 }
 
-TEST_F(Tables, AnEmptyTableListLoadsOnlyItself) {
+TEST_F(Tables, AnEmptyTableListLoadsOnlyItself)
+{
     auto& tables = Load({{"Jsons/TableConfig", List("")}});
     ASSERT_EQ(tables.AllTables().size(), 1u);
     EXPECT_EQ(tables.AllTables().begin()->first, &TableConfig::Kind());
@@ -216,13 +276,16 @@ TEST_F(Tables, AnEmptyTableListLoadsOnlyItself) {
     EXPECT_FALSE(tables.GetTables<UmengEventsTable>().has_value());
 }
 
-TEST_F(Tables, ANameWithoutAKindIsReportedBeforeItsFileIsRead) {
+TEST_F(Tables, ANameWithoutAKindIsReportedBeforeItsFileIsRead)
+{
     Load({{"Jsons/TableConfig", List(R"("GameConfigTables")")}, {"Jsons/GameConfigTables", kConfig}});
-    EXPECT_EQ(Errors(log), std::vector<std::string>{"GameConfigTables 类型转换异常，找不到对应的类！-->GameConfigTables"});
+    EXPECT_EQ(Errors(log),
+              std::vector<std::string>{"GameConfigTables 类型转换异常，找不到对应的类！-->GameConfigTables"});
     EXPECT_EQ(reads.count("Jsons/GameConfigTables"), 0u);
 }
 
-TEST_F(Tables, LookupsById) {
+TEST_F(Tables, LookupsById)
+{
     auto& tables = Load({{"Jsons/TableConfig", List(R"("GameCashTable", "GameChannelTable")")},
                          {"Jsons/GameCashTable", kCash},
                          {"Jsons/GameChannelTable", R"({"GameChannelArray": [{"ClientId": "no id"}]})"}});
@@ -249,7 +312,8 @@ TEST_F(Tables, LookupsById) {
     EXPECT_TRUE(Errors(log).empty());
 }
 
-TEST_F(Tables, ALookupByATypeWithoutContainerKindIsLogged) {
+TEST_F(Tables, ALookupByATypeWithoutContainerKindIsLogged)
+{
     auto& tables = Load({{"Jsons/TableConfig", List("")}});
     EXPECT_FALSE(tables.GetTables<TableConfig>().has_value());
     EXPECT_EQ(Errors(log), std::vector<std::string>{" 没有此类型的Table：TableConfig"});
@@ -258,7 +322,8 @@ TEST_F(Tables, ALookupByATypeWithoutContainerKindIsLogged) {
     EXPECT_EQ(TableManager::GetType<GameCashTable>()->Name, "GameCashTables");
 }
 
-TEST_F(Tables, OnlyTheFirstInitOfTheProcessLoads) {
+TEST_F(Tables, OnlyTheFirstInitOfTheProcessLoads)
+{
     // A failed first load is not retried ...
     auto& tables = Load({{"Jsons/TableConfig", List(R"("GameCashTable")")}});
     ASSERT_EQ(Errors(log), std::vector<std::string>{"GameCashTable 初始化失败！"});
@@ -274,7 +339,8 @@ TEST_F(Tables, OnlyTheFirstInitOfTheProcessLoads) {
     EXPECT_EQ(reads["Jsons/GameCashTable"], 1);
 }
 
-TEST_F(Tables, ASuccessfulLoadIsNotRepeated) {
+TEST_F(Tables, ASuccessfulLoadIsNotRepeated)
+{
     auto& tables = Load({{"Jsons/TableConfig", List(R"("GameCashTable")")}, {"Jsons/GameCashTable", kCash}});
     const GameCashTable* before = tables.GetTableById<GameCashTable>(3002);
     _files["Jsons/GameCashTable"] = R"({"GameCashArray": []})";
@@ -285,10 +351,13 @@ TEST_F(Tables, ASuccessfulLoadIsNotRepeated) {
 
 // The shipped configuration starts the stand-in services: a game configuration whose four rows
 // exist, the compliance row 6001 and an advertising account and channel.
-TEST_F(Tables, TheShippedConfigurationIsComplete) {
+TEST_F(Tables, TheShippedConfigurationIsComplete)
+{
     Files files;
-    for (const char* name : {"TableConfig", "GameConfigTable", "GameAnalysisTable", "GameCashTable", "GameChannelTable",
-                             "GameAntiaddictionTable", "AdsEventTable", "CashEventTable", "UmengEventsTable"}) {
+    for (const char* name :
+         {"TableConfig", "GameConfigTable", "GameAnalysisTable", "GameCashTable", "GameChannelTable",
+          "GameAntiaddictionTable", "AdsEventTable", "CashEventTable", "UmengEventsTable"})
+    {
         std::ifstream in(std::string(QUORLET_ASSETS_DIR) + "/Jsons/" + name + ".json", std::ios::binary);
         ASSERT_TRUE(in) << name;
         std::ostringstream text;
