@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 ROOT="$PWD"
 JOBS="${QUORLET_JOBS:-$(nproc)}"
 
-stage() { printf '\n==== %s ====\n' "$*"; }
+START=$SECONDS
+stage() { printf '\n==== %s (at %ds) ====\n' "$*" "$((SECONDS - START))"; }
 
 stage "set-up"
 bash scripts/setup.sh
