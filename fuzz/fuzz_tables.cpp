@@ -95,5 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)tables.GetTables<TableConfig>();
 
     eng->GetScene().DestroyImmediate(&holder);
+    // A frame lets the scene settle, so that nothing of this input stays behind for the next.
+    eng->Frame(0.0f);
     return 0;
 }
