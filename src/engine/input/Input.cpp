@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace engine
 {
@@ -11,26 +12,72 @@ std::size_t Input::Index(KeyCode key)
     return i < KeyCodeCount ? i : 0;
 }
 
+void Input::SetEventClock(std::function<double()> clock)
+{
+    _eventClock = std::move(clock);
+}
+
+double Input::EventClockNow() const
+{
+    if (_eventClock)
+        return _eventClock();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool Input::MakeRoom(bool forMove)
+{
+    // Drop the oldest move that a later event of the same pointer supersedes: it only refined a
+    // path that goes on. Scanning from the newest, remember the pointers already seen.
+    std::vector<int> seen;
+    auto drop = _queued.end();
+    for (auto it = _queued.end(); it != _queued.begin();)
+    {
+        --it;
+        const bool later = std::find(seen.begin(), seen.end(), it->Id) != seen.end();
+        if (later && it->Phase == PointerPhase::Move)
+            drop = it;
+        else if (!later)
+            seen.push_back(it->Id);
+    }
+    if (drop == _queued.end())
+        drop = std::find_if(_queued.begin(), _queued.end(), [](const PointerEvent& e) { return e.Phase == PointerPhase::Move; });
+    if (drop == _queued.end())
+    {
+        // Nothing but presses and releases: a move is the one to go; a press or release
+        // pushes out the oldest.
+        if (forMove)
+            return false;
+        drop = _queued.begin();
+    }
+    _queued.erase(drop);
+    return true;
+}
+
 void Input::PushPointer(const PointerEvent& event)
 {
+    PointerEvent stamped = event;
+    stamped.Time = EventClockNow();
     if (_queued.size() >= MaxQueuedEvents)
     {
-        // A stalled frame: keep every press and release, and let a move stand in for the
-        // latest queued move of its pointer (moves only refine a path).
+        // A stalled frame. A move stands in for its pointer's latest queued event when that is a
+        // move as well (moves only refine a path); one that follows a press of its pointer, like
+        // every press and release, needs a place of its own.
         if (event.Phase == PointerPhase::Move)
         {
-            const auto last = std::find_if(_queued.rbegin(), _queued.rend(), [&](const PointerEvent& e) {
-                return e.Id == event.Id && e.Phase == PointerPhase::Move;
-            });
-            if (last != _queued.rend())
-                *last = event;
-            return;
+            const auto last = std::find_if(_queued.rbegin(), _queued.rend(),
+                                           [&](const PointerEvent& e) { return e.Id == event.Id; });
+            if (last != _queued.rend() && last->Phase == PointerPhase::Move)
+            {
+                // Taken out and queued anew at the end, so the queue stays in arrival order.
+                _queued.erase(std::next(last).base());
+                _queued.push_back(stamped);
+                return;
+            }
         }
-        const auto move = std::find_if(_queued.begin(), _queued.end(),
-                                       [](const PointerEvent& e) { return e.Phase == PointerPhase::Move; });
-        _queued.erase(move != _queued.end() ? move : _queued.begin());
+        if (!MakeRoom(event.Phase == PointerPhase::Move))
+            return;
     }
-    _queued.push_back(event);
+    _queued.push_back(stamped);
 }
 
 void Input::PushKey(KeyCode key, bool down)
@@ -50,7 +97,6 @@ void Input::SetMousePosition(glm::vec2 position)
 
 void Input::BeginFrame(double time)
 {
-    _time = time;
     _wentDown.fill(false);
     _wentUp.fill(false);
     _mouseWentDown = false;
@@ -74,11 +120,16 @@ void Input::BeginFrame(double time)
     }
     _queuedKeys.clear();
 
+    // Arrival stamps to the frame clock: as long before this frame's time as they came before
+    // now, never before the previous frame (its events were taken then) nor after this one.
+    const double previous = std::min(_time, time);
+    const double now = EventClockNow();
+    _time = time;
     _frameEvents.swap(_queued);
     _queued.clear();
     for (PointerEvent& e : _frameEvents)
     {
-        e.Time = time;
+        e.Time = std::clamp(time - (now - e.Time), previous, time);
         const auto it = std::find(_down.begin(), _down.end(), e.Id);
         switch (e.Phase)
         {

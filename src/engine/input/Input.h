@@ -5,6 +5,7 @@
 #include "engine/input/Screen.h"
 
 #include <array>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -19,7 +20,10 @@ namespace engine
 // SetScreen); nothing becomes visible to the game until BeginFrame takes the queued events into
 // the new frame. During the frame the game reads key and mouse-button state with the usual
 // held / went-down-this-frame / went-up-this-frame questions, and the gesture recognisers read
-// the frame's pointer events in arrival order. A key pressed and released between two frames
+// the frame's pointer events in arrival order. Each pointer event carries the moment it arrived,
+// told on the frame clock: a press, a flick and a lift that all come in during one slow frame
+// keep their own spacing, so a swipe's duration and a tap's length are what the player did, not
+// a multiple of the frame time. A key pressed and released between two frames
 // still reports both GetKeyDown and GetKeyUp in the next frame, and is not held.
 //
 // The primary mouse button is button 0 and follows the mouse pointer (PointerEvent::MouseId):
@@ -33,6 +37,12 @@ public:
     // Where the mouse is while no button is held (hover); pressed moves arrive as events.
     void SetMousePosition(glm::vec2 position);
     void SetScreen(const Screen& screen) { _screen = screen; }
+    // The clock that stamps pointer events as they are pushed (seconds, any origin, never going
+    // backwards); by default the process's steady clock. A platform that replays input on its
+    // own timeline (the headless runner) sets its timeline's clock here. BeginFrame reads it
+    // once more to place each event at frame time - (now - arrival), kept between the previous
+    // frame's time and this one's.
+    void SetEventClock(std::function<double()> clock);
 
     // Starts a frame at `time` (unscaled seconds): the queued events become this frame's.
     void BeginFrame(double time);
@@ -47,7 +57,7 @@ public:
     bool GetMouseButtonUp(int button) const;
     glm::vec2 MousePosition() const { return _mousePosition; }
 
-    // This frame's pointer events, oldest first, stamped with the frame's time.
+    // This frame's pointer events, oldest first, each stamped with when it arrived (see above).
     std::span<const PointerEvent> PointerEvents() const { return _frameEvents; }
     // Pointers down (mouse included) after this frame's events.
     int PointerCount() const { return static_cast<int>(_down.size()); }
@@ -55,9 +65,11 @@ public:
     const Screen& GetScreen() const { return _screen; }
     double FrameTime() const { return _time; }
 
-    // Events queued between frames. Beyond this a move replaces the latest queued move of its
-    // pointer, and a press or release pushes out the oldest move, so a stalled frame cannot grow
-    // the queue without end and never loses a press or a release.
+    // Events queued between frames. Beyond this a move takes the place of its pointer's latest
+    // queued event when that is a move too; otherwise (and for a press or release) the oldest
+    // move that a later event of the same pointer supersedes makes room. So a stalled frame
+    // cannot grow the queue without end, never loses a press or a release, and every press
+    // keeps its own path: where and when each touch went down and lifted survive.
     static constexpr std::size_t MaxQueuedEvents = 4096;
 
 private:
@@ -68,7 +80,11 @@ private:
     };
 
     static std::size_t Index(KeyCode key);
+    double EventClockNow() const;
+    // Frees one place in a full queue; false when the move `forMove` should be dropped instead.
+    bool MakeRoom(bool forMove);
 
+    std::function<double()> _eventClock;
     std::vector<PointerEvent> _queued;
     std::vector<PointerEvent> _frameEvents;
     std::vector<KeyEvent> _queuedKeys;

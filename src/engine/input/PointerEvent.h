@@ -26,8 +26,9 @@ struct PointerEvent
     PointerPhase Phase = PointerPhase::Down;
     // Screen pixels, origin at the bottom-left corner of the drawable area, y up.
     glm::vec2 Position{0.0f, 0.0f};
-    // Seconds on the engine's unscaled clock; the input queue stamps events when they are taken
-    // into a frame, so platforms leave it at 0.
+    // Seconds on the engine's unscaled clock. The input queue stamps each event as it arrives
+    // and turns that into frame-clock time when the event is taken into a frame (see Input), so
+    // platforms leave it at 0.
     double Time = 0.0;
 };
 

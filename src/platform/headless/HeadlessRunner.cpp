@@ -54,6 +54,7 @@ bool HeadlessRunner::Begin(const engine::SceneFactory& factory)
         _frames = static_cast<std::int64_t>(std::ceil((_script->Duration() + 1.0) / _options.FrameTime)) + 1;
     else
         _frames = DefaultFramesWithoutScript;
+    _runtime->GetInput().SetEventClock([this] { return _scriptNow; });
     _runtime->Load(factory);
     return true;
 }
@@ -96,7 +97,11 @@ std::int64_t HeadlessRunner::Run()
         // Frame `frame + 1` starts at frame x FrameTime.
         const double start = static_cast<double>(frame) * _options.FrameTime;
         while (next < steps.size() && steps[next].Time <= start + 1e-9)
+        {
+            _scriptNow = steps[next].Time;
             Deliver(steps[next++]);
+        }
+        _scriptNow = start;
         _runtime->Frame(_options.FrameTime);
         ++frame;
     }

@@ -52,6 +52,9 @@ private:
     std::unique_ptr<engine::Runtime> _runtime;
     std::string _error;
     std::int64_t _frames = 0;
+    // The script's clock: pointer events are stamped with their step's time, so their spacing
+    // inside one frame is the script's, not the frame time's.
+    double _scriptNow = 0.0;
 };
 
 // The whole headless run for the executable: returns the process exit code (0 done, 1 the run

@@ -2,6 +2,7 @@
 // and the level list use them, and the registry's order of delivery.
 
 #include "engine/input/GestureRegistry.h"
+#include "engine/input/Input.h"
 #include "engine/input/PanRecognizer.h"
 #include "engine/input/SwipeRecognizer.h"
 #include "engine/input/TapRecognizer.h"
@@ -321,6 +322,151 @@ TEST(Gestures, DisabledRecogniserHearsNothing)
     board.Swipe->SetEnabled(true);
     board.Feed({events.begin() + 5, events.end()});
     EXPECT_TRUE(board.Got.Swipes.empty());
+}
+
+// The input queue in front of the recognisers, on a clock the test moves by hand: what the
+// platform pushes between two frames reaches the recognisers with its own spacing in time.
+struct QueuedBoard
+{
+    engine::Input Input;
+    BoardRecognisers Board;
+    double Now = 100.0; // the event clock; any origin
+    double FrameTime = 0.0;
+
+    QueuedBoard() { Input.SetEventClock([this] { return Now; }); }
+
+    void Push(int id, PointerPhase phase, float x, float y, double atClock)
+    {
+        Now = atClock;
+        Input.PushPointer(Ev(id, phase, x, y, 0.0));
+    }
+    // A frame `dt` after the previous one, starting at event clock `atClock`.
+    void Frame(double dt, double atClock)
+    {
+        Now = atClock;
+        FrameTime += dt;
+        Input.BeginFrame(FrameTime);
+        Board.Registry.Process(Input.PointerEvents(), TestScreen());
+    }
+};
+
+TEST(Gestures, AWholeGestureInsideOneFrameIsRecognised)
+{
+    struct Case
+    {
+        const char* Name;
+        float Dx;
+        double Seconds;     // from press to lift, all before the next frame
+        double FrameLength; // how long that frame took
+        SwipeDirection Swipe;
+        bool Tap;
+    };
+    const Case cases[] = {
+        {"a flick on a phone between two frames", 300, 0.01, 1.0 / 60.0, SwipeDirection::Right, false},
+        {"a flick during a slow first frame", -300, 0.15, 2.5, SwipeDirection::Left, false},
+        {"a tap during a slow frame", 2, 0.1, 2.5, SwipeDirection::None, true},
+        {"a slow drag during a stall is past the time limit", 300, 1.5, 3.0, SwipeDirection::None, false},
+        {"a long press during a stall is no tap", 2, 0.8, 3.0, SwipeDirection::None, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        QueuedBoard q;
+        q.Frame(1.0 / 60.0, 100.0);
+        const double down = 100.0 + c.FrameLength - c.Seconds - 0.005;
+        q.Push(1, PointerPhase::Down, 200, 200, down);
+        for (int i = 1; i <= 4; ++i)
+            q.Push(1, PointerPhase::Move, 200 + c.Dx * static_cast<float>(i) / 4.0f, 200, down + c.Seconds * i / 5.0);
+        q.Push(1, PointerPhase::Up, 200 + c.Dx, 200, down + c.Seconds);
+        q.Frame(c.FrameLength, 100.0 + c.FrameLength);
+
+        if (c.Swipe == SwipeDirection::None)
+        {
+            EXPECT_TRUE(q.Board.Got.Swipes.empty());
+        }
+        else
+        {
+            ASSERT_EQ(q.Board.Got.Swipes.size(), 1u);
+            const engine::SwipeGesture& g = q.Board.Got.Swipes[0];
+            EXPECT_EQ(g.Direction, c.Swipe);
+            EXPECT_EQ(g.StartPoint, glm::vec2(200, 200));
+            EXPECT_EQ(g.EndPoint, glm::vec2(200 + c.Dx, 200));
+            EXPECT_NEAR(g.Duration, c.Seconds, 1e-9);
+        }
+        EXPECT_EQ(q.Board.Got.Taps.size(), c.Tap ? 1u : 0u);
+    }
+}
+
+TEST(Gestures, AFlickAcrossASlowFrameKeepsItsOwnDuration)
+{
+    // Pressed just before a frame that then takes 1.2 s, lifted 0.1 s after the press: the
+    // frame's length is not the swipe's.
+    QueuedBoard q;
+    q.Frame(1.0 / 60.0, 100.0);
+    q.Push(1, PointerPhase::Down, 200, 200, 100.01);
+    q.Frame(0.02, 100.02);
+    q.Push(1, PointerPhase::Move, 500, 200, 100.06);
+    q.Push(1, PointerPhase::Up, 500, 200, 100.11);
+    q.Frame(1.2, 101.22);
+    ASSERT_EQ(q.Board.Got.Swipes.size(), 1u);
+    EXPECT_NEAR(q.Board.Got.Swipes[0].Duration, 0.1, 1e-9);
+    // Stamps stay between the previous frame's time and this one's, whatever the clocks say.
+    for (const PointerEvent& e : q.Input.PointerEvents())
+    {
+        EXPECT_GT(e.Time, q.FrameTime - 1.2 - 1e-9);
+        EXPECT_LE(e.Time, q.FrameTime);
+    }
+}
+
+TEST(Gestures, StalledFrameKeepsEverySwipeOfOnePointer)
+{
+    // More moves than the queue holds, then a second press of the same pointer (the mouse):
+    // each swipe still starts, ends and lasts as the player made it, and the second swipe's
+    // moves do not land inside the first.
+    QueuedBoard q;
+    q.Board.Swipe->TimeLimit = 0.0;
+    q.Board.Tap->MaximumDuration = 10.0;
+    auto pan = std::make_shared<engine::PanRecognizer>();
+    std::vector<engine::PanGesture> pans;
+    pan->Panned = [&](const engine::PanGesture& g) { pans.push_back(g); };
+    q.Board.Registry.Register(pan);
+    q.Frame(1.0 / 60.0, 100.0);
+    const int mouse = PointerEvent::MouseId;
+    double t = 100.0;
+    q.Push(mouse, PointerPhase::Down, 100, 100, t);
+    const std::size_t moves = engine::Input::MaxQueuedEvents + 50;
+    for (std::size_t i = 1; i <= moves; ++i)
+        q.Push(mouse, PointerPhase::Move, 100.0f + 0.1f * static_cast<float>(i), 100, t += 0.001);
+    q.Push(mouse, PointerPhase::Up, 600, 100, t += 0.001);
+    const double firstLasted = t - 100.0;
+    // A tap right after, then a swipe up, all in the same stalled frame.
+    q.Push(mouse, PointerPhase::Down, 700, 700, t += 0.1);
+    q.Push(mouse, PointerPhase::Up, 700, 700, t += 0.05);
+    const double secondDown = t += 0.1;
+    q.Push(mouse, PointerPhase::Down, 300, 300, secondDown);
+    for (int i = 1; i <= 200; ++i)
+        q.Push(mouse, PointerPhase::Move, 300, 300.0f + static_cast<float>(i), t += 0.001);
+    q.Push(mouse, PointerPhase::Up, 300, 500, t += 0.001);
+    q.Frame(t + 0.01 - 100.0, t + 0.01);
+
+    EXPECT_LE(q.Input.PointerEvents().size(), engine::Input::MaxQueuedEvents);
+    ASSERT_EQ(q.Board.Got.Swipes.size(), 2u);
+    EXPECT_EQ(q.Board.Got.Swipes[0].StartPoint, glm::vec2(100, 100));
+    EXPECT_EQ(q.Board.Got.Swipes[0].EndPoint, glm::vec2(600, 100));
+    EXPECT_NEAR(q.Board.Got.Swipes[0].Duration, firstLasted, 1e-6);
+    EXPECT_EQ(q.Board.Got.Swipes[1].Direction, SwipeDirection::Up);
+    EXPECT_EQ(q.Board.Got.Swipes[1].StartPoint, glm::vec2(300, 300));
+    EXPECT_EQ(q.Board.Got.Swipes[1].EndPoint, glm::vec2(300, 500));
+    EXPECT_NEAR(q.Board.Got.Swipes[1].Duration, t - secondDown, 1e-6);
+    ASSERT_EQ(q.Board.Got.Taps.size(), 1u) << "the tap between them is not spoiled by a later move";
+    EXPECT_EQ(q.Board.Got.Taps[0].Position, glm::vec2(700, 700));
+    // The first drag's path stays on its own line.
+    for (const engine::PanGesture& g : pans)
+    {
+        if (g.Phase == engine::PanPhase::Ended)
+            break;
+        EXPECT_EQ(g.Position.y, 100.0f);
+    }
 }
 
 } // namespace

@@ -48,7 +48,8 @@ TEST(InputState, KeysAndTheMouseButtonPerFrame)
     EXPECT_TRUE(input.GetMouseButton(0));
     EXPECT_EQ(input.MousePosition(), glm::vec2(40, 50));
     ASSERT_EQ(input.PointerEvents().size(), 1u);
-    EXPECT_DOUBLE_EQ(input.PointerEvents()[0].Time, 0.4) << "events carry the frame's time";
+    EXPECT_NEAR(input.PointerEvents()[0].Time, 0.4, 0.1) << "pushed just before the frame: about the frame's time";
+    EXPECT_LE(input.PointerEvents()[0].Time, 0.4);
     input.PushPointer({engine::PointerEvent::MouseId, engine::PointerPhase::Up, {42, 50}, 0.0});
     input.BeginFrame(0.5);
     EXPECT_TRUE(input.GetMouseButtonUp(0));
