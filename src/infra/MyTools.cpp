@@ -207,9 +207,9 @@ std::int64_t MyTools::GetMorrrowLerpTimes(std::int64_t timeStamp)
     return DataTimeToUnix(midnight) - static_cast<std::int64_t>(now);
 }
 
-std::tm MyTools::UnixToDataTime(std::int64_t unix)
+std::tm MyTools::UnixToDataTime(std::int64_t unixSeconds)
 {
-    return LocalTime(ClampToTime(static_cast<double>(unix)));
+    return LocalTime(ClampToTime(static_cast<double>(unixSeconds)));
 }
 
 std::int64_t MyTools::DataTimeToUnix(const std::tm& dt)

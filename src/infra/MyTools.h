@@ -170,7 +170,7 @@ public:
     static std::int32_t ConvertDateTimeInt(const std::tm& time);
     // Seconds from the Unix time stamp to the following local midnight.
     static std::int64_t GetMorrrowLerpTimes(std::int64_t timeStamp);
-    static std::tm UnixToDataTime(std::int64_t unix);
+    static std::tm UnixToDataTime(std::int64_t unixSeconds);
     static std::int64_t DataTimeToUnix(const std::tm& dt);
 
     // ---- random numbers ----------------------------------------------------------------------
