@@ -141,10 +141,7 @@ void Application::DispatchPointers()
 
 void Application::DrainLog()
 {
-    const auto entries = _logCapture->Entries();
-    if (entries.empty())
-        return;
-    _logCapture->Clear();
+    const auto entries = _logCapture->Take();
     for (const LogEntry& e : entries)
         _events.Write("log", {{"level", ToString(e.Level)}, {"message", e.Message}});
 }

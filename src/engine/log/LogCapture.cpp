@@ -36,6 +36,13 @@ std::vector<LogEntry> LogCapture::Entries() const {
   return _entries;
 }
 
+std::vector<LogEntry> LogCapture::Take() {
+  std::vector<LogEntry> taken;
+  std::lock_guard lock(State().mutex);
+  taken.swap(_entries);
+  return taken;
+}
+
 bool LogCapture::Contains(LogLevel level, std::string_view text) const {
   std::lock_guard lock(State().mutex);
   return std::any_of(_entries.begin(), _entries.end(), [&](const LogEntry& e) {

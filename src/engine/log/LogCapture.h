@@ -32,6 +32,9 @@ class LogCapture {
 
   /// A copy of the messages so far, oldest first.
   std::vector<LogEntry> Entries() const;
+  /// The messages so far, oldest first, leaving the capture empty in the same step: a message
+  /// written meanwhile by another thread is either in the result or stays for the next call.
+  std::vector<LogEntry> Take();
   /// True when a message of `level` contains `text`.
   bool Contains(LogLevel level, std::string_view text) const;
   /// True when any message contains `text`.

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Event.h"
@@ -102,6 +104,26 @@ TEST(Log, CapturesAreBoundedAndNest) {
   engine::Log::Info("after");
   EXPECT_TRUE(outer.Contains("after"));
   EXPECT_EQ(outer.Entries().size(), engine::LogCapture::MaxEntries);
+}
+
+TEST(Log, TakeLosesNothingWrittenByAnotherThreadMeanwhile) {
+  engine::LogCapture log;
+  constexpr int Lines = 5000;
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    for (int i = 0; i < Lines; ++i) engine::Log::Info(std::to_string(i));
+    done = true;
+  });
+  std::vector<std::string> got;
+  const auto drain = [&] {
+    for (engine::LogEntry& e : log.Take()) got.push_back(std::move(e.Message));
+  };
+  while (!done) drain();
+  writer.join();
+  drain();
+  ASSERT_EQ(got.size(), static_cast<std::size_t>(Lines));
+  for (int i = 0; i < Lines; ++i) ASSERT_EQ(got[static_cast<std::size_t>(i)], std::to_string(i));
+  EXPECT_TRUE(log.Entries().empty());
 }
 
 }  // namespace
