@@ -103,6 +103,9 @@ struct DrawList
     std::vector<MeshItem> meshes;
     std::vector<SpriteItem> sprites;
     std::vector<TextItem> texts;
+    // The drawable's size in pixels, for leaving out screen-space items that lie off it; zero
+    // when not known, and then every screen-space item is drawn.
+    glm::ivec2 screenSize{0, 0};
 
     // Empties the lists but keeps their storage, so a warm frame allocates nothing.
     void Clear()

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/gl/ShaderSources.h"
+#include "platform/gl/ViewVolume.h"
 
 namespace platform::gl
 {
@@ -61,11 +62,19 @@ void GlRenderer::Prepare(const DrawList& list)
         for (auto& bucket : shape)
             bucket.clear();
 
+    const ViewVolume view(_camera.projection * _camera.view);
+    int culled = 0;
+
     // Opaque meshes: one run per (shape, lighting).
     for (std::size_t i = 0; i < list.meshes.size(); ++i)
     {
         const MeshItem& m = list.meshes[i];
         if (m.color.a <= 0.0f && m.emission == glm::vec4(0.0f)) continue; // faded out completely
+        if (!view.MayShow(m.model, glm::vec3(0.0f), ViewVolume::HalfExtent(m.shape)))
+        {
+            ++culled;
+            continue;
+        }
         if (IsTransparent(m))
         {
             _sort.push_back({0.0f, 0, i});
@@ -91,7 +100,14 @@ void GlRenderer::Prepare(const DrawList& list)
 
     // Transparent items: farthest first along the camera's view direction.
     for (std::size_t i = 0; i < list.sprites.size(); ++i)
-        if (!list.sprites[i].screenSpace) _sort.push_back({0.0f, 1, i});
+    {
+        const SpriteItem& sprite = list.sprites[i];
+        if (sprite.screenSpace) continue;
+        if (view.MayShow(sprite.model, glm::vec3(0.0f), ViewVolume::HalfExtent(MeshShape::Quad)))
+            _sort.push_back({0.0f, 1, i});
+        else
+            ++culled;
+    }
     for (std::size_t i = 0; i < list.texts.size(); ++i)
         if (!list.texts[i].screenSpace) _sort.push_back({0.0f, 2, i});
     for (SortItem& item : _sort)
@@ -121,8 +137,8 @@ void GlRenderer::Prepare(const DrawList& list)
             _instances.push_back(MeshInstance::From(m.model, m.color, m.emission));
             continue;
         }
-        const VertexRange range =
-            item.kind == 1 ? _text.AddRect(list.sprites[item.index]) : _text.AddText(list.texts[item.index]);
+        const VertexRange range = item.kind == 1 ? _text.AddRect(list.sprites[item.index])
+                                                 : _text.AddText(list.texts[item.index], &view);
         if (range.count == 0) continue;
         Run* last = _transparent.empty() ? nullptr : &_transparent.back();
         if (last && last->kind == RunKind::Quads && last->first + last->count == range.first)
@@ -132,17 +148,22 @@ void GlRenderer::Prepare(const DrawList& list)
     }
 
     // Screen-space items in list order: rectangles first, so a label's backing lies under text.
+    // Without the drawable's size nothing is left out here.
+    const bool sized = list.screenSize.x > 0 && list.screenSize.y > 0;
+    const ViewVolume screen(ScreenProjection(list.screenSize.x, list.screenSize.y));
+    const ViewVolume* screenView = sized ? &screen : nullptr;
     const std::size_t screenFirst = _text.VertexCount();
     for (const SpriteItem& s : list.sprites)
-        if (s.screenSpace) _text.AddRect(s);
+        if (s.screenSpace) _text.AddRect(s, screenView);
     for (const TextItem& t : list.texts)
-        if (t.screenSpace) _text.AddText(t);
+        if (t.screenSpace) _text.AddText(t, screenView);
     if (_text.VertexCount() > screenFirst)
         _screen.push_back(
             {RunKind::Quads, MeshShape::Quad, false, screenFirst, _text.VertexCount() - screenFirst});
 
     _stats.meshInstances = static_cast<int>(_instances.size());
     _stats.textVertices = static_cast<int>(_text.VertexCount());
+    _stats.culled = culled + _text.Culled();
 }
 
 void GlRenderer::DrawRun(const Run& run, const glm::mat4& viewProjection)

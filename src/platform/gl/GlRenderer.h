@@ -8,6 +8,8 @@
 //   Submit(w, h)   uploads the packed buffers and issues the draws into the bound framebuffer.
 // Opaque meshes of one shape cost one instanced draw whatever their number; transparent ones
 // are drawn in sorted runs, consecutive items of one shape sharing an instanced draw.
+// Prepare leaves out every item that lies wholly outside the camera's view (see ViewVolume),
+// and screen-space items that lie off the drawable when the list gives its size.
 
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@ struct RendererStats
     int drawCalls = 0;
     int meshInstances = 0;
     int textVertices = 0;
+    int culled = 0; // meshes, sprites and texts left out as off screen
 };
 
 class GlRenderer

@@ -67,6 +67,7 @@ bool GlTextRenderer::LoadFont(const std::string& fontPath, int faceIndex, std::s
 void GlTextRenderer::Begin()
 {
     _vertices.clear();
+    _culled = 0;
 }
 
 void GlTextRenderer::AddQuad(const glm::mat4& model, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin,
@@ -84,7 +85,7 @@ void GlTextRenderer::AddQuad(const glm::mat4& model, glm::vec2 min, glm::vec2 ma
     _vertices.push_back({d, {uvMin.x, uvMax.y}, color});
 }
 
-VertexRange GlTextRenderer::AddText(const TextItem& text)
+VertexRange GlTextRenderer::AddText(const TextItem& text, const ViewVolume* view)
 {
     VertexRange range{_vertices.size(), 0};
     if (!_atlas.Loaded() || text.text.empty() || text.color.a <= 0.0f) return range;
@@ -95,16 +96,36 @@ VertexRange GlTextRenderer::AddText(const TextItem& text)
     const glm::mat4 model =
         text.model * glm::mat4(glm::vec4(text.size, 0, 0, 0), glm::vec4(0, text.size, 0, 0),
                                glm::vec4(0, 0, 1, 0), glm::vec4(0, 0, 0, 1));
+    if (view != nullptr && !_glyphs.empty())
+    {
+        // The block's bounds are known only once it is laid out.
+        glm::vec2 lo = _glyphs.front().min, hi = _glyphs.front().max;
+        for (const GlyphQuad& q : _glyphs)
+        {
+            lo = glm::min(lo, glm::min(q.min, q.max));
+            hi = glm::max(hi, glm::max(q.min, q.max));
+        }
+        if (!view->MayShow(model, glm::vec3((lo + hi) * 0.5f, 0.0f), glm::vec3((hi - lo) * 0.5f, 0.0f)))
+        {
+            ++_culled;
+            return range;
+        }
+    }
     for (const GlyphQuad& q : _glyphs)
         AddQuad(model, q.min, q.max, q.uvMin, q.uvMax, text.color);
     range.count = _vertices.size() - range.first;
     return range;
 }
 
-VertexRange GlTextRenderer::AddRect(const SpriteItem& rect)
+VertexRange GlTextRenderer::AddRect(const SpriteItem& rect, const ViewVolume* view)
 {
     VertexRange range{_vertices.size(), 0};
     if (rect.color.a <= 0.0f) return range;
+    if (view != nullptr && !view->MayShow(rect.model, glm::vec3(0.0f), ViewVolume::HalfExtent(MeshShape::Quad)))
+    {
+        ++_culled;
+        return range;
+    }
     AddQuad(rect.model, {-0.5f, -0.5f}, {0.5f, 0.5f}, {-1, -1}, {-1, -1}, rect.color);
     range.count = 6;
     return range;

@@ -13,6 +13,7 @@
 #include "platform/gl/GlApi.h"
 #include "platform/gl/GlShader.h"
 #include "platform/gl/TextLayout.h"
+#include "platform/gl/ViewVolume.h"
 
 namespace platform::gl
 {
@@ -44,11 +45,13 @@ public:
     bool LoadFont(const std::string& fontPath, int faceIndex, std::string* error);
     FontAtlas& Atlas() { return _atlas; }
 
-    // CPU side of a frame: collect vertices.
+    // CPU side of a frame: collect vertices. With a view, an item that lies wholly outside it
+    // adds nothing (an empty range) and counts in Culled().
     void Begin();
-    VertexRange AddText(const TextItem& text);
-    VertexRange AddRect(const SpriteItem& rect);
+    VertexRange AddText(const TextItem& text, const ViewVolume* view = nullptr);
+    VertexRange AddRect(const SpriteItem& rect, const ViewVolume* view = nullptr);
     std::size_t VertexCount() const { return _vertices.size(); }
+    int Culled() const { return _culled; }
 
     // GL side: upload the frame's vertices (and the atlas if it grew), then draw ranges.
     void Upload();
@@ -63,6 +66,7 @@ private:
     GLint _viewProjection = -1;
     GLuint _texture = 0, _vao = 0, _vbo = 0;
     std::size_t _capacity = 0;
+    int _culled = 0;
     std::vector<QuadVertex> _vertices;
     std::vector<GlyphQuad> _glyphs;
     std::u32string _decoded;

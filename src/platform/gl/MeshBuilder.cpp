@@ -54,6 +54,44 @@ void AddCubeFaces(MeshData& mesh, int steps)
     AddFaceGrid(mesh, -z, -x, y, steps);
 }
 
+// Merges vertices that have the same position and normal (the seams where the bevelled box's
+// faces meet, a sphere's poles and seam, a cylinder's seam) and drops the triangles that the
+// merge leaves without area. llvmpipe shades each distinct vertex of a batch once, so every
+// duplicate removed is vertex work saved on every instance; the surface is unchanged.
+void Weld(MeshData& mesh)
+{
+    constexpr float Tolerance = 1e-5f;
+    std::vector<MeshVertex> kept;
+    std::vector<std::uint16_t> remap(mesh.vertices.size());
+    for (std::size_t i = 0; i < mesh.vertices.size(); ++i)
+    {
+        const MeshVertex& v = mesh.vertices[i];
+        std::size_t found = kept.size();
+        for (std::size_t k = 0; k < kept.size(); ++k)
+        {
+            if (glm::all(glm::lessThan(glm::abs(kept[k].position - v.position), glm::vec3(Tolerance))) &&
+                glm::all(glm::lessThan(glm::abs(kept[k].normal - v.normal), glm::vec3(Tolerance))))
+            {
+                found = k;
+                break;
+            }
+        }
+        if (found == kept.size()) kept.push_back(v);
+        remap[i] = static_cast<std::uint16_t>(found);
+    }
+    std::vector<std::uint16_t> indices;
+    indices.reserve(mesh.indices.size());
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3)
+    {
+        const std::uint16_t a = remap[mesh.indices[t]], b = remap[mesh.indices[t + 1]],
+                            c = remap[mesh.indices[t + 2]];
+        if (a == b || b == c || a == c) continue;
+        indices.insert(indices.end(), {a, b, c});
+    }
+    mesh.vertices = std::move(kept);
+    mesh.indices = std::move(indices);
+}
+
 } // namespace
 
 MeshData MeshBuilder::Build(MeshShape shape)
@@ -133,6 +171,7 @@ MeshData MeshBuilder::BevelledBox(float radius, int steps)
             }
         }
     }
+    Weld(mesh);
     return mesh;
 }
 
@@ -179,6 +218,7 @@ MeshData MeshBuilder::Cylinder(int segments)
                 mesh.indices.insert(mesh.indices.end(), {centre, r1, r0});
         }
     }
+    Weld(mesh);
     return mesh;
 }
 
@@ -212,6 +252,7 @@ MeshData MeshBuilder::Sphere(int slices, int stacks)
             if (j != stacks - 1) mesh.indices.insert(mesh.indices.end(), {top1, bottom0, bottom1});
         }
     }
+    Weld(mesh);
     return mesh;
 }
 

@@ -87,6 +87,7 @@ void SceneDrawList::Build(const engine::Scene& scene, const engine::ScreenLabels
                           int height, DrawList& out)
 {
     out.Clear();
+    out.screenSize = {width, height};
     out.camera = CameraMatrices{};
     if (const engine::Camera* camera = engine::Camera::Main(scene))
     {
@@ -156,7 +157,6 @@ void SceneDrawList::Build(const engine::Scene& scene, const engine::ScreenLabels
     // Immediate labels give rectangles from the top-left corner, y down; screen items are
     // placed from the bottom-left corner, y up.
     const float h = static_cast<float>(height);
-    (void)width;
     for (const auto& l : labels->Labels())
     {
         TextItem item;
