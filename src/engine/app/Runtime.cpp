@@ -4,7 +4,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/DataFolder.h"
 #include "engine/audio/SoundSynth.h"
-#include "engine/log/Log.h"
+#include "engine/log/LogFile.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -46,7 +46,7 @@ Runtime::Runtime(const RunOptions& options, std::unique_ptr<AudioBackend> audio)
     std::string error;
     if (!DataFolder::Prepare(_dataDir, error))
         throw std::runtime_error(error);
-    Log::OpenFile(_dataDir / "quorlet.log");
+    _logFile = std::make_unique<LogFile>(_dataDir / "quorlet.log");
 
     _engine = std::make_unique<Engine>();
     Application::Settings settings;
@@ -76,7 +76,6 @@ Runtime::~Runtime()
     _engine->GetScene().DestroyAll();
     _app.reset();
     _engine.reset();
-    Log::CloseFile();
 }
 
 void Runtime::Load(const SceneFactory& factory)

@@ -11,6 +11,7 @@ class Application;
 class AudioBackend;
 class Engine;
 class Input;
+class LogFile;
 
 // One running game: the engine with its scene, the application services, and the frame order
 // that every platform shares. A platform creates a Runtime from the options and its audio
@@ -61,6 +62,7 @@ public:
 private:
     RunOptions _options;
     std::filesystem::path _dataDir;
+    std::unique_ptr<LogFile> _logFile;  // this runtime's hold on quorlet.log; goes last
     std::unique_ptr<Engine> _engine;     // declared first: the application unhooks from it
     std::unique_ptr<Application> _app;
     bool _shutDown = false;

@@ -32,39 +32,19 @@ void Log::Write(LogLevel level, std::string_view message) {
     std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(ToString(level).size()),
                  ToString(level).data(), static_cast<int>(message.size()), message.data());
   }
-  if (s.file.is_open() && !s.fileFull) {
+  for (const auto& f : s.files) {
+    if (f->full) continue;
     const std::size_t size = message.size() + ToString(level).size() + 4;
-    if (s.fileBytes + size > MaxFileBytes) {
-      s.file << "[warning] log file limit reached; further messages are not written\n";
-      s.fileFull = true;
+    if (f->bytes + size > MaxFileBytes) {
+      f->stream << "[warning] log file limit reached; further messages are not written\n";
+      f->full = true;
     } else {
-      s.file << '[' << ToString(level) << "] " << message << '\n';
-      s.fileBytes += size;
+      f->stream << '[' << ToString(level) << "] " << message << '\n';
+      f->bytes += size;
     }
-    s.file.flush();
+    f->stream.flush();
   }
   for (LogCapture* capture : s.captures) capture->Add(level, message);
-}
-
-bool Log::OpenFile(const std::filesystem::path& path) {
-  {
-    LogState& s = State();
-    std::lock_guard lock(s.mutex);
-    if (s.file.is_open()) s.file.close();
-    s.file.clear();
-    s.file.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
-    s.fileBytes = 0;
-    s.fileFull = false;
-    if (s.file.is_open()) return true;
-  }
-  Error("Cannot open the log file " + path.string());
-  return false;
-}
-
-void Log::CloseFile() {
-  LogState& s = State();
-  std::lock_guard lock(s.mutex);
-  if (s.file.is_open()) s.file.close();
 }
 
 void Log::SetStderrEnabled(bool enabled) {

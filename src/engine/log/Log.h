@@ -2,10 +2,10 @@
 // The engine's log: information, warning and error messages, plain text (the shell's messages
 // are Chinese; everything is UTF-8).
 //
-// Every message goes to stderr (unless silenced), to the log file in the persistent data folder
-// once the platform has opened it, and to every live LogCapture (tests read those). The log is
-// process-wide and safe to call from any thread: the level-pack writer logs from its own.
-// The file is started afresh at each run and stops growing at MaxFileBytes.
+// Every message goes to stderr (unless silenced), to every log file held open by a LogFile (each
+// runtime holds the one in its persistent data folder), and to every live LogCapture (tests
+// read those). The log is process-wide and safe to call from any thread: the level-pack writer
+// logs from its own. A file is started afresh at each run and stops growing at MaxFileBytes.
 
 #include <cstddef>
 #include <filesystem>
@@ -27,11 +27,6 @@ class Log {
   static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
   static void Error(std::string_view message) { Write(LogLevel::Error, message); }
   static void Write(LogLevel level, std::string_view message);
-
-  /// Starts the log file at `path` (truncating it). Returns false, and logs to the other sinks
-  /// why, when it cannot be opened; logging then goes on without a file.
-  static bool OpenFile(const std::filesystem::path& path);
-  static void CloseFile();
 
   /// Stderr output on or off (on by default). Tests and tools switch it off to keep their
   /// own output readable; captures still see every message.

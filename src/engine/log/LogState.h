@@ -1,8 +1,10 @@
 #pragma once
-// The log's shared state (sinks and their lock), used by Log and LogCapture only.
+// The log's shared state (sinks and their lock), used by Log, LogCapture and LogFile only.
 
 #include <cstddef>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -10,12 +12,19 @@ namespace engine {
 
 class LogCapture;
 
+// One open log file and how many LogFile objects hold it.
+struct LogFileSink {
+  std::filesystem::path key;  // the normalised path, to find it again
+  std::ofstream stream;
+  std::size_t bytes = 0;
+  bool full = false;
+  int holders = 0;
+};
+
 struct LogState {
   std::mutex mutex;
   bool stderrEnabled = true;
-  std::ofstream file;
-  std::size_t fileBytes = 0;
-  bool fileFull = false;
+  std::vector<std::unique_ptr<LogFileSink>> files;
   std::vector<LogCapture*> captures;
 
   static LogState& Get();

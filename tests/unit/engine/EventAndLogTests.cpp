@@ -5,14 +5,20 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/Event.h"
+#include "engine/app/RunOptions.h"
+#include "engine/app/Runtime.h"
+#include "engine/audio/AudioBackend.h"
 #include "engine/log/Log.h"
 #include "engine/log/LogCapture.h"
+#include "engine/log/LogFile.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -70,27 +76,75 @@ TEST(Event, ForEachSubscriberLetsTheCallerGuardEachOne) {
   EXPECT_EQ(failures, 1);
 }
 
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 TEST(Log, CapturesLevelsAndWritesTheFile) {
-  const auto path = std::filesystem::temp_directory_path() / "quorlet_engine_log_test.log";
+  testing_support::TempFolder dir;
+  const auto path = dir.Path() / "quorlet.log";
   engine::LogCapture log;
-  ASSERT_TRUE(engine::Log::OpenFile(path));
-  engine::Log::Info("Pull");
-  engine::Log::Warning("Requested level is outside of bounds, ignoring request");
-  engine::Log::Error("没有找到该任务，暂停失败");
-  engine::Log::CloseFile();
+  {
+    const engine::LogFile file(path);
+    ASSERT_TRUE(file.IsOpen());
+    engine::Log::Info("Pull");
+    engine::Log::Warning("Requested level is outside of bounds, ignoring request");
+    engine::Log::Error("没有找到该任务，暂停失败");
+  }
+  engine::Log::Info("after the file is let go");
   EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Pull"));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "outside of bounds"));
   EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "outside of bounds"));
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_EQ(text.str(),
+  EXPECT_EQ(ReadFile(path),
             "[info] Pull\n[warning] Requested level is outside of bounds, ignoring request\n"
             "[error] 没有找到该任务，暂停失败\n");
-  std::filesystem::remove(path);
-  EXPECT_FALSE(engine::Log::OpenFile(std::filesystem::path("/nonexistent-dir/x/y.log")));
+  const engine::LogFile unwritable(std::filesystem::path("/nonexistent-dir/x/y.log"));
+  EXPECT_FALSE(unwritable.IsOpen());
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Cannot open the log file"));
+}
+
+TEST(Log, EachHolderKeepsItsFileUntilItGoes) {
+  testing_support::TempFolder dir;
+  const engine::LogCapture quiet;
+  const auto first = dir.Path() / "a.log";
+  const auto second = dir.Path() / "b.log";
+  auto a = std::make_unique<engine::LogFile>(first);
+  {
+    const engine::LogFile b(second);
+    // A second holder of the same file, by another spelling of its path: it joins, it does
+    // not start the file again.
+    const engine::LogFile sameAsA(dir.Path() / "." / "a.log");
+    engine::Log::Info("both");
+  }
+  engine::Log::Info("only a");
+  a.reset();
+  engine::Log::Info("neither");
+  EXPECT_EQ(ReadFile(first), "[info] both\n[info] only a\n");
+  EXPECT_EQ(ReadFile(second), "[info] both\n");
+}
+
+TEST(Log, ARuntimeThatEndsLeavesTheOtherRuntimesLogFileOpen) {
+  testing_support::TempFolder dir;
+  const engine::LogCapture quiet;
+  engine::RunOptions options;
+  options.DataDir = dir.Path() / "first";
+  engine::Runtime first(options, nullptr);
+  {
+    options.DataDir = dir.Path() / "second";
+    engine::Runtime second(options, nullptr);
+    engine::Log::Info("while both run");
+  }
+  engine::Log::Warning("after the second runtime ended");
+  const std::string firstLog = ReadFile(dir.Path() / "first" / "quorlet.log");
+  EXPECT_NE(firstLog.find("while both run"), std::string::npos);
+  EXPECT_NE(firstLog.find("[warning] after the second runtime ended"), std::string::npos);
+  const std::string secondLog = ReadFile(dir.Path() / "second" / "quorlet.log");
+  EXPECT_NE(secondLog.find("while both run"), std::string::npos);
+  EXPECT_EQ(secondLog.find("after the second runtime ended"), std::string::npos);
 }
 
 TEST(Log, CapturesAreBoundedAndNest) {
