@@ -18,6 +18,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include "core/data/DirectionExtensions.h"
+#include "core/data/RealText.h"
 #include "core/game/ILevelsHost.h"
 #include "core/game/SafeFile.h"
 
@@ -94,16 +95,11 @@ std::optional<double> ParseReal(const std::string& text)
     std::string_view digits = text;
     if (!digits.empty() && digits.front() == '+')
         digits.remove_prefix(1);
-    // Only decimal notation: from_chars would also take "inf" and "nan" spelled out.
+    // Only decimal notation: "inf" and "nan" spelled out are not numbers in a level file.
     if (digits.empty() || !(std::isdigit(static_cast<unsigned char>(digits.front())) || digits.front() == '.' ||
                             digits.front() == '-'))
         return std::nullopt;
-    double value = 0.0;
-    const auto [end, ec] =
-        std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::general);
-    if (ec != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return Data::ParseRealText(digits);
 }
 
 // Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past
@@ -416,11 +412,7 @@ std::string FormatReal(double value)
         return ".nan";
     if (std::isinf(value))
         return value > 0 ? ".inf" : "-.inf";
-    char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    if (ec != std::errc())
-        return "0";
-    return std::string(buffer, end);
+    return Data::ShortestRealText(value);
 }
 
 void EmitPoint(YAML::Emitter& out, const std::vector<std::int32_t>& numbers)
