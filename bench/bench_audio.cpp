@@ -18,31 +18,29 @@ double TotalSeconds(const std::vector<std::shared_ptr<const engine::AudioClip>>&
     return total;
 }
 
-void BM_SynthesiseEffects(benchmark::State& state)
+// Times `make` (all effects, or all music) and reports how much sound one run makes.
+void MeasureClips(benchmark::State& state, std::vector<std::shared_ptr<const engine::AudioClip>> (*make)())
 {
     double seconds = 0.0;
     for (auto _ : state)
     {
-        auto clips = engine::SoundSynth::AllEffects();
+        auto clips = make();
         seconds = TotalSeconds(clips);
         benchmark::DoNotOptimize(clips);
     }
     state.counters["sound_seconds"] = seconds;
     state.counters["realtime_ratio"] = benchmark::Counter(seconds, benchmark::Counter::kIsIterationInvariantRate);
 }
+
+void BM_SynthesiseEffects(benchmark::State& state)
+{
+    MeasureClips(state, &engine::SoundSynth::AllEffects);
+}
 BENCHMARK(BM_SynthesiseEffects)->Unit(benchmark::kMillisecond);
 
 void BM_SynthesiseMusic(benchmark::State& state)
 {
-    double seconds = 0.0;
-    for (auto _ : state)
-    {
-        auto clips = engine::SoundSynth::AllMusic();
-        seconds = TotalSeconds(clips);
-        benchmark::DoNotOptimize(clips);
-    }
-    state.counters["sound_seconds"] = seconds;
-    state.counters["realtime_ratio"] = benchmark::Counter(seconds, benchmark::Counter::kIsIterationInvariantRate);
+    MeasureClips(state, &engine::SoundSynth::AllMusic);
 }
 BENCHMARK(BM_SynthesiseMusic)->Unit(benchmark::kMillisecond);
 

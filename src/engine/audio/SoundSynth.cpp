@@ -125,6 +125,41 @@ void AddPartial(Buffer& b, double start, double freq, double amp, double attack,
     run(n, [&] { env -= releaseStep; return env; });
 }
 
+// G sine oscillators run side by side, one recurrence each (s[n+1] = k s[n] - s[n-1]), so that
+// the compiler can keep them in vector registers.
+template <std::size_t G>
+struct OscillatorBank
+{
+    double k[G] = {}, s1[G] = {}, s2[G] = {};
+
+    // Oscillator p at `freq` hertz, starting at phase 0 (its first sample is sin 0).
+    void Tune(std::size_t p, double freq, double rate)
+    {
+        const double w = 2.0 * Pi * freq / rate;
+        k[p] = 2.0 * std::cos(w);
+        s1[p] = 0.0;
+        s2[p] = -std::sin(w);
+    }
+
+    // The next sample of the sum, each oscillator weighted by `amp`; with Decaying, each weight
+    // is then multiplied by its `decay` factor.
+    template <bool Decaying>
+    double Step(double (&amp)[G], const double (&decay)[G])
+    {
+        double sum = 0.0;
+        for (std::size_t p = 0; p < G; ++p)
+        {
+            const double s = k[p] * s1[p] - s2[p];
+            s2[p] = s1[p];
+            s1[p] = s;
+            sum += s2[p] * amp[p];
+            if constexpr (Decaying)
+                amp[p] *= decay[p];
+        }
+        return sum;
+    }
+};
+
 // A few sine partials that start together, each with its own decay, computed in one loop so
 // that their recurrences run side by side.
 struct Partial
@@ -137,15 +172,14 @@ struct Partial
 template <std::size_t G>
 void AddPartialGroup(Buffer& b, double start, const Partial (&ps)[G], double attack, double length)
 {
-    double k[G] = {}, s1[G] = {}, s2[G] = {}, env[G] = {}, decay[G] = {};
+    OscillatorBank<G> bank;
+    double env[G] = {}, decay[G] = {};
     double longest = 0.0;
     for (std::size_t p = 0; p < G; ++p)
     {
         if (ps[p].Freq <= 0.0 || ps[p].Freq >= b.Rate / 2.0)
             continue;
-        const double w = 2.0 * Pi * ps[p].Freq / b.Rate;
-        k[p] = 2.0 * std::cos(w);
-        s2[p] = -std::sin(w);
+        bank.Tune(p, ps[p].Freq, b.Rate);
         env[p] = ps[p].Amp;
         decay[p] = std::exp(-1.0 / (ps[p].Tau * b.Rate));
         longest = std::max(longest, ps[p].Tau);
@@ -161,20 +195,10 @@ void AddPartialGroup(Buffer& b, double start, const Partial (&ps)[G], double att
     float* out = b.Data.data() + first;
     std::size_t i = 0;
     // Three segments (attack ramp, decay, release ramp), each a plain loop.
-    const auto run = [&](std::size_t end, bool decaying, auto&& ramp) {
+    const auto run = [&]<bool Decaying>(std::size_t end, auto&& ramp) {
         for (; i < end; ++i)
         {
-            double sum = 0.0;
-            for (std::size_t p = 0; p < G; ++p)
-            {
-                const double s = k[p] * s1[p] - s2[p];
-                s2[p] = s1[p];
-                s1[p] = s;
-                sum += s2[p] * env[p];
-                if (decaying)
-                    env[p] *= decay[p];
-            }
-            const auto v = static_cast<float>(sum * ramp());
+            const auto v = static_cast<float>(bank.template Step<Decaying>(env, decay) * ramp());
             if (inside)
                 out[i] += v;
             else
@@ -182,10 +206,10 @@ void AddPartialGroup(Buffer& b, double start, const Partial (&ps)[G], double att
         }
     };
     double x = 0.0;
-    run(attackN, false, [&] { return x += rise; });
-    run(n - releaseN, true, [] { return 1.0; });
+    run.template operator()<false>(attackN, [&] { return x += rise; });
+    run.template operator()<true>(n - releaseN, [] { return 1.0; });
     x = 1.0;
-    run(n, true, [&] { return x -= fall; });
+    run.template operator()<true>(n, [&] { return x -= fall; });
 }
 
 // A bell-like note: partials at the given ratios with falling amplitudes and shorter decays up
@@ -488,15 +512,11 @@ void AddPadChord(Buffer& b, double start, const double (&freqs)[4], const double
 {
     constexpr std::size_t G = 5;
     const double f[G] = {freqs[0], freqs[0] * 2.0, freqs[1], freqs[2], freqs[3]};
-    const double a[G] = {amps[0], amps[0] * 0.3, amps[1], amps[2], amps[3]};
-    double k[G], s1[G], s2[G];
+    double a[G] = {amps[0], amps[0] * 0.3, amps[1], amps[2], amps[3]};
+    const double noDecay[G] = {};
+    OscillatorBank<G> bank;
     for (std::size_t p = 0; p < G; ++p)
-    {
-        const double w = 2.0 * Pi * f[p] / b.Rate;
-        k[p] = 2.0 * std::cos(w);
-        s1[p] = 0.0;
-        s2[p] = -std::sin(w);
-    }
+        bank.Tune(p, f[p], b.Rate);
     const std::size_t first = b.Index(start);
     const std::size_t attackN = std::max<std::size_t>(1, static_cast<std::size_t>(attack * b.Rate));
     const std::size_t holdN = static_cast<std::size_t>(hold * b.Rate);
@@ -508,14 +528,7 @@ void AddPadChord(Buffer& b, double start, const double (&freqs)[4], const double
     const auto run = [&](std::size_t end, auto&& envelope) {
         for (; i < end; ++i)
         {
-            double sum = 0.0;
-            for (std::size_t p = 0; p < G; ++p)
-            {
-                const double s = k[p] * s1[p] - s2[p];
-                s2[p] = s1[p];
-                s1[p] = s;
-                sum += s2[p] * a[p];
-            }
+            const double sum = bank.template Step<false>(a, noDecay);
             std::size_t j = first + i;
             if (j >= size)
                 j %= size;

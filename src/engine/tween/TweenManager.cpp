@@ -239,16 +239,18 @@ int TweenManager::FindSlot(int id) const {
   return s;
 }
 
-Tween TweenManager::Move(GameObject& target, Vector3 to, float time) {
-  Tween t = StartTween(Kind::Move, &target, time);
+Tween TweenManager::StartTween(Kind kind, GameObject& target, Vector3 to, float time) {
+  Tween t = StartTween(kind, &target, time);
   if (t.Id()) _cold[static_cast<std::size_t>(FindSlot(t.Id()))].to3 = to;
   return t;
 }
 
+Tween TweenManager::Move(GameObject& target, Vector3 to, float time) {
+  return StartTween(Kind::Move, target, to, time);
+}
+
 Tween TweenManager::MoveLocal(GameObject& target, Vector3 to, float time) {
-  Tween t = StartTween(Kind::MoveLocal, &target, time);
-  if (t.Id()) _cold[static_cast<std::size_t>(FindSlot(t.Id()))].to3 = to;
-  return t;
+  return StartTween(Kind::MoveLocal, target, to, time);
 }
 
 Tween TweenManager::MoveAxis(GameObject& target, int axis, float to, float time, bool local) {
@@ -263,9 +265,7 @@ Tween TweenManager::MoveAxis(GameObject& target, int axis, float to, float time,
 }
 
 Tween TweenManager::Scale(GameObject& target, Vector3 to, float time) {
-  Tween t = StartTween(Kind::Scale, &target, time);
-  if (t.Id()) _cold[static_cast<std::size_t>(FindSlot(t.Id()))].to3 = to;
-  return t;
+  return StartTween(Kind::Scale, target, to, time);
 }
 
 Tween TweenManager::RotateAround(GameObject& target, Vector3 axis, float degrees, float time) {
@@ -279,15 +279,11 @@ Tween TweenManager::RotateAround(GameObject& target, Vector3 axis, float degrees
 }
 
 Tween TweenManager::RotateLocal(GameObject& target, Vector3 eulerDegrees, float time) {
-  Tween t = StartTween(Kind::RotateLocal, &target, time);
-  if (t.Id()) _cold[static_cast<std::size_t>(FindSlot(t.Id()))].to3 = eulerDegrees;
-  return t;
+  return StartTween(Kind::RotateLocal, target, eulerDegrees, time);
 }
 
 Tween TweenManager::Rotate(GameObject& target, Vector3 eulerDegrees, float time) {
-  Tween t = StartTween(Kind::Rotate, &target, time);
-  if (t.Id()) _cold[static_cast<std::size_t>(FindSlot(t.Id()))].to3 = eulerDegrees;
-  return t;
+  return StartTween(Kind::Rotate, target, eulerDegrees, time);
 }
 
 Tween TweenManager::Alpha(GameObject& target, float to, float time) {

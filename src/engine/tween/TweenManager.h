@@ -170,6 +170,8 @@ class TweenManager {
   };
 
   Tween StartTween(Kind kind, GameObject* target, float time);
+  // StartTween for the kinds whose end is a 3-vector (position, scale, Euler angles).
+  Tween StartTween(Kind kind, GameObject& target, Vector3 to, float time);
   Tween MoveAxis(GameObject& target, int axis, float to, float time, bool local);
   int FindSlot(int id) const;
   void Kill(int slot);
