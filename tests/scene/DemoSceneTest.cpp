@@ -214,4 +214,32 @@ TEST(DemoScene, UnusableDataFolderOrScriptIsReported)
     }
 }
 
+TEST(DemoScene, GesturesInsideSlowFramesKeepTheirOwnTiming)
+{
+    // Two-second frames, as on a device that stalls: each gesture below is made and finished
+    // between two frames. The quick ones count; the slow swipe takes longer than the
+    // recogniser's one second even though all of it reaches the game in one frame.
+    TempFolder dir;
+    engine::RunOptions options = Options(dir);
+    options.FrameTime = 2.0;
+    platform::headless::HeadlessRunner runner(options);
+    ASSERT_TRUE(runner.Start(demo::BuildDemoScene, Script(R"(
+wait 0.1
+swipe 200 600 520 620 0.2     # right
+wait 0.1
+tap 360 640
+at 2.1
+swipe 100 100 400 100 1.5     # too slow for a swipe
+at 4.1
+swipe 360 900 380 400 0.1     # down
+)"))) << runner.Error();
+    runner.Run();
+    runner.Finish();
+
+    std::vector<std::string> heard;
+    for (const json& g : OfType(ReadLines(dir.Path() / "events.jsonl"), "gesture"))
+        heard.push_back(g["kind"] == "swipe" ? g["direction"].get<std::string>() : g["kind"].get<std::string>());
+    EXPECT_EQ(heard, (std::vector<std::string>{"Right", "tap", "Down"}));
+}
+
 } // namespace
