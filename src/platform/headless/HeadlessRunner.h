@@ -17,8 +17,9 @@ namespace platform::headless
 //
 // A script event at time t is delivered in the first frame whose start is at or after t; frame
 // n (from 1) starts at (n - 1) x FrameTime. Pointer events keep the script's spacing in time,
-// so gestures made between two long frames last as long as the script says. The run lasts RunOptions::Frames frames, or, without
-// that, until one second after the script's last moment; it stops early when the scene quits.
+// so gestures made between two long frames last as long as the script says. The run lasts
+// RunOptions::Frames frames, or, without that, until one second after the script's last moment;
+// it stops early when the scene quits.
 //
 // Tests use it in-process (Start, then Run, then look at GetRuntime()); the game's executable
 // calls RunHeadless.
