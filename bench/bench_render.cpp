@@ -99,7 +99,8 @@ engine::Material& Paint(engine::GameObject& object, engine::MeshKind kind, engin
 
 // One board under `puzzle`, from a shipped level: node bodies, fields and arcs hanging under
 // their origin nodes, the lattice of lines and points behind, the caption above.
-void BuildBoard(engine::Scene& scene, engine::GameObject& puzzle, const Core::Game::GameBoard& board, int index)
+void BuildBoard(engine::Scene& scene, engine::GameObject& puzzle, const Core::Game::GameBoard& board,
+                int index)
 {
     using Core::Data::DirectionExtensions;
     const Core::Data::Point size = board.Size();
@@ -108,18 +109,22 @@ void BuildBoard(engine::Scene& scene, engine::GameObject& puzzle, const Core::Ga
     {
         engine::GameObject& view = scene.CreateGameObject("Node", &puzzle.GetTransform());
         const Core::Data::Point p = node->Position();
-        view.GetTransform().SetLocalPosition({static_cast<float>(p.x) * Step, static_cast<float>(p.y) * Step, 0.0f});
+        view.GetTransform().SetLocalPosition(
+            {static_cast<float>(p.x) * Step, static_cast<float>(p.y) * Step, 0.0f});
         view.GetTransform().SetLocalScale(engine::Vector3(NodeWidth));
         Paint(view, engine::MeshKind::BevelledBox, engine::Color(0.93f, 0.55f, 0.25f, 1.0f));
         nodes[p] = &view;
     }
-    const auto hang = [&](const auto& item, engine::MeshKind kind, engine::Vector3 thickness, engine::Color colour)
+    const auto hang =
+        [&](const auto& item, engine::MeshKind kind, engine::Vector3 thickness, engine::Color colour)
     {
         const float length = static_cast<float>(item.Length());
         engine::GameObject& view = scene.CreateGameObject("Item", &nodes.at(item.Position())->GetTransform());
-        view.GetTransform().SetLocalPosition(DirectionExtensions::Vector(item.Direction()) * length * 0.5f * Step);
+        view.GetTransform().SetLocalPosition(DirectionExtensions::Vector(item.Direction()) * length * 0.5f *
+                                             Step);
         view.GetTransform().SetLocalRotation(DirectionExtensions::Rotation(item.Direction()));
-        view.GetTransform().SetLocalScale(engine::Vector3(Step * length - NodeWidth, thickness.y, thickness.z));
+        view.GetTransform().SetLocalScale(
+            engine::Vector3(Step * length - NodeWidth, thickness.y, thickness.z));
         if (kind == engine::MeshKind::Cylinder)
         {
             // The cylinder stands along y; the arc's long axis is x.
@@ -161,7 +166,8 @@ void BuildBoard(engine::Scene& scene, engine::GameObject& puzzle, const Core::Ga
         for (int j = 0; j < columns; ++j)
         {
             engine::GameObject& point = scene.CreateGameObject("GridPoint", &lattice.GetTransform());
-            point.GetTransform().SetLocalPosition({static_cast<float>(j) * Step, static_cast<float>(i) * Step, 0.5f});
+            point.GetTransform().SetLocalPosition(
+                {static_cast<float>(j) * Step, static_cast<float>(i) * Step, 0.5f});
             point.GetTransform().SetLocalScale(engine::Vector3(GridPointScale));
             Paint(point, engine::MeshKind::Sphere, latticeColour);
         }
@@ -195,7 +201,8 @@ void BuildLevelList(engine::Engine& engine)
     if (!read) throw std::runtime_error("the shipped levels: " + read.Error);
     std::vector<std::unique_ptr<Core::Game::GameBoard>> boards;
     for (const Core::Game::Level& level : read.Pack->Levels())
-        if (auto board = Core::Builders::GameBoardBuilder::BuildBoard(level)) boards.push_back(std::move(board));
+        if (auto board = Core::Builders::GameBoardBuilder::BuildBoard(level))
+            boards.push_back(std::move(board));
     if (boards.empty()) throw std::runtime_error("the shipped levels build no board");
 
     engine::Scene& scene = engine.GetScene();
@@ -293,6 +300,7 @@ struct Fixture
         state.counters["meshes"] = static_cast<double>(list.meshes.size());
         state.counters["drawn"] = renderer.Stats().meshInstances;
         state.counters["draws"] = renderer.Stats().drawCalls;
+        state.counters["coarse"] = renderer.Stats().coarse;
     }
 
     platform::desktop::EglOffscreen context;

@@ -39,10 +39,11 @@ GlMeshCache::~GlMeshCache()
 
 void GlMeshCache::Create()
 {
-    for (int s = 0; s < MeshShapeCount; ++s)
+    for (std::size_t i = 0; i < _meshes.size(); ++i)
     {
-        const MeshData data = MeshBuilder::Build(static_cast<MeshShape>(s));
-        Mesh& m = _meshes[static_cast<std::size_t>(s)];
+        const auto shape = static_cast<MeshShape>(i / 2);
+        const MeshData data = i % 2 ? MeshBuilder::BuildCoarse(shape) : MeshBuilder::Build(shape);
+        Mesh& m = _meshes[i];
         glGenVertexArrays(1, &m.vao);
         glGenBuffers(1, &m.vbo);
         glGenBuffers(1, &m.ebo);
@@ -70,9 +71,9 @@ void GlMeshCache::Create()
     glBindVertexArray(0);
 }
 
-void GlMeshCache::Bind(MeshShape shape, GLuint instanceBuffer, std::size_t firstInstance) const
+void GlMeshCache::Bind(MeshShape shape, bool coarse, GLuint instanceBuffer, std::size_t firstInstance) const
 {
-    const Mesh& m = _meshes[static_cast<std::size_t>(shape)];
+    const Mesh& m = At(shape, coarse);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     const std::size_t base = firstInstance * sizeof(MeshInstance);

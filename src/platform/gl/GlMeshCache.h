@@ -1,6 +1,7 @@
 #pragma once
-// The procedural meshes on the GPU: one vertex array per shape with its vertex and index
-// buffers, built once when the context is up. Instance attributes (locations 2 to 10) are
+// The procedural meshes on the GPU: one vertex array per shape and detail (full, or the coarse
+// mesh for items only a few pixels big) with its vertex and index buffers, built once when the
+// context is up. Instance attributes (locations 2 to 10) are
 // pointed at the renderer's per-frame instance buffer before each draw (BindInstances).
 
 #include <array>
@@ -35,8 +36,8 @@ public:
     void Create();
     // Binds the shape's vertex array with its instance attributes reading `instanceBuffer` from
     // instance number `firstInstance` on.
-    void Bind(MeshShape shape, GLuint instanceBuffer, std::size_t firstInstance) const;
-    GLsizei IndexCount(MeshShape shape) const { return _meshes[static_cast<std::size_t>(shape)].indexCount; }
+    void Bind(MeshShape shape, bool coarse, GLuint instanceBuffer, std::size_t firstInstance) const;
+    GLsizei IndexCount(MeshShape shape, bool coarse) const { return At(shape, coarse).indexCount; }
 
 private:
     struct Mesh
@@ -44,7 +45,11 @@ private:
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei indexCount = 0;
     };
-    std::array<Mesh, MeshShapeCount> _meshes{};
+    const Mesh& At(MeshShape shape, bool coarse) const
+    {
+        return _meshes[static_cast<std::size_t>(shape) * 2 + (coarse ? 1 : 0)];
+    }
+    std::array<Mesh, MeshShapeCount * 2> _meshes{};
 };
 
 } // namespace platform::gl

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/gl/MeshBuilder.h"
 #include "platform/gl/ShaderSources.h"
 #include "platform/gl/ViewVolume.h"
 
@@ -59,41 +60,53 @@ void GlRenderer::Prepare(const DrawList& list)
     _text.Begin();
     _stats = {};
     for (auto& shape : _buckets)
-        for (auto& bucket : shape)
-            bucket.clear();
+        for (auto& lit : shape)
+            for (auto& bucket : lit)
+                bucket.clear();
 
     const ViewVolume view(_camera.projection * _camera.view);
-    int culled = 0;
+    int culled = 0, coarse = 0;
+    // Clip units to pixels; without the drawable's size every mesh keeps its full detail.
+    const bool sized = list.screenSize.x > 0 && list.screenSize.y > 0;
+    const glm::vec2 pixelsPerClip = glm::vec2(list.screenSize) * 0.5f;
 
     // Opaque meshes: one run per (shape, lighting).
     for (std::size_t i = 0; i < list.meshes.size(); ++i)
     {
         const MeshItem& m = list.meshes[i];
         if (m.color.a <= 0.0f && m.emission == glm::vec4(0.0f)) continue; // faded out completely
-        if (!view.MayShow(m.model, glm::vec3(0.0f), ViewVolume::HalfExtent(m.shape)))
+        glm::vec2 extent;
+        if (!view.MayShow(m.model, glm::vec3(0.0f), ViewVolume::HalfExtent(m.shape), &extent))
         {
             ++culled;
             continue;
         }
+        // The item's on-screen bounding rectangle, its larger side in pixels.
+        const glm::vec2 pixels = 2.0f * extent * pixelsPerClip;
+        const bool small = sized && std::max(pixels.x, pixels.y) < MeshBuilder::CoarseBelowPixels(m.shape);
+        coarse += small;
         if (IsTransparent(m))
         {
-            _sort.push_back({0.0f, 0, i});
+            _sort.push_back({0.0f, 0, small, i});
             continue;
         }
-        _buckets[static_cast<std::size_t>(m.shape)][m.lit ? 1 : 0].push_back(i);
+        _buckets[static_cast<std::size_t>(m.shape)][m.lit ? 1 : 0][small ? 1 : 0].push_back(i);
     }
     for (int s = 0; s < MeshShapeCount; ++s)
     {
         for (int lit = 0; lit < 2; ++lit)
         {
-            const auto& bucket = _buckets[s][lit];
-            if (bucket.empty()) continue;
-            _opaque.push_back(
-                {RunKind::Mesh, static_cast<MeshShape>(s), lit == 1, _instances.size(), bucket.size()});
-            for (std::size_t i : bucket)
+            for (int detail = 0; detail < 2; ++detail)
             {
-                const MeshItem& m = list.meshes[i];
-                _instances.push_back(MeshInstance::From(m.model, m.color, m.emission));
+                const auto& bucket = _buckets[s][lit][detail];
+                if (bucket.empty()) continue;
+                _opaque.push_back({RunKind::Mesh, static_cast<MeshShape>(s), lit == 1, detail == 1,
+                                   _instances.size(), bucket.size()});
+                for (std::size_t i : bucket)
+                {
+                    const MeshItem& m = list.meshes[i];
+                    _instances.push_back(MeshInstance::From(m.model, m.color, m.emission));
+                }
             }
         }
     }
@@ -104,12 +117,12 @@ void GlRenderer::Prepare(const DrawList& list)
         const SpriteItem& sprite = list.sprites[i];
         if (sprite.screenSpace) continue;
         if (view.MayShow(sprite.model, glm::vec3(0.0f), ViewVolume::HalfExtent(MeshShape::Quad)))
-            _sort.push_back({0.0f, 1, i});
+            _sort.push_back({0.0f, 1, false, i});
         else
             ++culled;
     }
     for (std::size_t i = 0; i < list.texts.size(); ++i)
-        if (!list.texts[i].screenSpace) _sort.push_back({0.0f, 2, i});
+        if (!list.texts[i].screenSpace) _sort.push_back({0.0f, 2, false, i});
     for (SortItem& item : _sort)
     {
         const glm::mat4& model = item.kind == 0   ? list.meshes[item.index].model
@@ -126,13 +139,13 @@ void GlRenderer::Prepare(const DrawList& list)
             const MeshItem& m = list.meshes[item.index];
             Run* last = _transparent.empty() ? nullptr : &_transparent.back();
             if (last && last->kind == RunKind::Mesh && last->shape == m.shape && last->lit == m.lit &&
-                last->first + last->count == _instances.size())
+                last->coarse == item.coarse && last->first + last->count == _instances.size())
             {
                 ++last->count;
             }
             else
             {
-                _transparent.push_back({RunKind::Mesh, m.shape, m.lit, _instances.size(), 1});
+                _transparent.push_back({RunKind::Mesh, m.shape, m.lit, item.coarse, _instances.size(), 1});
             }
             _instances.push_back(MeshInstance::From(m.model, m.color, m.emission));
             continue;
@@ -144,12 +157,11 @@ void GlRenderer::Prepare(const DrawList& list)
         if (last && last->kind == RunKind::Quads && last->first + last->count == range.first)
             last->count += range.count;
         else
-            _transparent.push_back({RunKind::Quads, MeshShape::Quad, false, range.first, range.count});
+            _transparent.push_back({RunKind::Quads, MeshShape::Quad, false, false, range.first, range.count});
     }
 
     // Screen-space items in list order: rectangles first, so a label's backing lies under text.
     // Without the drawable's size nothing is left out here.
-    const bool sized = list.screenSize.x > 0 && list.screenSize.y > 0;
     const ViewVolume screen(ScreenProjection(list.screenSize.x, list.screenSize.y));
     const ViewVolume* screenView = sized ? &screen : nullptr;
     const std::size_t screenFirst = _text.VertexCount();
@@ -159,11 +171,12 @@ void GlRenderer::Prepare(const DrawList& list)
         if (t.screenSpace) _text.AddText(t, screenView);
     if (_text.VertexCount() > screenFirst)
         _screen.push_back(
-            {RunKind::Quads, MeshShape::Quad, false, screenFirst, _text.VertexCount() - screenFirst});
+            {RunKind::Quads, MeshShape::Quad, false, false, screenFirst, _text.VertexCount() - screenFirst});
 
     _stats.meshInstances = static_cast<int>(_instances.size());
     _stats.textVertices = static_cast<int>(_text.VertexCount());
     _stats.culled = culled + _text.Culled();
+    _stats.coarse = coarse;
 }
 
 void GlRenderer::DrawRun(const Run& run, const glm::mat4& viewProjection)
@@ -180,9 +193,9 @@ void GlRenderer::DrawRun(const Run& run, const glm::mat4& viewProjection)
     glUniform3fv(_uLightColor, 1, &_light.color[0]);
     glUniform3fv(_uAmbient, 1, &_light.ambient[0]);
     glUniform1i(_uLit, run.lit ? 1 : 0);
-    _meshes.Bind(run.shape, _instanceBuffer, run.first);
-    glDrawElementsInstanced(GL_TRIANGLES, _meshes.IndexCount(run.shape), GL_UNSIGNED_SHORT, nullptr,
-                            static_cast<GLsizei>(run.count));
+    _meshes.Bind(run.shape, run.coarse, _instanceBuffer, run.first);
+    glDrawElementsInstanced(GL_TRIANGLES, _meshes.IndexCount(run.shape, run.coarse), GL_UNSIGNED_SHORT,
+                            nullptr, static_cast<GLsizei>(run.count));
     ++_stats.drawCalls;
 }
 

@@ -9,7 +9,9 @@
 // Opaque meshes of one shape cost one instanced draw whatever their number; transparent ones
 // are drawn in sorted runs, consecutive items of one shape sharing an instanced draw.
 // Prepare leaves out every item that lies wholly outside the camera's view (see ViewVolume),
-// and screen-space items that lie off the drawable when the list gives its size.
+// and screen-space items that lie off the drawable when the list gives its size. When the list
+// gives that size, rounded meshes that cover only a few pixels are drawn with their coarse mesh
+// (MeshBuilder::BuildCoarse), which looks the same there at a fraction of the vertex work.
 
 #include <string>
 #include <vector>
@@ -30,6 +32,7 @@ struct RendererStats
     int meshInstances = 0;
     int textVertices = 0;
     int culled = 0; // meshes, sprites and texts left out as off screen
+    int coarse = 0; // meshes drawn with their shape's coarse mesh
 };
 
 class GlRenderer
@@ -70,6 +73,7 @@ private:
         RunKind kind;
         MeshShape shape;
         bool lit;
+        bool coarse;
         std::size_t first; // instance index (meshes) or vertex index (quads)
         std::size_t count;
     };
@@ -77,6 +81,7 @@ private:
     {
         float depth;
         unsigned char kind; // 0 mesh, 1 sprite, 2 text
+        bool coarse;        // meshes: drawn with the shape's coarse mesh
         std::size_t index;
     };
 
@@ -95,7 +100,7 @@ private:
     std::vector<MeshInstance> _instances;
     std::vector<Run> _opaque, _transparent, _screen;
     std::vector<SortItem> _sort;
-    std::vector<std::size_t> _buckets[MeshShapeCount][2];
+    std::vector<std::size_t> _buckets[MeshShapeCount][2][2]; // [shape][lit][coarse]
     RendererStats _stats;
     bool _created = false;
 };

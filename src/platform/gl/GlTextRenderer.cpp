@@ -121,7 +121,8 @@ VertexRange GlTextRenderer::AddRect(const SpriteItem& rect, const ViewVolume* vi
 {
     VertexRange range{_vertices.size(), 0};
     if (rect.color.a <= 0.0f) return range;
-    if (view != nullptr && !view->MayShow(rect.model, glm::vec3(0.0f), ViewVolume::HalfExtent(MeshShape::Quad)))
+    if (view != nullptr &&
+        !view->MayShow(rect.model, glm::vec3(0.0f), ViewVolume::HalfExtent(MeshShape::Quad)))
     {
         ++_culled;
         return range;

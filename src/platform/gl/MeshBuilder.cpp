@@ -114,6 +114,39 @@ MeshData MeshBuilder::Build(MeshShape shape)
     return Box();
 }
 
+// The coarse meshes halve the rounding: a bevel of one step per face (a quarter round in two
+// facets) and twelve sides for spheres and cylinders. A facet of angle a on a round of radius r
+// lies at most r (1 - cos(a / 2)) inside it: 0.076 r for the bevel, whose radius is 0.12 of the
+// box, and 0.034 r for the twelve-sided rounds; at the sizes below that is under half a pixel.
+MeshData MeshBuilder::BuildCoarse(MeshShape shape)
+{
+    switch (shape)
+    {
+    case MeshShape::BevelledBox:
+        return BevelledBox(0.12f, 1);
+    case MeshShape::Cylinder:
+        return Cylinder(12);
+    case MeshShape::Sphere:
+        return Sphere(12, 8);
+    default:
+        return Build(shape);
+    }
+}
+
+float MeshBuilder::CoarseBelowPixels(MeshShape shape)
+{
+    switch (shape)
+    {
+    case MeshShape::BevelledBox:
+        return 48.0f; // 0.076 x 0.12 x 48 = 0.44 px
+    case MeshShape::Cylinder:
+    case MeshShape::Sphere:
+        return 28.0f; // 0.034 x 14 = 0.48 px
+    default:
+        return 0.0f;
+    }
+}
+
 MeshData MeshBuilder::Box()
 {
     MeshData mesh;

@@ -29,6 +29,12 @@ class MeshBuilder
 {
 public:
     static MeshData Build(MeshShape shape);
+    // A lighter mesh of the shape for items that cover only a few pixels on screen, where it
+    // looks the same (see CoarseBelowPixels); the shape's own mesh when it has nothing to spare.
+    static MeshData BuildCoarse(MeshShape shape);
+    // The on-screen size, in pixels, below which the coarse mesh's facets stay within half a
+    // pixel of the full one's surface; 0 for shapes that have no coarse mesh.
+    static float CoarseBelowPixels(MeshShape shape);
 
     static MeshData Box();
     // A unit box whose edges are rounded with the given radius (0 < radius < 0.5).

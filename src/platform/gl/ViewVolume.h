@@ -22,7 +22,11 @@ public:
 
     // False only when the box centre +- halfExtent, in the local space of `model`, lies wholly
     // outside the view (left, right, below, above, nearer than near or farther than far).
-    bool MayShow(const glm::mat4& model, glm::vec3 centre, glm::vec3 halfExtent) const;
+    // When `clipExtent` is given it receives half the width and height of the box's bounding
+    // rectangle in clip units (2 = the whole view); very large for a camera that is not
+    // orthographic, where that size varies across the box.
+    bool MayShow(const glm::mat4& model, glm::vec3 centre, glm::vec3 halfExtent,
+                 glm::vec2* clipExtent = nullptr) const;
 
     // The local bounding box of a procedural mesh, as MeshBuilder makes them (unit sized,
     // centred on the origin; the quad is flat in z).

@@ -93,3 +93,33 @@ TEST(MeshBuilder, BevelledBoxKeepsFlatFacesAndRoundsEdges)
 }
 
 } // namespace
+
+namespace
+{
+
+// The coarse meshes drawn for items a few pixels big: same unit bounds, outward normals, and
+// much less vertex and triangle work than the full meshes.
+TEST(MeshBuilder, CoarseMeshesAreLighterWithTheSameBounds)
+{
+    for (MeshShape shape : {MeshShape::BevelledBox, MeshShape::Sphere, MeshShape::Cylinder})
+    {
+        const auto full = MeshBuilder::Build(shape);
+        const auto coarse = MeshBuilder::BuildCoarse(shape);
+        EXPECT_LT(coarse.vertices.size() * 3, full.vertices.size() * 2) << static_cast<int>(shape);
+        EXPECT_LT(coarse.indices.size() * 3, full.indices.size() * 2) << static_cast<int>(shape);
+        EXPECT_GT(MeshBuilder::CoarseBelowPixels(shape), 0.0f);
+        glm::vec3 lo(1e9f), hi(-1e9f);
+        for (const auto& v : coarse.vertices)
+        {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+            EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+        }
+        EXPECT_NEAR(hi.y, 0.5f, 1e-4f);
+        EXPECT_NEAR(lo.y, -0.5f, 1e-4f);
+    }
+    EXPECT_EQ(MeshBuilder::CoarseBelowPixels(MeshShape::Box), 0.0f) << "flat shapes have nothing to spare";
+    EXPECT_EQ(MeshBuilder::BuildCoarse(MeshShape::Box).vertices.size(), MeshBuilder::Box().vertices.size());
+}
+
+} // namespace

@@ -1,9 +1,9 @@
 // Items wholly outside the camera's view are left out before they reach GL; items inside it,
 // and items that reach into it from outside (straddling an edge, a long turned bar whose centre
 // is far off screen, a caption hanging into view), are still drawn. Drawn offscreen through EGL.
-#include "platform/gl/GlRenderer.h"
 #include "platform/desktop/EglOffscreen.h"
 #include "platform/gl/GlFramebuffer.h"
+#include "platform/gl/GlRenderer.h"
 #include "platform/gl/ViewVolume.h"
 
 #include <gtest/gtest.h>
@@ -61,8 +61,8 @@ const std::vector<Case>& Cases()
         {"a board's height below", MeshShape::BevelledBox, Place({0, -22.0f, 0}), false},
         {"beside the view, turned 45 degrees into reach", MeshShape::Box,
          Place({HalfWidth + 0.65f, 0, 0}, glm::vec3(1.0f), 45.0f), true}, // corner at +0.707
-        {"long bar centred far left, reaching in", MeshShape::Line, Place({-12.0f, 1.0f, 0}, {20.0f, 0.2f, 0.2f}),
-         true},
+        {"long bar centred far left, reaching in", MeshShape::Line,
+         Place({-12.0f, 1.0f, 0}, {20.0f, 0.2f, 0.2f}), true},
         {"long bar centred far left, stopping short", MeshShape::Line,
          Place({-14.0f, 1.0f, 0}, {20.0f, 0.2f, 0.2f}), false},
         {"long bar turned upright beside the view", MeshShape::Line,
@@ -221,6 +221,43 @@ TEST_F(CullingRenderer, TextAndSpritesInTheWorldAndOnTheScreen)
     list.screenSize = {0, 0};
     Draw();
     EXPECT_EQ(renderer.Stats().culled, 2);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(CullingRenderer, SmallRoundedMeshesUseTheCoarseMeshAndStillLandInPlace)
+{
+    // 32 px per unit: a 0.5-unit box is 16 px across, a 3-unit one 96 px.
+    MeshItem small;
+    small.shape = MeshShape::BevelledBox;
+    small.model = Place({-1.5f, 2.0f, 0}, glm::vec3(0.5f));
+    small.color = {1, 0, 0, 1};
+    small.lit = false;
+    MeshItem big = small;
+    big.model = Place({0, -2.0f, 0}, glm::vec3(3.0f));
+    big.color = {0, 1, 0, 1};
+    list.meshes = {small, big};
+    Draw();
+    EXPECT_EQ(renderer.Stats().coarse, 1);
+    EXPECT_EQ(renderer.Stats().drawCalls, 2) << "one run per detail";
+    const auto at = [&](glm::vec3 p)
+    {
+        const glm::vec4 clip = list.camera.projection * list.camera.view * glm::vec4(p, 1.0f);
+        const int x = static_cast<int>((clip.x + 1.0f) * 0.5f * W),
+                  y = static_cast<int>((1.0f - clip.y) * 0.5f * H);
+        const std::size_t i = (static_cast<std::size_t>(y) * W + static_cast<std::size_t>(x)) * 4;
+        return glm::ivec3(pixels[i], pixels[i + 1], pixels[i + 2]);
+    };
+    EXPECT_EQ(at({-1.5f, 2.0f, 0}), glm::ivec3(255, 0, 0));
+    EXPECT_EQ(at({0, -2.0f, 0}), glm::ivec3(0, 255, 0));
+
+    // Without the drawable's size, full detail.
+    list.screenSize = {0, 0};
+    Draw();
+    EXPECT_EQ(renderer.Stats().coarse, 0);
 }
 
 } // namespace
