@@ -70,7 +70,7 @@ void GlRenderer::Prepare(const DrawList& list)
     const bool sized = list.screenSize.x > 0 && list.screenSize.y > 0;
     const glm::vec2 pixelsPerClip = glm::vec2(list.screenSize) * 0.5f;
 
-    // Opaque meshes: one run per (shape, lighting).
+    // Opaque meshes: one run per (shape, lighting, detail).
     for (std::size_t i = 0; i < list.meshes.size(); ++i)
     {
         const MeshItem& m = list.meshes[i];
