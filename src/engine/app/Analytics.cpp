@@ -28,7 +28,17 @@ std::string UtcNow()
 }
 } // namespace
 
-Analytics::Analytics(std::filesystem::path file) : _file(std::move(file)) {}
+Analytics::Analytics(std::filesystem::path file, std::uintmax_t maxFileBytes)
+    : _file(std::move(file)), _maxFileBytes(maxFileBytes)
+{
+}
+
+std::filesystem::path Analytics::PreviousFile() const
+{
+    std::filesystem::path previous = _file;
+    previous += ".1";
+    return previous;
+}
 
 std::string Analytics::Line(std::string_view name, const Values& values, std::string_view time)
 {
@@ -50,12 +60,16 @@ bool Analytics::CustomEvent(std::string_view name, const Values& values)
         return true;
     std::error_code ec;
     const auto size = std::filesystem::exists(_file, ec) ? std::filesystem::file_size(_file, ec) : 0;
-    if (!ec && size >= MaxFileBytes)
+    if (!ec && size >= _maxFileBytes)
     {
-        if (!_full)
-            Log::Warning("The analytics file " + _file.string() + " is full; further events are not recorded");
-        _full = true;
-        return false;
+        // A rename within one folder is atomic: a crash leaves either the full file or the pair.
+        std::filesystem::rename(_file, PreviousFile(), ec);
+        if (ec)
+        {
+            Log::Error("Analytics event " + std::string(name) + " not recorded: the full file " + _file.string() +
+                       " cannot be moved aside: " + ec.message());
+            return false;
+        }
     }
     std::string error;
     if (!AtomicFile::AppendLine(_file, Line(name, values, UtcNow()), error))

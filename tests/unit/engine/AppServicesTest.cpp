@@ -251,6 +251,33 @@ TEST(AnalyticsEvents, AppendedAsJsonLines)
     EXPECT_EQ(nlohmann::json::parse(lines[2])["event"], "reset3");
 }
 
+TEST(AnalyticsEvents, AFullFileBecomesThePreviousOneAndTheNewestEventsAreKept)
+{
+    TempFolder dir;
+    const fs::path file = dir.Path() / "analytics.jsonl";
+    // Room for a few lines only, so that the file fills up twice.
+    engine::Analytics analytics(file, 200);
+    for (int i = 0; i < 12; ++i)
+        ASSERT_TRUE(analytics.CustomEvent("clicklv" + std::to_string(i)));
+
+    auto read = [](const fs::path& path) {
+        std::ifstream in(path);
+        std::vector<std::string> events;
+        for (std::string line; std::getline(in, line);)
+            events.push_back(nlohmann::json::parse(line)["event"]);
+        return events;
+    };
+    const std::vector<std::string> current = read(file);
+    const std::vector<std::string> previous = read(analytics.PreviousFile());
+    ASSERT_FALSE(current.empty());
+    ASSERT_FALSE(previous.empty());
+    // The newest event is in the current file, and the previous file ends right before it starts.
+    EXPECT_EQ(current.back(), "clicklv11");
+    EXPECT_EQ(previous.back(), "clicklv" + std::to_string(11 - static_cast<int>(current.size())));
+    EXPECT_LT(fs::file_size(file), 200u + 100u);
+    EXPECT_LT(fs::file_size(analytics.PreviousFile()), 200u + 100u);
+}
+
 TEST(DataFolderChoice, CommandLineThenEnvironmentThenDefault)
 {
     const char* saved = std::getenv(engine::DataFolder::EnvironmentVariable);
