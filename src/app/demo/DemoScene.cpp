@@ -16,7 +16,7 @@ namespace demo
 namespace
 {
 
-struct BoxSpec
+struct BoxLook
 {
     engine::Vector3 Position;
     engine::MeshKind Mesh;
@@ -44,7 +44,7 @@ void BuildDemoScene(engine::Engine& engine)
     board.GetTransform().SetLocalEulerAngles({24.0f, 12.0f, 0.0f});
     board.AddComponent<engine::BoxCollider>(engine::Vector3(0.0f), engine::Vector3(5.0f, 5.0f, 0.0f));
 
-    const BoxSpec boxes[] = {
+    const BoxLook boxes[] = {
         {{0.0f, 0.0f, 0.0f}, engine::MeshKind::BevelledBox, engine::Color::FromBytes(240, 180, 70)},
         {{-1.6f, 0.0f, 0.0f}, engine::MeshKind::BevelledBox, engine::Color::FromBytes(90, 170, 230)},
         {{1.6f, 0.0f, 0.0f}, engine::MeshKind::BevelledBox, engine::Color::FromBytes(90, 170, 230)},
@@ -52,14 +52,14 @@ void BuildDemoScene(engine::Engine& engine)
         {{0.0f, -1.6f, 0.0f}, engine::MeshKind::Box, engine::Color::FromBytes(230, 110, 120)},
     };
     int index = 0;
-    for (const BoxSpec& spec : boxes)
+    for (const BoxLook& look : boxes)
     {
         engine::GameObject& box = scene.CreateGameObject("Box " + std::to_string(index), &board.GetTransform());
-        box.GetTransform().SetLocalPosition(spec.Position);
+        box.GetTransform().SetLocalPosition(look.Position);
         box.GetTransform().SetLocalScale(engine::Vector3(0.9f));
-        auto& renderer = box.AddComponent<engine::MeshRenderer>(spec.Mesh);
-        renderer.GetMaterial()->SetColor(spec.Tint);
-        renderer.GetMaterial()->SetColor(engine::Material::EmissionColor, spec.Tint * 0.08f);
+        auto& renderer = box.AddComponent<engine::MeshRenderer>(look.Mesh);
+        renderer.GetMaterial()->SetColor(look.Tint);
+        renderer.GetMaterial()->SetColor(engine::Material::EmissionColor, look.Tint * 0.08f);
 
         // Each box turns about its own vertical axis and bobs towards the camera, a little out
         // of step with its neighbours.
