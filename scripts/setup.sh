@@ -28,6 +28,12 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
+# npm for the browser tests. Debian ships it as its own package; a Node.js from elsewhere
+# (for example one that bundles npm) already has it, and Debian's npm would conflict with it.
+if ! command -v npm >/dev/null 2>&1; then
+  missing+=(npm)
+fi
+
 if [ "${#missing[@]}" -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
@@ -35,13 +41,4 @@ if [ "${#missing[@]}" -gt 0 ]; then
   $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
 else
   echo "setup: all packages present"
-fi
-
-# npm for the browser tests. Debian ships it as its own package; a Node.js from elsewhere
-# (for example one that bundles npm) already has it, and Debian's npm would conflict with it.
-if ! command -v npm >/dev/null 2>&1; then
-  echo "setup: installing npm"
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get -o DPkg::Lock::Timeout=600 update -qq
-  $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends npm
 fi
