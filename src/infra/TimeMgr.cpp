@@ -170,8 +170,9 @@ void TimeMgr::AddNow(std::shared_ptr<TimeTask> task)
     const bool present = std::any_of(taskList->begin(), taskList->end(),
                                      [&](const Entry& e) { return !e.removed && e.task == task; });
     if (!present) taskList->push_back({task, false});
-    // The task stays alive while its callback runs, whatever the callback does to the list.
-    if (task->executeNow()) MyTools::Notify(CallBack(task->timeTaskCallBack()));
+    // `task` keeps the task, and so its callback, alive while the callback runs, whatever the
+    // callback does to the list.
+    if (task->executeNow()) MyTools::Notify(task->timeTaskCallBack());
 }
 
 TimeMgr::Entry* TimeMgr::FindEntry(const CallBack& action)
@@ -251,7 +252,7 @@ void TimeMgr::Tick(float deltaTime)
         task->_timeDelay -= static_cast<double>(deltaTime);
         if (task->_timeDelay > due) continue;
 
-        MyTools::Notify(CallBack(task->_timeTaskCallBack));
+        MyTools::Notify(task->_timeTaskCallBack);
         if (!taskList) return; // the callback destroyed the scheduler
 
         if (!task->_repeat)
