@@ -160,7 +160,7 @@ void WebStorage::AfterFrame()
     }
     std::uint64_t fingerprint = Fingerprint();
     if (fingerprint != _lastFingerprint) {
-        RequestSync();
+        StartSync(fingerprint);
     }
 }
 
@@ -174,8 +174,13 @@ void WebStorage::RequestSync()
         _pending = true;
         return;
     }
+    StartSync(Fingerprint());
+}
+
+void WebStorage::StartSync(std::uint64_t fingerprint)
+{
     _pending = false;
-    _lastFingerprint = Fingerprint();
+    _lastFingerprint = fingerprint;
     ++_started;
     quorlet_idbfs_sync();
 }
@@ -186,9 +191,10 @@ void WebStorage::OnSynced(bool ok)
     if (ok) {
         // Written while this copy ran: copy again at once, so that "no copy running" always
         // means everything written so far is in the browser's storage.
-        if (_pending || Fingerprint() != _lastFingerprint) {
-            _pending = false;
+        if (_pending) {
             RequestSync();
+        } else if (std::uint64_t fingerprint = Fingerprint(); fingerprint != _lastFingerprint) {
+            StartSync(fingerprint);
         }
     } else {
         ++_errors;

@@ -56,6 +56,8 @@ public:
 private:
     WebStorage() = default;
     std::uint64_t Fingerprint() const;
+    // Starts a copy of the folder whose fingerprint is `fingerprint` (no copy may be running).
+    void StartSync(std::uint64_t fingerprint);
 
     std::string _path;
     std::string _error;
