@@ -29,7 +29,6 @@ void TimeMgr::TearDown()
 {
     Singleton<TimeMgr>::TearDown();
     taskList.reset();
-    willRemove.reset();
     std::lock_guard lock(m_RequestLock);
     m_Requests.clear();
     m_HasRequests.store(false, std::memory_order_relaxed);
@@ -238,7 +237,6 @@ void TimeMgr::Tick(float deltaTime)
         ApplyRequests();
         if (!taskList) return;
     }
-    willRemove->clear();
     const double due = static_cast<double>(deltaTime) * DueMargin;
 
     m_Ticking = true;
@@ -257,11 +255,7 @@ void TimeMgr::Tick(float deltaTime)
 
         if (!task->_repeat)
         {
-            if (!(*taskList)[i].removed)
-            {
-                (*taskList)[i].removed = true;
-                willRemove->push_back(task);
-            }
+            (*taskList)[i].removed = true;
         }
         else
         {
@@ -270,5 +264,4 @@ void TimeMgr::Tick(float deltaTime)
     }
     m_Ticking = false;
     EraseRemoved();
-    willRemove->clear();
 }

@@ -102,9 +102,9 @@ private:
     void ClearNow();
     void EraseRemoved();
 
-    // Both lists go when the scheduler is destroyed; later ticks do nothing.
+    // The list goes when the scheduler is destroyed; later ticks do nothing. Tasks that end
+    // during a tick are marked `removed` and erased when the tick ends.
     std::optional<std::vector<Entry>> taskList{std::in_place};
-    std::optional<std::vector<std::shared_ptr<TimeTask>>> willRemove{std::in_place};
     bool m_Ticking = false;
 
     std::atomic<std::thread::id> m_MainThread;
