@@ -671,6 +671,35 @@ void Warn(const std::string& message)
         Settings().Host->LogWarning(message);
 }
 
+// The text of the shipped resource at `filePath`, loaded through the configured host, or
+// nothing with the reason in `error`.
+std::optional<std::string> LoadResource(const std::string& filePath, std::string& error)
+{
+    if (Settings().Host == nullptr)
+    {
+        error = "no resources to load " + filePath + " from";
+        return std::nullopt;
+    }
+    std::optional<std::string> text;
+    try
+    {
+        text = Settings().Host->ReadTextResource(filePath);
+    }
+    catch (const std::exception& e)
+    {
+        error = "cannot load the resource " + filePath + ": " + e.what();
+        return std::nullopt;
+    }
+    if (!text)
+        error = "no resource " + filePath;
+    else if (text->size() > LevelParser::MaxFileBytes)
+    {
+        error = "the resource " + filePath + " is too large";
+        text.reset();
+    }
+    return text;
+}
+
 void NotifyWritten(const std::string& path, bool ok)
 {
     try
@@ -896,21 +925,10 @@ LevelParser::Result LevelParser::ReadLevelPackFile(const std::string& filePath)
 
 LevelParser::Result LevelParser::DeserializeLevelPackDef(const std::string& filePath)
 {
-    if (Settings().Host == nullptr)
-        return Result{std::nullopt, "no resources to load " + filePath + " from"};
-    std::optional<std::string> text;
-    try
-    {
-        text = Settings().Host->ReadTextResource(filePath);
-    }
-    catch (const std::exception& e)
-    {
-        return Result{std::nullopt, "cannot load the resource " + filePath + ": " + e.what()};
-    }
+    std::string error;
+    const auto text = LoadResource(filePath, error);
     if (!text)
-        return Result{std::nullopt, "no resource " + filePath};
-    if (text->size() > MaxFileBytes)
-        return Result{std::nullopt, "the resource " + filePath + " is too large"};
+        return Result{std::nullopt, error};
     return DeserializeLevelPack(*text);
 }
 
@@ -929,26 +947,19 @@ std::optional<std::string> LevelParser::UnreadableCopyPath(const std::string& fi
     return std::nullopt;
 }
 
-LevelParser::Result LevelParser::DeserializeLevelPack(const std::string& filePath, const std::string& fallbackFilePath)
+LevelParser::Result LevelParser::DeserializeLevelPack(const std::string& filePath, const std::string& fallbackFilePath,
+                                                     LevelPack* shippedPack)
 {
     // The shipped pack is always read: it is what the player gets when the saved copy fails.
-    std::optional<std::string> resourceText;
-    if (Settings().Host != nullptr)
-    {
-        try
-        {
-            resourceText = Settings().Host->ReadTextResource(fallbackFilePath);
-        }
-        catch (const std::exception&)
-        {
-            resourceText.reset();
-        }
-    }
+    std::string resourceError;
+    const auto resourceText = LoadResource(fallbackFilePath, resourceError);
     if (!resourceText)
-        return Result{std::nullopt, "no resource " + fallbackFilePath};
+        return Result{std::nullopt, resourceError};
     Result shipped = DeserializeLevelPack(*resourceText);
     if (!shipped)
         return Result{std::nullopt, fallbackFilePath + ": " + shipped.Error};
+    if (shippedPack != nullptr)
+        *shippedPack = *shipped.Pack;
 
     const auto read = SafeFile::Read(filePath, MaxFileBytes);
     std::string reason = read.Error;

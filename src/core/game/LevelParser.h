@@ -121,8 +121,10 @@ public:
     // pack is returned. When it does not exist, the resource's text is written there unchanged
     // and the resource's pack is returned. When it exists but cannot be read, it is first moved
     // aside to a name that says so (see UnreadableCopyPath), with a warning, and then handled as
-    // a missing copy: the player's old file is never overwritten by the game.
-    static Result DeserializeLevelPack(const std::string& filePath, const std::string& fallbackFilePath);
+    // a missing copy: the player's old file is never overwritten by the game. When `shippedPack`
+    // is given it receives the resource's pack, so a caller that keeps both reads it only once.
+    static Result DeserializeLevelPack(const std::string& filePath, const std::string& fallbackFilePath,
+                                       LevelPack* shippedPack = nullptr);
 
     // The name under which an unreadable saved copy is kept: "SavedLevels.unreadable.yaml",
     // then "SavedLevels.unreadable-2.yaml" and so on when earlier ones are still there.

@@ -74,21 +74,15 @@ bool Levels::Init(const LevelsSettings& settings)
     const std::string folder = settings.PersistentDataPath.empty() ? std::string(".") : settings.PersistentDataPath;
     s.SavedLevels = folder + "/SavedLevels.yaml";
 
-    LevelParser::Result original = LevelParser::DeserializeLevelPackDef(BeginnerLevels);
-    if (!original)
-    {
-        s.InitError = std::string(BeginnerLevels) + ": " + original.Error;
-        Warn("No level pack: " + s.InitError);
-        return false;
-    }
-    LevelParser::Result current = LevelParser::DeserializeLevelPack(s.SavedLevels, BeginnerLevels);
+    LevelPack original;
+    LevelParser::Result current = LevelParser::DeserializeLevelPack(s.SavedLevels, BeginnerLevels, &original);
     if (!current)
     {
         s.InitError = current.Error;
         Warn("No level pack: " + s.InitError);
         return false;
     }
-    s.OriginalLevels = std::move(*original.Pack);
+    s.OriginalLevels = std::move(original);
     s.CurrentLevels = Reconcile(*current.Pack, s.OriginalLevels);
     s.Initialized = true;
     return true;
