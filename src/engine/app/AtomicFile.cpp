@@ -1,5 +1,7 @@
 #include "engine/app/AtomicFile.h"
 
+#include "core/game/SafeFile.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -43,17 +45,6 @@ bool WriteAll(int fd, std::string_view data)
     }
     return true;
 }
-
-void SyncFolder(const std::filesystem::path& file)
-{
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0)
-    {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
 #endif
 
 } // namespace
@@ -79,52 +70,11 @@ bool AtomicFile::Write(const std::filesystem::path& file, std::string_view conte
 {
     std::filesystem::path temp = file;
     temp += ".tmp";
-#if defined(_WIN32)
+    if (auto failure = Core::Game::SafeFile::Replace(file.string(), temp.string(), std::string(content)))
     {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.flush();
-        if (!out)
-        {
-            error = "cannot write " + temp.string();
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec)
-    {
-        error = "cannot replace " + file.string() + ": " + ec.message();
+        error = std::move(*failure);
         return false;
     }
-#else
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-    {
-        error = Describe(temp, "cannot create");
-        return false;
-    }
-    if (!WriteAll(fd, content) || ::fsync(fd) != 0)
-    {
-        error = Describe(temp, "cannot write");
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (::close(fd) != 0)
-    {
-        error = Describe(temp, "cannot close");
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (::rename(temp.c_str(), file.c_str()) != 0)
-    {
-        error = Describe(file, "cannot replace");
-        ::unlink(temp.c_str());
-        return false;
-    }
-    SyncFolder(file);
-#endif
     AfterWrite(file);
     return true;
 }
