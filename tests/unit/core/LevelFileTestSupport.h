@@ -67,9 +67,11 @@ public:
     std::map<std::string, std::string> Resources;
     std::vector<int> Finished;
     std::vector<std::string> Events;
+    int ResourceReads = 0;
 
     std::optional<std::string> ReadTextResource(const std::string& path) override
     {
+        ++ResourceReads;
         const auto it = Resources.find(path);
         if (it == Resources.end())
             return std::nullopt;

@@ -97,6 +97,22 @@ TEST_F(LevelStore, FirstStartCreatesTheSavedCopyFromTheShippedText)
     EXPECT_TRUE(Host.Warnings().empty());
 }
 
+TEST_F(LevelStore, EachStartLoadsTheShippedPackOnce)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Host.ResourceReads, 1);
+    Levels::Shutdown();
+
+    // With a saved copy the shipped records are still the ones a restart goes back to.
+    QuorletTest::WriteFile(SavedPath(), PackText(3, "adCount: 1\n"));
+    Host.ResourceReads = 0;
+    ASSERT_TRUE(Start()) << Levels::InitError();
+    EXPECT_EQ(Host.ResourceReads, 1);
+    EXPECT_EQ(Levels::OriginalLevels().Levels().size(), 5u);
+    EXPECT_EQ(Levels::OriginalLevels().AdCount(), 2);
+    EXPECT_EQ(Levels::AdCount(), 1);
+}
+
 TEST_F(LevelStore, TheShippedPackOfTheGameBuildsEveryLevel)
 {
     const auto text = QuorletTest::ReadFile(std::string(QUORLET_ASSETS_DIR) + "/Levels/BeginnerLevels.yaml");
