@@ -210,25 +210,17 @@ void Scene::RunStarts() {
   }
 }
 
-void Scene::RunFixedUpdate() {
-  DispatchScope scope(*this);
-  ++_updating;
-  const std::size_t count = _updateList.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = _updateList[i];
-    if (c && c->_started && c->IsActiveAndEnabled()) Call(*c, &Component::FixedUpdate, "FixedUpdate");
-  }
-  --_updating;
-  CompactUpdateList();
-}
+void Scene::RunFixedUpdate() { RunUpdateList(&Component::FixedUpdate, "FixedUpdate"); }
 
-void Scene::RunUpdate() {
+void Scene::RunUpdate() { RunUpdateList(&Component::Update, "Update"); }
+
+void Scene::RunUpdateList(void (Component::*method)(), const char* what) {
   DispatchScope scope(*this);
   ++_updating;
   const std::size_t count = _updateList.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = _updateList[i];
-    if (c && c->_started && c->IsActiveAndEnabled()) Call(*c, &Component::Update, "Update");
+    if (c && c->_started && c->IsActiveAndEnabled()) Call(*c, method, what);
   }
   --_updating;
   CompactUpdateList();

@@ -145,6 +145,8 @@ class Scene {
   void Call(Component& component, void (Component::*method)(), const char* what);
   void EndBatch();
   void EndDispatch();
+  // Calls `method` on every started, active component of the update list, in list order.
+  void RunUpdateList(void (Component::*method)(), const char* what);
   void CompactUpdateList();
   void DestroyObjectNow(GameObject& object);
   void DestroyComponentNow(Component& component);
