@@ -117,8 +117,11 @@ void AudioSystem::Update(double time)
     // The backend learns the time first, so voices started or stopped below carry it.
     _backend->Update(_now);
 
-    // Work on a copy: starting a voice calls the listener, which may play further sounds.
-    const auto active = _active;
+    // Work on a copy: starting a voice calls the listener, which may play further sounds. The
+    // copy's storage is taken from the previous frame (a nested call simply finds none).
+    std::vector<std::shared_ptr<AudioSource>> active;
+    active.swap(_updateScratch);
+    active.assign(_active.begin(), _active.end());
     for (const auto& s : active)
     {
         switch (s->_state)
@@ -136,6 +139,8 @@ void AudioSystem::Update(double time)
             break;
         }
     }
+    active.clear();
+    _updateScratch.swap(active);
 }
 
 } // namespace engine

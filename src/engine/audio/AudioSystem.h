@@ -55,6 +55,8 @@ private:
 
     std::unique_ptr<AudioBackend> _backend;
     std::vector<std::shared_ptr<AudioSource>> _active;
+    // Update's copy of _active, kept between frames so its storage is reused.
+    std::vector<std::shared_ptr<AudioSource>> _updateScratch;
     std::vector<std::weak_ptr<AudioSource>> _all;
     double _now = 0.0;
     StartListener _onStart;
