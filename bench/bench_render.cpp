@@ -318,44 +318,39 @@ Fixture& Shared()
     return fixture;
 }
 
+// One benchmark body: the CPU half alone, or the full frame with its rate reported as fps.
+void Run(benchmark::State& state, void (*build)(engine::Engine&), bool full)
+{
+    Fixture& f = Shared();
+    f.Load(build);
+    for (auto _ : state)
+    {
+        if (full)
+            f.FullFrame();
+        else
+            f.CpuHalf();
+    }
+    f.Report(state);
+    if (full)
+        state.counters["fps"] =
+            benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 void BM_DemoFrameCpu(benchmark::State& state)
 {
-    Fixture& f = Shared();
-    f.Load(BuildScaledDemo);
-    for (auto _ : state)
-        f.CpuHalf();
-    f.Report(state);
+    Run(state, BuildScaledDemo, false);
 }
-
 void BM_DemoFrameFull(benchmark::State& state)
 {
-    Fixture& f = Shared();
-    f.Load(BuildScaledDemo);
-    for (auto _ : state)
-        f.FullFrame();
-    f.Report(state);
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    Run(state, BuildScaledDemo, true);
 }
-
 void BM_LevelList60Cpu(benchmark::State& state)
 {
-    Fixture& f = Shared();
-    f.Load(BuildLevelList);
-    for (auto _ : state)
-        f.CpuHalf();
-    f.Report(state);
+    Run(state, BuildLevelList, false);
 }
-
 void BM_LevelList60(benchmark::State& state)
 {
-    Fixture& f = Shared();
-    f.Load(BuildLevelList);
-    for (auto _ : state)
-        f.FullFrame();
-    f.Report(state);
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    Run(state, BuildLevelList, true);
 }
 
 BENCHMARK(BM_DemoFrameCpu)->Unit(benchmark::kMillisecond)->UseRealTime();
