@@ -312,9 +312,12 @@ struct Fixture
     std::filesystem::path dir;
 };
 
+bool sharedMade = false;
+
 Fixture& Shared()
 {
     static Fixture fixture;
+    sharedMade = true;
     return fixture;
 }
 
@@ -360,4 +363,14 @@ BENCHMARK(BM_LevelList60)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The runtime is let go before static teardown: the log's registry of captures is a static of its
+// own and may already be gone by the time the shared fixture's destructor would run.
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (sharedMade) Shared().Unload();
+    return 0;
+}
