@@ -170,7 +170,9 @@ TEST_F(RestartScenario, TheStopMessageQuitsWithTheLastSaveOnDisk)
             world.app->Quit();
         });
     Start(sdk::AdsMode::Fill, "500,stop@1");
-    ASSERT_FALSE(world.RunUntil([&] { return world.app->QuitRequested(); }, 0.95));
+    // The kit identified the player in the first frame; its stop comes a second later.
+    ASSERT_TRUE(world.RunUntil([&] { return world.engine.GetTime().UnscaledElapsed() >= 0.98; }, 2.0));
+    ASSERT_FALSE(world.app->QuitRequested());
     reset->RestartLevel(); // the last change, a frame or two before the stop: one free restart left
     ASSERT_TRUE(world.RunUntil([&] { return world.app->QuitRequested(); }, 3.0));
     EXPECT_EQ(world.EventsOf("compliance").back()["code"], 9002);
