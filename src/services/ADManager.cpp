@@ -252,6 +252,7 @@ void ADManager::ReallyPlayRewardNotify(bool res, std::uint64_t request)
 {
     TimeMgr* timers = TimeMgr::Instance();
     if (timers == nullptr) return;
+    m_AnswerScheduledFor = request;
     timers->AddTask(
         ResultDelay, false,
         [self = engine::Handle<ADManager>(this), res, request]

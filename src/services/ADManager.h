@@ -62,6 +62,8 @@ public:
     std::size_t ReadyBanners() const { return m_BannerQueue.size(); }
     // Whether a request waits for its result.
     bool RequestPending() const { return static_cast<bool>(PlayRewardNotify); }
+    // Whether the pending request's answer is decided and on its way (due within ResultDelay).
+    bool AnswerOnItsWay() const { return RequestPending() && m_AnswerScheduledFor == m_PendingRequest; }
     // False when the service stayed off (no configuration, no SDK, or the SDK did not start).
     bool Available() const { return m_Configured && !m_InitFailed; }
 
@@ -74,6 +76,7 @@ private:
     std::deque<engine::Handle<ADItem>> m_BannerQueue;
     std::uint64_t m_LastRequest = 0;
     std::uint64_t m_PendingRequest = 0;
+    std::uint64_t m_AnswerScheduledFor = 0;
     bool m_Configured = false;
     bool m_InitFailed = false;
 };

@@ -86,12 +86,15 @@ TEST_F(AdManagerTest, ARewardThenACloseGivesTrueOnceHalfASecondAfterTheRewardAnd
     video.Listener->OnAdShow();
     video.Listener->OnVideoComplete();
     video.Listener->OnRewardVerify(true, 1, "体力");
+    EXPECT_FALSE(manager->AnswerOnItsWay());
     world.Frames(1); // the reports reach the main loop
+    EXPECT_TRUE(manager->AnswerOnItsWay());
     const double rewardedAt = world.engine.GetTime().Elapsed();
     video.Listener->OnAdClose();
     AwaitResult();
     const double answeredAt = world.engine.GetTime().Elapsed();
     EXPECT_EQ(results, std::vector<bool>{true});
+    EXPECT_FALSE(manager->AnswerOnItsWay());
     EXPECT_NEAR(answeredAt - rewardedAt, ADManager::ResultDelay, 0.05);
     world.RunFor(1.0);
     EXPECT_EQ(results.size(), 1u) << "the close must not answer a second time";
