@@ -196,7 +196,9 @@ void ADItem::RewardVideoAdListener::OnRewardVideoAdLoad(std::shared_ptr<sdk::IRe
     engine::Log::Info("---- OnRewardVideoAdLoad------");
     ADItem* item = m_Item.Get();
     if (item == nullptr || !ad) return;
-    ad->SetRewardAdInteractionListener(std::make_shared<RewardAdInteractionListener>(item));
+    ADManager* manager = ADManager::Instance();
+    ad->SetRewardAdInteractionListener(std::make_shared<RewardAdInteractionListener>(
+        item, manager != nullptr ? manager->Reports() : nullptr));
     ad->SetDownloadListener(std::make_shared<AppDownloadListener>());
     item->AndroidRewardAd(std::move(ad));
 }
@@ -215,15 +217,12 @@ void ADItem::RewardVideoAdListener::OnExpressRewardVideoAdLoad(std::shared_ptr<s
 
 void ADItem::RewardAdInteractionListener::Post(AdPlayData data) const
 {
-    TimeMgr* timers = TimeMgr::Instance();
-    if (timers == nullptr) return;
-    timers->AddTask(
-        0.0f, false,
+    if (!m_Reports) return;
+    m_Reports->Post(
         [item = m_Item, data = std::move(data)]
         {
             if (ADItem* slot = item.Get()) slot->OnPlayReport(data);
-        },
-        false);
+        });
 }
 
 void ADItem::RewardAdInteractionListener::OnAdShow()

@@ -8,8 +8,8 @@
 //
 // Threads: load outcomes and banner events arrive on the main loop. The reports of a playing
 // rewarded video may come from the SDK's own thread; the slot's interaction listener does
-// nothing there but post the raw report to the main loop (through the timer scheduler), where
-// the slot raises PlayResoultNotify and, on a close, releases and reloads the video.
+// nothing there but post the raw report to the main loop (the ad manager's AdReportQueue),
+// where the slot raises PlayResoultNotify and, on a close, releases and reloads the video.
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +18,7 @@
 #include "engine/scene/Handle.h"
 #include "infra/Action.h"
 #include "services/AdData.h"
+#include "services/AdReportQueue.h"
 #include "services/sdk/AdSdk.h"
 
 class ADItem : public engine::Component
@@ -42,7 +43,10 @@ public:
     class RewardAdInteractionListener final : public sdk::IRewardAdInteractionListener
     {
     public:
-        explicit RewardAdInteractionListener(ADItem* item) : m_Item(item) {}
+        RewardAdInteractionListener(ADItem* item, std::shared_ptr<AdReportQueue> reports)
+            : m_Item(item), m_Reports(std::move(reports))
+        {
+        }
         void OnAdShow() override;
         void OnAdVideoBarClick() override;
         void OnAdClose() override;
@@ -55,6 +59,7 @@ public:
     private:
         void Post(AdPlayData data) const;
         engine::Handle<ADItem> m_Item; // copied on any thread, dereferenced on the main loop only
+        std::shared_ptr<AdReportQueue> m_Reports;
     };
 
     class ExpressAdListener final : public sdk::IExpressAdListener

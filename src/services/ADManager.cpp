@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Engine.h"
 #include "engine/app/Application.h"
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
@@ -30,8 +31,13 @@ std::string_view FailReason(ADState state)
 
 void ADManager::Init()
 {
-    // The SDK's thread hands its reports to the scheduler: it must exist before the first one.
+    // Results are delivered through the scheduler; it is made here, on the main loop.
     TimeMgr::Instance();
+    // The SDK thread's reports are routed at the start of every frame, after the SDK's own
+    // hand-over of that frame.
+    if (m_DrainHook == 0)
+        m_DrainHook =
+            GetEngine().AddHook(engine::FramePhase::Input, [reports = m_Reports] { reports->Drain(); });
 
     SdkManager* services = SdkManager::Instance();
     const SdkManager::GameConfig* config = services != nullptr ? services->CurGameConfig() : nullptr;
@@ -58,6 +64,13 @@ void ADManager::Init()
               {
                   if (ADManager* manager = self.Get()) manager->OnADInitSuccess(success, message);
               });
+}
+
+void ADManager::TearDown()
+{
+    Singleton<ADManager>::TearDown();
+    if (m_DrainHook != 0) GetEngine().RemoveHook(m_DrainHook);
+    m_DrainHook = 0;
 }
 
 void ADManager::OnADInitSuccess(bool success, const std::string& cotent)

@@ -2,8 +2,9 @@
 // The ad manager: plays a rewarded video and reports, half a second after the SDK's deciding
 // report, whether the player earned the reward; and shows template banners.
 //
-//   Init()                      launch step: takes the ad unit code, makes the timer scheduler
-//                               (so that the SDK's thread never has to) and starts the SDK
+//   Init()                      launch step: takes the ad unit code, makes the timer scheduler,
+//                               starts draining the SDK thread's reports every frame, and
+//                               starts the SDK
 //   PlayReword(type, callBack)  plays a video from the pool of two preloaded slots; callBack(true)
 //                               when the reward was earned, callBack(false) otherwise, always
 //                               later, on the main loop, exactly once - unless a newer request
@@ -25,6 +26,7 @@
 #include "infra/Singleton.h"
 #include "services/ADItem.h"
 #include "services/AdData.h"
+#include "services/AdReportQueue.h"
 
 class ADManager : public Singleton<ADManager>
 {
@@ -64,8 +66,13 @@ public:
     bool RequestPending() const { return static_cast<bool>(PlayRewardNotify); }
     // Whether the pending request's answer is decided and on its way (due within ResultDelay).
     bool AnswerOnItsWay() const { return RequestPending() && m_AnswerScheduledFor == m_PendingRequest; }
+    // Where the SDK's thread hands over the reports of a playing video.
+    const std::shared_ptr<AdReportQueue>& Reports() const { return m_Reports; }
     // False when the service stayed off (no configuration, no SDK, or the SDK did not start).
     bool Available() const { return m_Configured && !m_InitFailed; }
+
+protected:
+    void TearDown() override;
 
 private:
     void RouteResult(std::uint64_t request, int slot, const AdPlayData& data);
@@ -77,6 +84,8 @@ private:
     std::uint64_t m_LastRequest = 0;
     std::uint64_t m_PendingRequest = 0;
     std::uint64_t m_AnswerScheduledFor = 0;
+    std::shared_ptr<AdReportQueue> m_Reports = std::make_shared<AdReportQueue>();
+    std::uint64_t m_DrainHook = 0;
     bool m_Configured = false;
     bool m_InitFailed = false;
 };

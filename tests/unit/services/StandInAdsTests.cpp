@@ -78,6 +78,10 @@ TEST_P(StandInAdsTest, WatchingToTheEndAndClosingGivesTheRewardOnceTheCardIsGone
     EXPECT_EQ(card->CountdownText(), "倒计时 0 秒");
     world.RunFor(1.0);
     EXPECT_TRUE(results.empty()) << "nothing is decided while the card is up";
+    const auto heard = world.AdStages();
+    EXPECT_EQ(std::vector<std::string>(heard.end() - 4, heard.end()),
+              (std::vector<std::string>{"request", "show", "complete", "reward"}))
+        << "the reports are heard as they come, under the card";
 
     TapClose();
     EXPECT_EQ(Card(), nullptr);
