@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/game/LevelParser.h"
 #include "engine/app/Application.h"
 #include "engine/log/Log.h"
 #include "infra/MyTools.h"
@@ -96,9 +97,13 @@ void TapAntiAddiction::Logout()
         }
     }
     if (QuitPath())
+    {
         QuitPath()();
-    else if (engine::Application* app = engine::Application::TryCurrent())
-        app->Quit();
+        return;
+    }
+    // The level pack's last write reaches the disk before the game goes.
+    Core::Game::LevelParser::FinishWrites();
+    if (engine::Application* app = engine::Application::TryCurrent()) app->Quit();
 }
 
 void TapAntiAddiction::OnMessage(int code, const sdk::ComplianceExtra& extra)

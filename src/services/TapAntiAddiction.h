@@ -12,8 +12,9 @@
 // logs out and quits through the quit path; the others are only logged. Every message is then
 // forwarded to InfoMsgNotify.
 //
-// Quitting: the default path asks the application to stop after this frame, which lets the
-// platform shut down in order (the level store's last write included). The app may set its own.
+// Quitting: the default path waits for the level pack's writes to reach the disk, then asks the
+// application to stop after this frame (the platform then shuts down in order). The app may set
+// its own path, which must let the level store finish its last write in the same way.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -46,7 +47,7 @@ public:
     const std::string& UserIdentifier() const { return m_UserIdentifier; }
     bool NoAdult() const { return m_NoAdult; }
 
-    // How the game quits when the kit stops play; by default engine::Application::Quit.
+    // How the game quits when the kit stops play; none: the default path above.
     static void SetQuitPath(std::function<void()> quit);
 
     // A fresh process for tests: no identifiers made, nothing started.

@@ -162,13 +162,7 @@ TEST_F(RestartScenario, WithoutFillNothingInTheGameChanges)
 
 TEST_F(RestartScenario, TheStopMessageQuitsWithTheLastSaveOnDisk)
 {
-    // The game's quit: the level store finishes its writes, then the application stops.
-    TapAntiAddiction::SetQuitPath(
-        [this]
-        {
-            Levels::Shutdown();
-            world.app->Quit();
-        });
+    // The kit's own quit path: the level store's writes finish, then the application stops.
     Start(sdk::AdsMode::Fill, "500,stop@1");
     // The kit identified the player in the first frame; its stop comes a second later.
     ASSERT_TRUE(world.RunUntil([&] { return world.engine.GetTime().UnscaledElapsed() >= 0.98; }, 2.0));
