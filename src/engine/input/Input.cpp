@@ -150,6 +150,7 @@ void Input::BeginFrame(double time)
         }
     }
     RouteCaptured(previous);
+    _frameCaptured = Captured();
 }
 
 void Input::RouteCaptured(double previous)
@@ -226,28 +227,36 @@ void Input::RouteCaptured(double previous)
 
 bool Input::GetKey(KeyCode key) const
 {
-    return Index(key) != 0 && _held[Index(key)];
+    return !KeysCaptured() && CapturedKey(key);
 }
 bool Input::GetKeyDown(KeyCode key) const
 {
-    return Index(key) != 0 && _wentDown[Index(key)];
+    return !KeysCaptured() && CapturedKeyDown(key);
 }
 bool Input::GetKeyUp(KeyCode key) const
 {
-    return Index(key) != 0 && _wentUp[Index(key)];
+    return !KeysCaptured() && Index(key) != 0 && _wentUp[Index(key)];
+}
+bool Input::CapturedKey(KeyCode key) const
+{
+    return Index(key) != 0 && _held[Index(key)];
+}
+bool Input::CapturedKeyDown(KeyCode key) const
+{
+    return Index(key) != 0 && _wentDown[Index(key)];
 }
 
 bool Input::GetMouseButton(int button) const
 {
-    return button == 0 && _mouseHeld;
+    return !KeysCaptured() && button == 0 && _mouseHeld;
 }
 bool Input::GetMouseButtonDown(int button) const
 {
-    return button == 0 && _mouseWentDown;
+    return !KeysCaptured() && button == 0 && _mouseWentDown;
 }
 bool Input::GetMouseButtonUp(int button) const
 {
-    return button == 0 && _mouseWentUp;
+    return !KeysCaptured() && button == 0 && _mouseWentUp;
 }
 
 } // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/app/Application.h"
+#include "engine/input/KeyCode.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel.h"
@@ -138,6 +139,12 @@ void AdCard::Update()
 
     engine::Application* app = App();
     if (app == nullptr) return;
+    // The back key closes the card, as it closes an advertisement on a phone.
+    if (app->GetInput().CapturedKeyDown(engine::BackKey))
+    {
+        Close();
+        return;
+    }
     for (const engine::PointerEvent& e : app->GetInput().CapturedPointerEvents())
     {
         const engine::Vector2 at{e.Position.x, e.Position.y};

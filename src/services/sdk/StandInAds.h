@@ -15,9 +15,9 @@
 //
 // The card. Showing a video opens an AdCard: a backdrop, "广告", a five-second countdown of
 // unscaled time and a close button (the object "AdClose"). The game is paused beneath it, as a
-// phone pauses a game under a full-screen advertisement, and the card takes every pointer
-// (engine::Input's modal capture). At zero it reports the video complete and the reward (or a
-// refused reward); closing reports the close. Without fill the card says that no advertisement
+// phone pauses a game under a full-screen advertisement, and the card takes every pointer and
+// key (engine::Input's modal capture); the back key closes it. At zero it reports the video complete and the
+// reward (or a refused reward); closing reports the close. Without fill the card says that no advertisement
 // is available and reports a video error.
 //
 // Failure modes (AdsMode): no fill, start-up failure, load errors, refused rewards, and videos

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/app/Application.h"
 #include "engine/input/Input.h"
+#include "engine/input/KeyCode.h"
 #include "engine/input/TapRecognizer.h"
 #include "engine/log/LogCapture.h"
 #include "engine/render/BoxCollider.h"
@@ -78,6 +79,27 @@ TEST(InputCapture, APressUnderTheCardStaysWithItUntilItLifts)
     EXPECT_EQ(Phases(input.PointerEvents()), std::vector{PointerPhase::Down});
     EXPECT_EQ(input.PointerEvents()[0].Id, 3);
     EXPECT_EQ(input.PointerCount(), 1);
+}
+
+TEST(InputCapture, KeysAndMouseButtonsGoToTheCaptureToo)
+{
+    engine::Input input;
+    input.BeginCapture();
+    input.PushKey(engine::BackKey, true);
+    input.PushPointer(At(PointerEvent::MouseId, PointerPhase::Down));
+    input.BeginFrame(0.1);
+    EXPECT_FALSE(input.GetKeyDown(engine::BackKey))
+        << "the back key must not quit the game from under the card";
+    EXPECT_FALSE(input.GetKey(engine::BackKey));
+    EXPECT_FALSE(input.GetMouseButtonDown(0));
+    EXPECT_TRUE(input.CapturedKeyDown(engine::BackKey));
+    EXPECT_TRUE(input.CapturedKey(engine::BackKey));
+
+    input.EndCapture();
+    input.PushKey(engine::BackKey, false);
+    input.PushKey(engine::KeyCode::Space, true);
+    input.BeginFrame(0.2);
+    EXPECT_TRUE(input.GetKeyDown(engine::KeyCode::Space));
 }
 
 TEST(InputCapture, CapturesNest)

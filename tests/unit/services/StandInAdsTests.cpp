@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ServicesTestSupport.h"
+#include "engine/input/KeyCode.h"
 #include "services/sdk/AdCard.h"
 #include "services/sdk/StandInAds.h"
 
@@ -116,6 +117,21 @@ TEST_P(StandInAdsTest, ClosingBeforeTheEndGivesNothing)
     ASSERT_TRUE(world.RunUntil([&] { return !results.empty(); }, 2.0));
     EXPECT_EQ(results, std::vector<bool>{false});
     EXPECT_EQ(world.LogCount("----发放广告奖励------"), 0);
+}
+
+TEST_P(StandInAdsTest, TheBackKeyClosesTheCardAndNeverReachesTheGame)
+{
+    Start(AdsMode::Fill);
+    Play();
+    world.Frames(1);
+    ASSERT_NE(Card(), nullptr);
+    world.app->GetInput().PushKey(engine::BackKey, true);
+    world.Frames(1);
+    EXPECT_EQ(Card(), nullptr);
+    EXPECT_FALSE(world.app->GetInput().GetKeyDown(engine::BackKey)) << "the card took it";
+    world.app->GetInput().PushKey(engine::BackKey, false);
+    ASSERT_TRUE(world.RunUntil([&] { return !results.empty(); }, 2.0));
+    EXPECT_EQ(results, std::vector<bool>{false});
 }
 
 TEST_P(StandInAdsTest, ARefusedRewardGivesNothingEvenAfterTheWholeVideo)
