@@ -10,10 +10,8 @@
 #include <span>
 #include <vector>
 
-#include "GameSwipe.h"
 #include "LevelSolver.h"
 #include "LevelValidator.h"
-#include "SwipeText.h"
 #include "core/builders/BoardPrinter.h"
 #include "core/builders/GameBoardBuilder.h"
 #include "core/data/PointDir.h"
@@ -21,6 +19,7 @@
 #include "core/game/LevelPack.h"
 #include "core/game/LevelParser.h"
 #include "core/game/Puzzle.h"
+#include "core/game/SwipeRule.h"
 #include "core/items/Arc.h"
 #include "core/items/Field.h"
 
@@ -34,6 +33,7 @@ using Core::Data::PointDir;
 using Core::Game::Level;
 using Core::Game::LevelPack;
 using Core::Game::Puzzle;
+using Core::Game::SwipeRule;
 
 namespace
 {
@@ -169,7 +169,7 @@ int Play(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     std::vector<PointDir> swipes;
     for (std::size_t i = 3; i < args.size(); ++i)
     {
-        const auto swipe = SwipeText::Parse(args[i]);
+        const auto swipe = SwipeRule::Parse(args[i]);
         if (!swipe)
             return UsageFailure(err, "'" + args[i] + "' is not a swipe X,Y,DIR with DIR one of Up, Down, Left, Right");
         swipes.push_back(*swipe);
@@ -197,7 +197,7 @@ int Play(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         const bool push = puzzle->IsPulled();
         const bool ok = push ? puzzle->PushArc(swipe.Point, swipe.Direction)
                              : puzzle->PullArc(swipe.Point, swipe.Direction);
-        out << SwipeText::Format(swipe) << (push ? " push " : " pull ") << (ok ? "ok" : "refused") << "\n";
+        out << SwipeRule::Format(swipe) << (push ? " push " : " pull ") << (ok ? "ok" : "refused") << "\n";
     }
 
     const auto& state = puzzle->PlayerState();
@@ -236,8 +236,7 @@ bool Replays(const Level& level, const LevelSolver::Result& result)
     const auto puzzle = OpenLevel(level);
     const std::int64_t before = puzzle->NumMoves();
     for (const PointDir& swipe : result.Swipes)
-        if (!GameSwipe::Play(*puzzle, swipe))
-            return false;
+        if (!SwipeRule::Play(*puzzle, swipe).Accepted()) return false;
     return puzzle->Win() && puzzle->NumMoves() - before == result.Par;
 }
 
@@ -295,7 +294,7 @@ int Solve(std::vector<std::string> args, std::ostream& out, std::ostream& err)
             }
             out << "level " << n << ": par " << result.Par << "\n";
             for (std::size_t i = 0; i < result.Swipes.size(); ++i)
-                out << (i ? " " : "") << SwipeText::Format(result.Swipes[i]);
+                out << (i ? " " : "") << SwipeRule::Format(result.Swipes[i]);
             out << "\n";
             break;
         }

@@ -4,12 +4,11 @@
 #include <memory>
 #include <unordered_set>
 
-#include "GameSwipe.h"
-#include "SwipeText.h"
 #include "core/builders/GameBoardBuilder.h"
 #include "core/data/DirectionExtensions.h"
 #include "core/game/GameBoard.h"
 #include "core/game/Puzzle.h"
+#include "core/game/SwipeRule.h"
 #include "core/items/Arc.h"
 #include "core/items/Field.h"
 #include "core/items/Node.h"
@@ -22,6 +21,7 @@ using Core::Data::DirectionExtensions;
 using Core::Data::Point;
 using Core::Data::PointDir;
 using Core::Game::GameBoard;
+using Core::Game::SwipeRule;
 using Core::Items::Field;
 
 namespace
@@ -140,7 +140,7 @@ std::optional<std::string> LevelValidator::Check(const Core::Game::Level& level)
     {
         const PointDir pull(puzzle.StartNode()->Position(), level.StartPull());
         if (!puzzle.PullArc(pull.Point, pull.Direction))
-            return "start pull " + SwipeText::Format(pull) + " is refused: " + PullProblem(puzzle, pull);
+            return "start pull " + SwipeRule::Format(pull) + " is refused: " + PullProblem(puzzle, pull);
     }
 
     // The tutorial runs while the level was never won, from the half-move the stored progress
@@ -156,11 +156,11 @@ std::optional<std::string> LevelValidator::Check(const Core::Game::Level& level)
     {
         const PointDir& swipe = (*tutorial)[step];
         const std::string what =
-            "tutorial step " + std::to_string(step + 1) + " (" + SwipeText::Format(swipe) + ") is refused: ";
+            "tutorial step " + std::to_string(step + 1) + " (" + SwipeRule::Format(swipe) + ") is refused: ";
         if (swipe.Direction == Direction::None)
             return what + "None is not a swipe direction";
         const bool push = puzzle.IsPulled();
-        if (!GameSwipe::Play(puzzle, swipe))
+        if (!SwipeRule::Play(puzzle, swipe).Accepted())
             return what + (push ? PushProblem(puzzle, swipe) : PullProblem(puzzle, swipe));
     }
     return std::nullopt;
