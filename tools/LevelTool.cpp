@@ -10,7 +10,6 @@
 #include <span>
 #include <vector>
 
-#include "LevelSolver.h"
 #include "LevelValidator.h"
 #include "core/builders/BoardPrinter.h"
 #include "core/builders/GameBoardBuilder.h"
@@ -22,6 +21,7 @@
 #include "core/game/SwipeRule.h"
 #include "core/items/Arc.h"
 #include "core/items/Field.h"
+#include "core/solve/Solver.h"
 
 namespace Tools
 {
@@ -231,26 +231,26 @@ int Validate(const std::vector<std::string>& args, std::ostream& out, std::ostre
 // Plays the line from the level as stored and checks that it wins with exactly `par` pushes,
 // every swipe accepted. The solver works on its own reduced copy of the board; this keeps a
 // fault there from ever being printed as an answer.
-bool Replays(const Level& level, const LevelSolver::Result& result)
+bool Replays(const Level& level, const Core::Solve::SolveResult& result)
 {
     const auto puzzle = OpenLevel(level);
     const std::int64_t before = puzzle->NumMoves();
     for (const PointDir& swipe : result.Swipes)
         if (!SwipeRule::Play(*puzzle, swipe).Accepted()) return false;
-    return puzzle->Win() && puzzle->NumMoves() - before == result.Par;
+    return puzzle->Win() && puzzle->NumMoves() - before == result.Pushes;
 }
 
 int Solve(std::vector<std::string> args, std::ostream& out, std::ostream& err)
 {
     // --max-states=N lowers the search limit, to find out quickly that a big level is too big.
-    std::size_t maxStates = LevelSolver::MaxStates;
+    Core::Solve::SolveLimits limits;
     const std::string limitOption = "--max-states=";
     if (!args.empty() && args.back().starts_with(limitOption))
     {
         const auto limit = ParseLevelNumber(args.back().substr(limitOption.size()));
         if (!limit || *limit == 0)
             return UsageFailure(err, "--max-states takes a positive number, not '" + args.back() + "'");
-        maxStates = std::min(*limit, maxStates);
+        limits.MaxPositions = std::min(*limit, limits.MaxPositions);
         args.pop_back();
     }
     const auto selection = SelectLevels(args, "solve takes FILE [LEVEL] [--max-states=N]", err);
@@ -268,23 +268,19 @@ int Solve(std::vector<std::string> args, std::ostream& out, std::ostream& err)
             status = LevelTool::Failed;
             continue;
         }
-        std::optional<std::int32_t> held;
-        if (puzzle->IsPulled())
-            held = puzzle->PulledArc()->Length();
-        const auto result =
-            LevelSolver::Solve(puzzle->Board(), held, puzzle->PlayerState().PullPosition(), maxStates);
+        const auto result = Core::Solve::Solver::Solve(*puzzle, limits);
         switch (result.Outcome)
         {
-        case LevelSolver::Outcome::Unsolvable:
+        case Core::Solve::SolveOutcome::Unsolvable:
             out << "level " << n << ": unsolvable\n";
             break;
-        case LevelSolver::Outcome::TooLarge:
+        case Core::Solve::SolveOutcome::GaveUp:
             out.flush();
-            err << "error: level " << n << ": the search stopped at its limit after " << result.States
+            err << "error: level " << n << ": the search stopped at its limit after " << result.Positions
                 << " positions; the level is too large to solve\n";
             status = LevelTool::Failed;
             break;
-        case LevelSolver::Outcome::Solved:
+        case Core::Solve::SolveOutcome::Solved:
             if (!Replays(level, result))
             {
                 out.flush();
@@ -292,7 +288,7 @@ int Solve(std::vector<std::string> args, std::ostream& out, std::ostream& err)
                 status = LevelTool::Failed;
                 break;
             }
-            out << "level " << n << ": par " << result.Par << "\n";
+            out << "level " << n << ": par " << result.Pushes << "\n";
             for (std::size_t i = 0; i < result.Swipes.size(); ++i)
                 out << (i ? " " : "") << SwipeRule::Format(result.Swipes[i]);
             out << "\n";
