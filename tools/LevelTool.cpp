@@ -10,7 +10,9 @@
 #include <span>
 #include <vector>
 
+#include "GenerateCommand.h"
 #include "LevelValidator.h"
+#include "StatsCommand.h"
 #include "core/builders/BoardPrinter.h"
 #include "core/builders/GameBoardBuilder.h"
 #include "core/data/PointDir.h"
@@ -225,6 +227,9 @@ int Validate(const std::vector<std::string>& args, std::ostream& out, std::ostre
         if (problem)
             status = LevelTool::Failed;
     }
+    out.flush();
+    for (const auto& warning : LevelValidator::Warnings(*pack))
+        err << "warning: " << warning << "\n";
     return status;
 }
 
@@ -324,6 +329,11 @@ std::string LevelTool::UsageText()
            "  quorlet-levels solve FILE [LEVEL]           fewest pushes that win, and a line of swipes\n"
            "                 [--max-states=N]             (stops after N positions; at most 500000)\n"
            "  quorlet-levels roundtrip IN OUT             read IN and write it to OUT with the game's writer\n"
+           "  quorlet-levels generate OUT [OPTIONS]       new levels from a seed, written as a pack (OUT -:\n"
+           "                                              stdout); OPTIONS: --seed N, --count N, --size WxH,\n"
+           "                 --nodes N|A-B, --arcs N|A-B, --min-par N, --max-par N, --avoid FILE,\n"
+           "                 --ideas crossings,lengths,apart|none|any, --max-boards N, --quiet\n"
+           "  quorlet-levels stats FILE [LEVEL]           par, nodes, arcs, fields, crossings, positions\n"
            "LEVEL counts from 0. Exit status: 0 ok, 1 bad file or refused input, 2 usage error.\n";
 }
 
@@ -347,6 +357,10 @@ int LevelTool::Run(const std::vector<std::string>& args, std::ostream& out, std:
         return Solve(args, out, err);
     if (command == "roundtrip")
         return Roundtrip(args, err);
+    if (command == "generate")
+        return RunGenerate(args, out, err);
+    if (command == "stats")
+        return RunStats(args, out, err);
     return UsageFailure(err, "unknown command '" + command + "'");
 }
 

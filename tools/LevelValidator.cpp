@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "core/builders/GameBoardBuilder.h"
@@ -12,6 +13,7 @@
 #include "core/items/Arc.h"
 #include "core/items/Field.h"
 #include "core/items/Node.h"
+#include "core/solve/LevelSymmetry.h"
 
 namespace Tools
 {
@@ -164,6 +166,41 @@ std::optional<std::string> LevelValidator::Check(const Core::Game::Level& level)
             return what + (push ? PushProblem(puzzle, swipe) : PullProblem(puzzle, swipe));
     }
     return std::nullopt;
+}
+
+std::vector<std::string> LevelValidator::Warnings(const Core::Game::LevelPack& pack)
+{
+    std::vector<std::string> warnings;
+    std::unordered_map<std::string, std::size_t> boards;
+    for (std::size_t n = 0; n < pack.Levels().size(); ++n)
+    {
+        const Core::Game::Level& level = pack.Levels()[n];
+        if (Check(level)) continue;
+        const std::string what = "level " + std::to_string(n) + ": ";
+
+        Core::Game::Puzzle puzzle(Core::Builders::GameBoardBuilder::BuildBoard(level));
+        if (level.StartPull() != Direction::None)
+            puzzle.PullArc(puzzle.StartNode()->Position(), level.StartPull());
+        if (puzzle.Win()) warnings.push_back(what + "already won at the start");
+
+        // The tutorial as the game runs it (Check has found every step accepted).
+        const auto* tutorial = level.Tutorial();
+        const std::int64_t moves = puzzle.NumMoves();
+        if (!puzzle.Win() && tutorial != nullptr && !tutorial->empty() && level.WinCount() <= 0 &&
+            moves >= 0 && moves <= static_cast<std::int64_t>(tutorial->size()))
+        {
+            for (auto step = static_cast<std::size_t>(2 * moves + (puzzle.IsPulled() ? 1 : 0));
+                 step < tutorial->size(); ++step)
+                SwipeRule::Play(puzzle, (*tutorial)[step]);
+            if (!puzzle.Win()) warnings.push_back(what + "the tutorial ends without a win");
+        }
+
+        const auto [it, added] = boards.emplace(Core::Solve::LevelSymmetry::CanonicalKey(level), n);
+        if (!added)
+            warnings.push_back(what + "the same board as level " + std::to_string(it->second) +
+                               " (up to a shift, turn or mirror)");
+    }
+    return warnings;
 }
 
 } // namespace Tools
