@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "CoreTestBoards.h"
+#include "core/builders/GameBoardBuilder.h"
+#include "core/game/LevelParser.h"
 #include "core/game/Puzzle.h"
 #include "core/game/SwipeRule.h"
 #include "core/solve/Solver.h"
@@ -216,4 +218,27 @@ TEST(SolverTests, ReachOfEveryNode)
     const auto reach = search.ReachAllNodes();
     // Nodes in placement order: (0,0) (0,2) (0,4) (0,6) (1,0) (1,2) (1,4) (1,6).
     EXPECT_EQ(reach, (std::vector<std::int32_t>{0, 0, 1, 2, 0, 1, 2, 3}));
+}
+
+TEST(SolverTests, HalfwayThroughEveryShippedLevelThePushesLeftAddUp)
+{
+    // What a hint asks in the middle of a level: every level of the shipped pack, from halfway
+    // along its best line (after a pull when the half falls there).
+    auto read = Core::Game::LevelParser::ReadLevelPackFile(std::string(QUORLET_ASSETS_DIR) +
+                                                           "/Levels/BeginnerLevels.yaml");
+    ASSERT_TRUE(read) << read.Error;
+    for (const auto& level : read.Pack->Levels())
+    {
+        SCOPED_TRACE(level.Name());
+        Puzzle puzzle(Core::Builders::GameBoardBuilder::BuildBoard(level));
+        const auto start = Solver::Solve(puzzle);
+        ASSERT_EQ(start.Outcome, SolveOutcome::Solved);
+        const std::size_t half = start.Swipes.size() / 2;
+        for (std::size_t i = 0; i < half; ++i)
+            ASSERT_TRUE(SwipeRule::Play(puzzle, start.Swipes[i]).Accepted());
+        const auto mid = Solver::Solve(puzzle);
+        ASSERT_EQ(mid.Outcome, SolveOutcome::Solved);
+        EXPECT_EQ(mid.Pushes, start.Pushes - puzzle.NumMoves());
+        EXPECT_TRUE(Wins(puzzle, mid.Swipes));
+    }
 }
