@@ -22,6 +22,7 @@ namespace engine
 // Every entry carries "frame" (the frame number), "time" (seconds of unscaled game time) and
 // "type", then the fields of its type:
 //   start      data (the data folder), audio (the backend's name), width, height, dpi
+//   ready      the first frame has run (input sent after it reaches the running scene)
 //   log        level ("info", "warning", "error"), message
 //   sound      clip, volume, delay, loop, startTime
 //   analytics  event, values (an object of the event's named values)

@@ -92,6 +92,13 @@ void Runtime::Frame(double dt)
     if (_shutDown)
         return;
     _engine->Frame(static_cast<float>(dt));
+    // The first whole frame has run: input sent from now on reaches a scene that is running.
+    // Tests that drive a real window wait for this entry instead of a wall-clock pause.
+    if (!_readyWritten)
+    {
+        _readyWritten = true;
+        _app->Events().Write("ready");
+    }
 }
 
 bool Runtime::QuitRequested() const

@@ -66,6 +66,7 @@ private:
     std::unique_ptr<Engine> _engine;     // declared first: the application unhooks from it
     std::unique_ptr<Application> _app;
     bool _shutDown = false;
+    bool _readyWritten = false;
 };
 
 } // namespace engine

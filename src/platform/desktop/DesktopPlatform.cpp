@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -30,6 +31,39 @@ namespace
 {
 
 constexpr const char* Title = "Quorlet";
+
+// SIGINT (Ctrl+C in the terminal) and SIGTERM ask the window to quit the way closing it does:
+// the game saves, the last frame is drawn (and written when a screenshot was asked for) and the
+// event log ends with "quit" and "end". Tests end a window run this way once they have seen
+// what they sent arrive.
+volatile std::sig_atomic_t g_quitSignal = 0;
+
+extern "C" void OnQuitSignal(int)
+{
+    g_quitSignal = 1;
+}
+
+class QuitSignals
+{
+public:
+    QuitSignals()
+    {
+        g_quitSignal = 0;
+        _int = std::signal(SIGINT, OnQuitSignal);
+        _term = std::signal(SIGTERM, OnQuitSignal);
+    }
+    ~QuitSignals()
+    {
+        std::signal(SIGINT, _int);
+        std::signal(SIGTERM, _term);
+    }
+    QuitSignals(const QuitSignals&) = delete;
+    QuitSignals& operator=(const QuitSignals&) = delete;
+
+private:
+    void (*_int)(int) = SIG_DFL;
+    void (*_term)(int) = SIG_DFL;
+};
 
 std::string FontPath(const engine::RunOptions& options)
 {
@@ -175,6 +209,7 @@ int RunDesktop(const engine::RunOptions& options, const engine::SceneFactory& sc
         engine::Runtime runtime(options, std::move(audio));
         window.Attach(runtime.GetInput());
         runtime.Load(scene);
+        QuitSignals signals;
 
         gl::DrawList drawList;
         const std::filesystem::path screenshot = WindowScreenshotFile(options);
@@ -185,6 +220,11 @@ int RunDesktop(const engine::RunOptions& options, const engine::SceneFactory& sc
         while (!runtime.QuitRequested())
         {
             window.PollEvents();
+            if (g_quitSignal != 0 && !runtime.App().QuitRequested())
+            {
+                engine::Log::Info("quit signal received");
+                runtime.App().Quit();
+            }
             // Closing the window still draws this last frame, so a screenshot can be taken.
             const bool closing = window.ShouldClose();
             const engine::Cursor& cursor = runtime.App().GetCursor();
