@@ -1,5 +1,7 @@
 #include "infra/MyTools.h"
 
+#include "base/Utf8.h"
+
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -55,34 +57,6 @@ std::time_t ClampToTime(double seconds)
     constexpr double hi = 1e14;
     if (std::isnan(seconds)) return 0;
     return static_cast<std::time_t>(std::clamp(seconds, lo, hi));
-}
-
-// Splits UTF-8 text into code points; a byte that starts no valid sequence stands alone.
-std::vector<std::string_view> CodePoints(std::string_view text)
-{
-    std::vector<std::string_view> points;
-    std::size_t i = 0;
-    while (i < text.size())
-    {
-        auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80           ? 1
-                             : (lead >> 5) == 0x6  ? 2
-                             : (lead >> 4) == 0xE  ? 3
-                             : (lead >> 3) == 0x1E ? 4
-                                                   : 1;
-        if (i + length > text.size()) length = 1;
-        for (std::size_t k = 1; k < length; ++k)
-        {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-            {
-                length = 1;
-                break;
-            }
-        }
-        points.push_back(text.substr(i, length));
-        i += length;
-    }
-    return points;
 }
 
 } // namespace
@@ -167,7 +141,7 @@ std::string MyTools::RelativeToAbsolutePath(std::string_view relative)
 std::string MyTools::GetCrowText(std::string_view content, int columnMaxCount)
 {
     if (columnMaxCount <= 0 || content.empty()) return std::string(content);
-    const auto points = CodePoints(content);
+    const auto points = Base::Utf8::Split(content);
     const std::size_t rows = static_cast<std::size_t>(columnMaxCount);
     const std::size_t columns = (points.size() + rows - 1) / rows;
     std::string result;

@@ -1,15 +1,13 @@
 #include "infra/SingletonScene.h"
 
+#include "base/Demangle.h"
+
 #include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
-
-#if defined(__GNUG__)
-#include <cxxabi.h>
-#endif
 
 #include "engine/Engine.h"
 
@@ -28,13 +26,7 @@ std::string_view SingletonScene::ShortName(const std::type_info& type)
     auto it = names.find(type);
     if (it != names.end()) return it->second;
 
-    std::string name = type.name();
-#if defined(__GNUG__)
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    if (status == 0 && demangled) name = demangled.get();
-#endif
+    std::string name = Base::TypeName(type);
     // "Outer::(anonymous namespace)::TimeMgr<int>" -> "TimeMgr"
     if (auto angle = name.find('<'); angle != std::string::npos) name.erase(angle);
     if (auto colon = name.rfind("::"); colon != std::string::npos) name.erase(0, colon + 2);

@@ -5,7 +5,7 @@
 #include "demo/DemoScene.h"
 #include "engine/app/Application.h"
 #include "engine/audio/RecordingAudioBackend.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -21,7 +21,7 @@ namespace
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-using testing_support::TempFolder;
+using TestSupport::TempFolder;
 
 platform::headless::InputScript Script(const std::string& text)
 {

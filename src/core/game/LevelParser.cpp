@@ -20,7 +20,7 @@
 #include "core/data/DirectionExtensions.h"
 #include "core/data/RealText.h"
 #include "core/game/ILevelsHost.h"
-#include "core/game/SafeFile.h"
+#include "base/SafeFile.h"
 
 namespace Core::Game
 {
@@ -29,6 +29,7 @@ using Data::Direction;
 using Data::DirectionExtensions;
 using Data::Point;
 using Data::PointDir;
+using Base::SafeFile;
 
 namespace
 {

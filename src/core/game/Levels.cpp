@@ -8,7 +8,7 @@
 #include "core/builders/GameBoardBuilder.h"
 #include "core/game/ILevelsHost.h"
 #include "core/game/LevelParser.h"
-#include "core/game/SafeFile.h"
+#include "base/SafeFile.h"
 
 namespace Core::Game
 {
@@ -189,7 +189,7 @@ void Levels::RemoveData()
         return;
     // A write still under way would bring the file back.
     LevelParser::FinishWrites();
-    if (!SafeFile::Remove(S().SavedLevels))
+    if (!Base::SafeFile::Remove(S().SavedLevels))
         Warn("Cannot delete " + S().SavedLevels);
 }
 

@@ -1,6 +1,6 @@
 #include "engine/app/Analytics.h"
 
-#include "engine/app/AtomicFile.h"
+#include "base/SafeFile.h"
 #include "engine/log/Log.h"
 
 #include <chrono>
@@ -71,10 +71,9 @@ bool Analytics::CustomEvent(std::string_view name, const Values& values)
             return false;
         }
     }
-    std::string error;
-    if (!AtomicFile::AppendLine(_file, Line(name, values, UtcNow()), error))
+    if (const auto failure = Base::SafeFile::AppendLine(_file.string(), Line(name, values, UtcNow())))
     {
-        Log::Error("Analytics event " + std::string(name) + " not recorded: " + error);
+        Log::Error("Analytics event " + std::string(name) + " not recorded: " + *failure);
         return false;
     }
     return true;

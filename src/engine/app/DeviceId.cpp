@@ -1,6 +1,6 @@
 #include "engine/app/DeviceId.h"
 
-#include "engine/app/AtomicFile.h"
+#include "base/SafeFile.h"
 #include "engine/log/Log.h"
 
 #include <algorithm>
@@ -33,10 +33,10 @@ std::string DeviceId::Generate()
 std::string DeviceId::LoadOrCreate(const std::filesystem::path& folder)
 {
     const std::filesystem::path file = folder / FileName;
-    std::string error;
-    if (auto text = AtomicFile::Read(file, 256, error))
+    const auto read = Base::SafeFile::Read(file.string(), 256);
+    if (read.Text)
     {
-        std::string id = *text;
+        std::string id = *read.Text;
         while (!id.empty() && (id.back() == '\n' || id.back() == '\r' || id.back() == ' '))
             id.pop_back();
         if (IsValid(id))
@@ -44,8 +44,8 @@ std::string DeviceId::LoadOrCreate(const std::filesystem::path& folder)
         Log::Warning("The stored device identifier is malformed; a new one is made");
     }
     std::string id = Generate();
-    if (!AtomicFile::Write(file, id + "\n", error))
-        Log::Error("The device identifier cannot be stored, it lasts for this run only: " + error);
+    if (const auto failure = Base::SafeFile::Write(file.string(), id + "\n"))
+        Log::Error("The device identifier cannot be stored, it lasts for this run only: " + *failure);
     return id;
 }
 

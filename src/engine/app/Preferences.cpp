@@ -1,6 +1,6 @@
 #include "engine/app/Preferences.h"
 
-#include "engine/app/AtomicFile.h"
+#include "base/SafeFile.h"
 #include "engine/log/Log.h"
 
 #include <limits>
@@ -18,15 +18,14 @@ Preferences::Preferences(std::filesystem::path file) : _file(std::move(file))
 
 void Preferences::Load()
 {
-    std::string error;
-    const std::optional<std::string> text = AtomicFile::Read(_file, MaxFileBytes, error);
-    if (!text)
+    const auto read = Base::SafeFile::Read(_file.string(), MaxFileBytes);
+    if (!read.Text)
     {
-        if (!error.empty())
-            Log::Warning("Preferences not read, starting without them: " + error);
+        if (!read.Missing)
+            Log::Warning("Preferences not read, starting without them: " + _file.string() + ": " + read.Error);
         return;
     }
-    auto values = Parse(*text);
+    auto values = Parse(*read.Text);
     if (!values)
     {
         std::filesystem::path bad = _file;
@@ -178,10 +177,9 @@ bool Preferences::Save()
         _dirty = false;
     if (!_dirty)
         return true;
-    std::string error;
-    if (!AtomicFile::Write(_file, Serialize(_values), error))
+    if (const auto failure = Base::SafeFile::Write(_file.string(), Serialize(_values)))
     {
-        Log::Error("Preferences not saved: " + error);
+        Log::Error("Preferences not saved: " + *failure);
         _failedVersion = _version;
         return false;
     }

@@ -15,7 +15,7 @@ namespace engine
 // The player's stored preferences: integers and strings by key, kept in one small JSON file in
 // the persistent data folder ("prefs.json").
 //
-// Reads and writes act on memory; Save writes the file at once, atomically (AtomicFile), and the
+// Reads and writes act on memory; Save writes the file at once, atomically (Base::SafeFile), and the
 // runtime also saves at the end of any frame in which something changed and when the game
 // stops, so nothing set is lost to a crash a frame later. A file that cannot be read as
 // preferences is set aside as "<file>.bad" with a warning, and the game starts with none.

@@ -1,6 +1,6 @@
 #include "engine/app/Resources.h"
 
-#include "engine/app/AtomicFile.h"
+#include "base/SafeFile.h"
 #include "engine/log/Log.h"
 
 #include <algorithm>
@@ -61,11 +61,10 @@ std::optional<std::string> Resources::LoadText(std::string_view path) const
     const auto file = Find(path);
     if (!file)
         return std::nullopt;
-    std::string error;
-    auto text = AtomicFile::Read(*file, MaxTextBytes, error);
-    if (!text && !error.empty())
-        Log::Error("Resource " + std::string(path) + " not read: " + error);
-    return text;
+    auto read = Base::SafeFile::Read(file->string(), MaxTextBytes);
+    if (!read.Text && !read.Missing)
+        Log::Error("Resource " + std::string(path) + " not read: " + read.Error);
+    return std::move(read.Text);
 }
 
 void Resources::AddClip(std::string_view path, std::shared_ptr<const AudioClip> clip)

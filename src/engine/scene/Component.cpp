@@ -1,12 +1,10 @@
 #include "engine/scene/Component.h"
 
+#include "base/Demangle.h"
+
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
-
-#if defined(__GNUG__)
-#include <cxxabi.h>
-#endif
 
 #include "engine/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -34,15 +32,6 @@ Scene& Component::GetScene() const { return _gameObject->GetScene(); }
 const Time& Component::GetTime() const { return GetEngine().GetTime(); }
 TweenManager& Component::Tweens() const { return GetEngine().Tweens(); }
 
-std::string Component::TypeName() const {
-  const char* raw = typeid(*this).name();
-#if defined(__GNUG__)
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(raw, nullptr, nullptr, &status),
-                                                   std::free);
-  if (status == 0 && demangled) return demangled.get();
-#endif
-  return raw;
-}
+std::string Component::TypeName() const { return Base::TypeName(typeid(*this)); }
 
 }  // namespace engine

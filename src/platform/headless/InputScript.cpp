@@ -1,6 +1,6 @@
 #include "InputScript.h"
 
-#include "engine/app/AtomicFile.h"
+#include "base/SafeFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -243,14 +243,13 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error)
 {
-    std::string readError;
-    const auto text = engine::AtomicFile::Read(path, 8u << 20, readError);
-    if (!text)
+    const auto read = Base::SafeFile::Read(path, 8u << 20);
+    if (!read.Text)
     {
-        error = readError.empty() ? "the input script " + path + " does not exist" : readError;
+        error = read.Missing ? "the input script " + path + " does not exist" : path + ": " + read.Error;
         return std::nullopt;
     }
-    auto script = Parse(*text, error);
+    auto script = Parse(*read.Text, error);
     if (!script)
         error = path + ", " + error;
     return script;

@@ -1,7 +1,7 @@
 #include "platform/web/RunWeb.h"
 
 #include "engine/app/Application.h"
-#include "engine/app/AtomicFile.h"
+#include "base/SafeFile.h"
 #include "engine/app/Runtime.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/input/Input.h"
@@ -104,8 +104,8 @@ bool Start(WebGame& g, WebCanvas& canvas)
         engine::Log::Warning(problem);
 
     // Every file the game writes reaches the browser's storage; the loop's own check after each
-    // frame also covers writes that do not go through AtomicFile.
-    engine::AtomicFile::SetAfterWrite([](const std::filesystem::path&) { WebStorage::Instance().RequestSync(); });
+    // frame also covers writes that do not go through Base::SafeFile.
+    Base::SafeFile::SetAfterWrite([](const std::string&) { WebStorage::Instance().RequestSync(); });
 
     g.runtime = std::make_unique<engine::Runtime>(g.options, std::move(audio));
     g.runtime->GetInput().SetScreen(engine::Screen{g.width, g.height, g.dpi});

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/app/Application.h"
 #include "engine/app/Runtime.h"
+#include "support/TempFolder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextLabel.h"
@@ -33,8 +34,8 @@ struct Pixel
 
 TEST(DemoScreenshot, BoxesSitWhereTheCameraPutsThemAndTheCaptionIsDrawn)
 {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("quorlet-demo-shot-" + std::to_string(::getpid()));
+    TestSupport::TempFolder folder("quorlet-demo-shot-");
+    const std::filesystem::path& dir = folder.Path();
     engine::RunOptions options;
     options.DataDir = dir;
     options.AssetsDir = QUORLET_TEST_ASSETS;
@@ -131,7 +132,6 @@ TEST(DemoScreenshot, BoxesSitWhereTheCameraPutsThemAndTheCaptionIsDrawn)
     EXPECT_LT(strokes, samples / 2) << "the caption should be strokes, not a filled box";
 
     runtime.Shutdown();
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -2,14 +2,14 @@
 // the executable's options.
 
 #include "engine/app/Analytics.h"
-#include "engine/app/AtomicFile.h"
+#include "base/SafeFile.h"
 #include "engine/app/DataFolder.h"
 #include "engine/app/DeviceId.h"
 #include "engine/app/Preferences.h"
 #include "engine/app/Resources.h"
 #include "engine/app/RunOptions.h"
 #include "engine/log/LogCapture.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -24,7 +24,7 @@ namespace
 
 namespace fs = std::filesystem;
 
-using testing_support::TempFolder;
+using TestSupport::TempFolder;
 
 void WriteFile(const fs::path& file, const std::string& content)
 {
@@ -299,18 +299,34 @@ TEST(DataFolderChoice, CommandLineThenEnvironmentThenDefault)
     EXPECT_NE(error.find("cannot be used"), std::string::npos);
 }
 
-TEST(AtomicFiles, ReadIsBoundedAndWriteReplacesWhole)
+TEST(SafeFiles, ReadIsBoundedAndWriteReplacesWhole)
 {
     TempFolder dir;
-    const fs::path file = dir.Path() / "f.txt";
-    std::string error;
-    EXPECT_FALSE(engine::AtomicFile::Read(file, 10, error));
-    EXPECT_TRUE(error.empty()) << "missing is not an error";
-    ASSERT_TRUE(engine::AtomicFile::Write(file, "0123456789abc", error)) << error;
-    EXPECT_FALSE(engine::AtomicFile::Read(file, 10, error));
-    EXPECT_NE(error.find("too large"), std::string::npos);
-    EXPECT_EQ(engine::AtomicFile::Read(file, 100, error), "0123456789abc");
-    EXPECT_FALSE(engine::AtomicFile::Write(dir.Path() / "no" / "such" / "f", "x", error));
+    const std::string file = (dir.Path() / "f.txt").string();
+    auto read = Base::SafeFile::Read(file, 10);
+    EXPECT_FALSE(read.Text);
+    EXPECT_TRUE(read.Missing) << "missing is told apart from unreadable";
+    ASSERT_EQ(Base::SafeFile::Write(file, "0123456789abc"), std::nullopt);
+    read = Base::SafeFile::Read(file, 10);
+    EXPECT_FALSE(read.Text);
+    EXPECT_FALSE(read.Missing);
+    EXPECT_NE(read.Error.find("larger than 10 bytes"), std::string::npos) << read.Error;
+    EXPECT_EQ(Base::SafeFile::Read(file, 100).Text, "0123456789abc");
+    EXPECT_NE(Base::SafeFile::Write((dir.Path() / "no" / "such" / "f").string(), "x"), std::nullopt);
+}
+
+TEST(SafeFiles, AppendLineMendsATornLastLineAndTellsTheHook)
+{
+    TempFolder dir;
+    const std::string file = (dir.Path() / "queue.jsonl").string();
+    std::vector<std::string> written;
+    Base::SafeFile::SetAfterWrite([&](const std::string& path) { written.push_back(path); });
+    ASSERT_EQ(Base::SafeFile::Replace(file, file + ".tmp", "{\"a\":1}\n{\"torn"), std::nullopt);
+    ASSERT_EQ(Base::SafeFile::AppendLine(file, "{\"b\":2}"), std::nullopt);
+    Base::SafeFile::SetAfterWrite(nullptr);
+    EXPECT_EQ(Base::SafeFile::Read(file, 1000).Text, "{\"a\":1}\n{\"torn\n{\"b\":2}\n");
+    EXPECT_EQ(written, (std::vector<std::string>{file, file}));
+    EXPECT_FALSE(fs::exists(file + ".tmp"));
 }
 
 TEST(CommandLine, OptionsAndTheirErrors)

@@ -18,7 +18,7 @@
 #include "engine/log/Log.h"
 #include "engine/log/LogCapture.h"
 #include "engine/log/LogFile.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 TEST(Log, CapturesLevelsAndWritesTheFile) {
-  testing_support::TempFolder dir;
+  TestSupport::TempFolder dir;
   const auto path = dir.Path() / "quorlet.log";
   engine::LogCapture log;
   {
@@ -108,7 +108,7 @@ TEST(Log, CapturesLevelsAndWritesTheFile) {
 }
 
 TEST(Log, EachHolderKeepsItsFileUntilItGoes) {
-  testing_support::TempFolder dir;
+  TestSupport::TempFolder dir;
   const engine::LogCapture quiet;
   const auto first = dir.Path() / "a.log";
   const auto second = dir.Path() / "b.log";
@@ -128,7 +128,7 @@ TEST(Log, EachHolderKeepsItsFileUntilItGoes) {
 }
 
 TEST(Log, ARuntimeThatEndsLeavesTheOtherRuntimesLogFileOpen) {
-  testing_support::TempFolder dir;
+  TestSupport::TempFolder dir;
   const engine::LogCapture quiet;
   engine::RunOptions options;
   options.DataDir = dir.Path() / "first";

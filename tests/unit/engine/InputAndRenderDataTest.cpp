@@ -10,7 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -168,7 +168,7 @@ TEST(RenderData, AnimatorPlaysNamedStatesOfTime)
     EXPECT_EQ(animator.CurrentState(), "Walk") << "an unknown state changes nothing";
 }
 
-using testing_support::TempFolder;
+using TestSupport::TempFolder;
 
 TEST(ApplicationServices, PreferencesSavedAtTheEndOfTheFrameAndQuitRecordedOnce)
 {

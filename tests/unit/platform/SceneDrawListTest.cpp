@@ -13,6 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "platform/desktop/GlfwWindow.h"
+#include "support/TempFolder.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -67,8 +68,8 @@ void BuildScene(engine::Engine& engine)
 TEST(SceneDrawList, TurnsTheSceneIntoDrawItems)
 {
     engine::RunOptions options;
-    options.DataDir =
-        std::filesystem::temp_directory_path() / ("quorlet-scene-draw-" + std::to_string(::getpid()));
+    TestSupport::TempFolder dir("quorlet-scene-draw-");
+    options.DataDir = dir.Path();
     options.Width = W;
     options.Height = H;
     engine::Runtime runtime(options, nullptr);
@@ -117,7 +118,6 @@ TEST(SceneDrawList, TurnsTheSceneIntoDrawItems)
     EXPECT_EQ(paused.vAlign, VAlign::Middle);
 
     runtime.Shutdown();
-    std::filesystem::remove_all(options.DataDir);
 }
 
 TEST(GlfwWindow, MapsTheKeysTheGameReads)
