@@ -6,9 +6,9 @@
 
 #include "engine/Event.h"
 #include "engine/log/LogCapture.h"
-#include "infra/Action.h"
-#include "infra/Delegate.h"
-#include "infra/MyTools.h"
+#include "infra/tools/Action.h"
+#include "infra/tools/Delegate.h"
+#include "infra/tools/MyTools.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/log/LogCapture.h"
 #include "engine/render/TextLabel.h"
-#include "infra/MyTools.h"
+#include "infra/tools/MyTools.h"
 
 TEST(MyToolsText, TimeFormats)
 {

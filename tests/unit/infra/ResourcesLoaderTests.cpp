@@ -5,13 +5,13 @@
 #include "engine/Engine.h"
 #include "engine/app/Application.h"
 #include "engine/log/LogCapture.h"
-#include "infra/AssetType.h"
-#include "infra/GameConfigTable.h"
-#include "infra/LoadType.h"
-#include "infra/ResourceMgr.h"
-#include "infra/ResourcesLoader.h"
-#include "infra/TableManager.h"
-#include "infra/TextAsset.h"
+#include "infra/enumerations/AssetType.h"
+#include "infra/tables/GameConfigTable.h"
+#include "infra/enumerations/LoadType.h"
+#include "infra/resources/ResourceMgr.h"
+#include "infra/resources/ResourcesLoader.h"
+#include "infra/tables/TableManager.h"
+#include "infra/resources/TextAsset.h"
 
 // One test: the loader is a singleton, and one destroyed stays destroyed for the process.
 TEST(ResourcesLoader, LoadsShippedAssetsByKindAndServesTheTables)
