@@ -7,7 +7,7 @@
 // Until the game's own scene exists, every platform runs the demo scene.
 
 #include "demo/DemoScene.h"
-#include "engine/app/RunOptions.h"
+#include "engine/runtime/RunOptions.h"
 #include "HeadlessRunner.h"
 
 #if defined(QUORLET_HAS_DESKTOP)

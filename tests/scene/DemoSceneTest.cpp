@@ -3,7 +3,7 @@
 
 #include "HeadlessRunner.h"
 #include "demo/DemoScene.h"
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "support/TempFolder.h"
 

@@ -1,7 +1,7 @@
 #include "DemoController.h"
 
 #include "engine/Engine.h"
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/log/Log.h"
 #include "engine/render/TextLabel.h"
 #include "engine/scene/GameObject.h"

@@ -1,6 +1,6 @@
 #include "engine/render/Camera.h"
 
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/log/Log.h"
 #include "infra/resources/TextAsset.h"

@@ -1,8 +1,8 @@
 #include "platform/desktop/DesktopPlatform.h"
 
 #include "engine/Engine.h"
-#include "engine/app/Application.h"
-#include "engine/app/Runtime.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"

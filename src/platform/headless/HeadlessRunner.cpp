@@ -1,7 +1,7 @@
 #include "HeadlessRunner.h"
 
 #include "engine/Engine.h"
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/log/Log.h"
 

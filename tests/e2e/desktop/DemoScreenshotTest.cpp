@@ -3,8 +3,8 @@
 // own colour at the pixel where the camera puts its centre.
 #include "demo/DemoScene.h"
 #include "engine/Engine.h"
-#include "engine/app/Application.h"
-#include "engine/app/Runtime.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Runtime.h"
 #include "support/TempFolder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"

@@ -1,13 +1,13 @@
 // Stored preferences, resources, the device identifier, analytics lines, the data folder and
 // the executable's options.
 
-#include "engine/app/Analytics.h"
+#include "engine/analytics/Analytics.h"
 #include "base/SafeFile.h"
-#include "engine/app/DataFolder.h"
-#include "engine/app/DeviceId.h"
-#include "engine/app/Preferences.h"
-#include "engine/app/Resources.h"
-#include "engine/app/RunOptions.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/DeviceId.h"
+#include "engine/storage/Preferences.h"
+#include "engine/runtime/Resources.h"
+#include "engine/runtime/RunOptions.h"
 #include "engine/log/LogCapture.h"
 #include "support/TempFolder.h"
 

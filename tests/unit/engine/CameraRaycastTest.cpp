@@ -2,7 +2,7 @@
 // presses delivered to the collider under the pointer.
 
 #include "engine/Engine.h"
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/render/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Physics.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/Event.h"
-#include "engine/app/RunOptions.h"
-#include "engine/app/Runtime.h"
+#include "engine/runtime/RunOptions.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/log/Log.h"
 #include "engine/log/LogCapture.h"

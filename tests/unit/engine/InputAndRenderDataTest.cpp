@@ -2,7 +2,7 @@
 // and the application services plugged into the engine's frame.
 
 #include "engine/Engine.h"
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/input/Input.h"
 #include "engine/log/LogCapture.h"
 #include "engine/render/Animator.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/log/LogCapture.h"
 #include "infra/enumerations/AssetType.h"
 #include "infra/tables/GameConfigTable.h"

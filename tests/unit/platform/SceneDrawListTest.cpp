@@ -3,8 +3,8 @@
 // bottom-left corner, and inactive objects are left out.
 #include "platform/gl/SceneDrawList.h"
 #include "engine/Engine.h"
-#include "engine/app/Application.h"
-#include "engine/app/Runtime.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Renderer.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/app/RunOptions.h"
+#include "engine/runtime/RunOptions.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
-#include "engine/app/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 #include "engine/Engine.h"
-#include "engine/app/Application.h"
-#include "engine/app/DataFolder.h"
+#include "engine/runtime/Application.h"
+#include "engine/storage/DataFolder.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/log/LogFile.h"
 

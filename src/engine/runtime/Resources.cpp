@@ -1,4 +1,4 @@
-#include "engine/app/Resources.h"
+#include "engine/runtime/Resources.h"
 
 #include "base/SafeFile.h"
 #include "engine/log/Log.h"

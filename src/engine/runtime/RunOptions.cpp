@@ -1,4 +1,4 @@
-#include "engine/app/RunOptions.h"
+#include "engine/runtime/RunOptions.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/app/DeviceId.h"
+#include "engine/storage/DeviceId.h"
 
 #include "base/SafeFile.h"
 #include "engine/log/Log.h"

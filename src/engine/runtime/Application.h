@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/app/Analytics.h"
-#include "engine/app/Cursor.h"
-#include "engine/app/EventLog.h"
-#include "engine/app/Preferences.h"
-#include "engine/app/Resources.h"
+#include "engine/analytics/Analytics.h"
+#include "engine/runtime/Cursor.h"
+#include "engine/analytics/EventLog.h"
+#include "engine/storage/Preferences.h"
+#include "engine/runtime/Resources.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/GestureRegistry.h"
 #include "engine/input/Input.h"

@@ -1,4 +1,4 @@
-#include "engine/app/EventLog.h"
+#include "engine/analytics/EventLog.h"
 
 namespace engine
 {

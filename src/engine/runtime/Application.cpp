@@ -1,8 +1,8 @@
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 
 #include "engine/Engine.h"
-#include "engine/app/DataFolder.h"
-#include "engine/app/DeviceId.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/DeviceId.h"
 #include "engine/log/Log.h"
 #include "engine/log/LogCapture.h"
 #include "engine/render/BoxCollider.h"

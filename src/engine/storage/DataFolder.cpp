@@ -1,4 +1,4 @@
-#include "engine/app/DataFolder.h"
+#include "engine/storage/DataFolder.h"
 
 #include <cstdlib>
 

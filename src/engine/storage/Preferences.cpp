@@ -1,4 +1,4 @@
-#include "engine/app/Preferences.h"
+#include "engine/storage/Preferences.h"
 
 #include "base/SafeFile.h"
 #include "engine/log/Log.h"

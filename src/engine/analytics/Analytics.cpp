@@ -1,4 +1,4 @@
-#include "engine/app/Analytics.h"
+#include "engine/analytics/Analytics.h"
 
 #include "base/SafeFile.h"
 #include "engine/log/Log.h"
