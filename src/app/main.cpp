@@ -8,7 +8,7 @@
 
 #include "demo/DemoScene.h"
 #include "engine/runtime/RunOptions.h"
-#include "HeadlessRunner.h"
+#include "platform/headless/HeadlessRunner.h"
 
 #if defined(QUORLET_HAS_DESKTOP)
 #include "platform/desktop/DesktopPlatform.h"

@@ -1,7 +1,7 @@
 // The demo scene on the headless platform: scripted swipes, taps and the back key, checked
 // through the event log, the saved preferences and the sounds recorded.
 
-#include "HeadlessRunner.h"
+#include "platform/headless/HeadlessRunner.h"
 #include "demo/DemoScene.h"
 #include "engine/runtime/Application.h"
 #include "engine/audio/RecordingAudioBackend.h"

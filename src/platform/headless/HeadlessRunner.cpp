@@ -1,4 +1,4 @@
-#include "HeadlessRunner.h"
+#include "platform/headless/HeadlessRunner.h"
 
 #include "engine/Engine.h"
 #include "engine/runtime/Application.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "InputScript.h"
+#include "platform/headless/InputScript.h"
 #include "engine/runtime/RunOptions.h"
 #include "engine/runtime/Runtime.h"
 

@@ -1,4 +1,4 @@
-#include "InputScript.h"
+#include "platform/headless/InputScript.h"
 
 #include "base/SafeFile.h"
 

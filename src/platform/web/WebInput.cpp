@@ -1,4 +1,4 @@
-#include "WebInput.h"
+#include "platform/web/WebInput.h"
 
 #include <emscripten/emscripten.h>
 

@@ -1,7 +1,7 @@
-#include "WebLoop.h"
+#include "platform/web/WebLoop.h"
 
-#include "WebStorage.h"
-#include "WebTestHook.h"
+#include "platform/web/WebStorage.h"
+#include "platform/web/WebTestHook.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>

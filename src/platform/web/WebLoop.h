@@ -11,8 +11,8 @@
 // the clock restarts from the moment the page is shown again, so time does not leap. A lost
 // WebGL context stops the frames until the browser gives it back.
 
-#include "WebCanvas.h"
-#include "WebInput.h"
+#include "platform/web/WebCanvas.h"
+#include "platform/web/WebInput.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "WebTestHook.h"
+#include "platform/web/WebTestHook.h"
 
-#include "WebStorage.h"
+#include "platform/web/WebStorage.h"
 
 #include <emscripten/emscripten.h>
 
