@@ -56,7 +56,7 @@ Application::Application(Engine& engine, Settings settings)
         // No folder given (tests, tools): a private one under the system's temporary folder,
         // removed again with the application, so nothing lands in the user's data or in "/".
         std::error_code ec;
-        _dataDir = std::filesystem::temp_directory_path(ec) / ("quorlet-" + DeviceId::Generate().substr(0, 12));
+        _dataDir = std::filesystem::temp_directory_path(ec) / ("app-data-" + DeviceId::Generate().substr(0, 12));
         _ownsDataDir = true;
     }
     std::string error;

@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <string_view>
+#include <system_error>
 
 namespace engine
 {
@@ -55,8 +57,62 @@ std::string RunOptionsUsage(const std::string& program)
            "  --help              this text\n";
 }
 
+std::filesystem::path ExecutableFolder(const char* argv0)
+{
+    namespace fs = std::filesystem;
+    if (argv0 == nullptr || *argv0 == '\0')
+        return {};
+    std::error_code ec;
+    const std::string_view name(argv0);
+    fs::path program;
+    if (name.find('/') != std::string_view::npos)
+        program = fs::absolute(fs::path(name), ec);
+    else if (const char* path = std::getenv("PATH"))
+    {
+        std::string_view rest(path);
+        while (program.empty())
+        {
+            const std::size_t colon = rest.find(':');
+            const std::string_view folder = rest.substr(0, colon);
+            const fs::path candidate = fs::path(folder.empty() ? "." : std::string(folder)) / fs::path(name);
+            if (fs::is_regular_file(candidate, ec))
+                program = fs::absolute(candidate, ec);
+            if (colon == std::string_view::npos)
+                break;
+            rest.remove_prefix(colon + 1);
+        }
+    }
+    if (program.empty())
+        return {};
+    const fs::path real = fs::weakly_canonical(program, ec);
+    return (ec ? program : real).parent_path();
+}
+
+std::filesystem::path FindAssetsFolder(const RunOptions& options)
+{
+    namespace fs = std::filesystem;
+    if (!options.AssetsDir.empty())
+        return options.AssetsDir;
+    if (const char* env = std::getenv("QUORLET_ASSETS_DIR"); env && *env)
+        return env;
+    std::error_code ec;
+    if (!options.ExecutableDir.empty())
+    {
+        const fs::path beside = options.ExecutableDir / "assets";
+        if (fs::is_directory(beside, ec))
+            return beside;
+        const fs::path installed =
+            options.ExecutableDir.parent_path() / "share" / options.Game.FolderName / "assets";
+        if (fs::is_directory(installed, ec))
+            return installed;
+    }
+    return "assets";
+}
+
 std::string ParseRunOptions(int argc, const char* const* argv, RunOptions& options, bool& wantsHelp)
 {
+    if (argc > 0 && options.ExecutableDir.empty())
+        options.ExecutableDir = ExecutableFolder(argv[0]);
     wantsHelp = false;
     for (int i = 1; i < argc; ++i)
     {

@@ -16,6 +16,19 @@ class Engine;
 // runs either without knowing which.
 using SceneFactory = std::function<void(Engine&)>;
 
+// Who the game is. The app fills it in; the engine and the platforms hold no game's name or
+// font of their own.
+struct GameIdentity
+{
+    // The window's title; the data folder's name on macOS and Windows.
+    std::string Title = "Game";
+    // The data folder's name on Linux ($XDG_DATA_HOME/<FolderName>), the installed data folder
+    // (<prefix>/share/<FolderName>) and the log file (<FolderName>.log).
+    std::string FolderName = "game";
+    // The text font, relative to the assets folder; empty: text is not drawn.
+    std::filesystem::path FontFile;
+};
+
 // How the game executable was asked to run. Every platform takes the same options and ignores
 // the ones that do not concern it.
 struct RunOptions
@@ -28,12 +41,16 @@ struct RunOptions
     };
 
     Mode RunMode = Mode::Default;
+    GameIdentity Game;
 
     // Persistent data folder. Empty: the QUORLET_DATA_DIR environment variable, else the user's
     // data folder for the game (see DataFolder).
     std::filesystem::path DataDir;
-    // Shipped text resources; empty: the assets folder the build was configured with.
+    // Shipped resources (levels, tables, font); empty: found at run time (see FindAssetsFolder).
     std::filesystem::path AssetsDir;
+    // The folder of the running executable, from the command line's program name (empty when
+    // it cannot be told); assets are looked for beside it.
+    std::filesystem::path ExecutableDir;
 
     // Headless: the pointer and key script (see the README's input-script section).
     std::filesystem::path InputScript;
@@ -60,5 +77,18 @@ std::string ParseRunOptions(int argc, const char* const* argv, RunOptions& optio
 
 // The usage text of the game executable.
 std::string RunOptionsUsage(const std::string& program);
+
+// The folder of the program named `argv0` as a shell would find it (a path, or a bare name
+// looked up in PATH), with links resolved; empty when it cannot be found.
+std::filesystem::path ExecutableFolder(const char* argv0);
+
+// The shipped assets folder, the first of:
+//   1. options.AssetsDir (--assets DIR), else the QUORLET_ASSETS_DIR environment variable
+//      (an override is used as given, even when it does not exist, so its error names it);
+//   2. "assets" beside the executable (a build folder, or an unpacked archive);
+//   3. the installed data folder, <ExecutableDir>/../share/<FolderName>/assets;
+//   4. "assets" in the working folder.
+// Nothing in the binary names a folder of the machine it was built on.
+std::filesystem::path FindAssetsFolder(const RunOptions& options);
 
 } // namespace engine

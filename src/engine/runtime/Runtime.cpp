@@ -14,15 +14,6 @@ namespace engine
 
 namespace
 {
-std::filesystem::path AssetsFolder(const RunOptions& options)
-{
-    if (!options.AssetsDir.empty())
-        return options.AssetsDir;
-    if (const char* env = std::getenv("QUORLET_ASSETS_DIR"); env && *env)
-        return env;
-    return "assets";
-}
-
 // "Audio/<name>" for the synthesised effects and music.
 std::shared_ptr<const AudioClip> SynthesisedClip(std::string_view path)
 {
@@ -42,16 +33,16 @@ std::shared_ptr<const AudioClip> SynthesisedClip(std::string_view path)
 
 Runtime::Runtime(const RunOptions& options, std::unique_ptr<AudioBackend> audio) : _options(options)
 {
-    _dataDir = DataFolder::Resolve(options.DataDir);
+    _dataDir = DataFolder::Resolve(options.DataDir, options.Game);
     std::string error;
     if (!DataFolder::Prepare(_dataDir, error))
         throw std::runtime_error(error);
-    _logFile = std::make_unique<LogFile>(_dataDir / "quorlet.log");
+    _logFile = std::make_unique<LogFile>(_dataDir / (options.Game.FolderName + ".log"));
 
     _engine = std::make_unique<Engine>();
     Application::Settings settings;
     settings.DataDir = _dataDir;
-    settings.AssetsDir = AssetsFolder(options);
+    settings.AssetsDir = FindAssetsFolder(options);
     settings.Audio = std::move(audio);
     settings.InitialScreen.Width = options.Width > 0 ? options.Width : 720;
     settings.InitialScreen.Height = options.Height > 0 ? options.Height : 1280;

@@ -25,8 +25,9 @@ class LogFile;
 // preference save. Drawing follows Frame.
 //
 // The persistent data folder comes from the options, else QUORLET_DATA_DIR, else the user's
-// data folder (DataFolder); the engine's log file "quorlet.log" is kept there. Shipped text
-// resources come from the options' AssetsDir, else QUORLET_ASSETS_DIR, else "assets".
+// data folder (DataFolder); the log file "<Game.FolderName>.log" is kept there. Shipped
+// resources come from FindAssetsFolder (the option, QUORLET_ASSETS_DIR, beside the executable,
+// the installed data folder).
 // The synthesised sounds are resources too: "Audio/<name>" for every name of
 // SoundSynth::EffectNames and MusicNames, made the first time each is asked for.
 class Runtime
@@ -62,7 +63,7 @@ public:
 private:
     RunOptions _options;
     std::filesystem::path _dataDir;
-    std::unique_ptr<LogFile> _logFile;  // this runtime's hold on quorlet.log; goes last
+    std::unique_ptr<LogFile> _logFile;  // this runtime's hold on the log file; goes last
     std::unique_ptr<Engine> _engine;     // declared first: the application unhooks from it
     std::unique_ptr<Application> _app;
     bool _shutDown = false;

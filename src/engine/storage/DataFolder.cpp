@@ -14,33 +14,34 @@ std::filesystem::path FromEnvironment(const char* name)
 }
 } // namespace
 
-std::filesystem::path DataFolder::Default()
+std::filesystem::path DataFolder::Default(const GameIdentity& game)
 {
 #if defined(__EMSCRIPTEN__)
     return "/data";
 #elif defined(_WIN32)
     const auto appData = FromEnvironment("APPDATA");
-    return appData.empty() ? std::filesystem::path("Quorlet") : appData / "Quorlet";
+    return appData.empty() ? std::filesystem::path(game.Title) : appData / game.Title;
 #elif defined(__APPLE__)
     const auto home = FromEnvironment("HOME");
-    return home.empty() ? std::filesystem::path(".quorlet") : home / "Library" / "Application Support" / "Quorlet";
+    return home.empty() ? std::filesystem::path("." + game.FolderName)
+                        : home / "Library" / "Application Support" / game.Title;
 #else
     const auto xdg = FromEnvironment("XDG_DATA_HOME");
     if (!xdg.empty() && xdg.is_absolute())
-        return xdg / "quorlet";
+        return xdg / game.FolderName;
     const auto home = FromEnvironment("HOME");
-    return home.empty() ? std::filesystem::path(".quorlet") : home / ".local" / "share" / "quorlet";
+    return home.empty() ? std::filesystem::path("." + game.FolderName) : home / ".local" / "share" / game.FolderName;
 #endif
 }
 
-std::filesystem::path DataFolder::Resolve(const std::filesystem::path& fromCommandLine)
+std::filesystem::path DataFolder::Resolve(const std::filesystem::path& fromCommandLine, const GameIdentity& game)
 {
     if (!fromCommandLine.empty())
         return fromCommandLine;
     const auto env = FromEnvironment(EnvironmentVariable);
     if (!env.empty())
         return env;
-    return Default();
+    return Default(game);
 }
 
 bool DataFolder::Prepare(const std::filesystem::path& folder, std::string& error)

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/runtime/RunOptions.h"
+
 namespace engine
 {
 
@@ -10,18 +12,19 @@ namespace engine
 // analytics file and the log live.
 //
 // Chosen in this order: the --data option, the QUORLET_DATA_DIR environment variable, then the
-// user's data folder for the game ($XDG_DATA_HOME/quorlet or ~/.local/share/quorlet on Linux,
-// ~/Library/Application Support/Quorlet on macOS, %APPDATA%\Quorlet on Windows, /data in the
-// browser, where the web platform mounts its storage). The folder is made when missing.
+// user's data folder for the game, named by its identity ($XDG_DATA_HOME/<FolderName> or
+// ~/.local/share/<FolderName> on Linux, ~/Library/Application Support/<Title> on macOS,
+// %APPDATA%\<Title> on Windows, /data in the browser, where the web platform mounts its
+// storage). The folder is made when missing.
 class DataFolder
 {
 public:
     static constexpr const char* EnvironmentVariable = "QUORLET_DATA_DIR";
 
     // The folder to use, given the command-line choice (empty when none).
-    static std::filesystem::path Resolve(const std::filesystem::path& fromCommandLine);
+    static std::filesystem::path Resolve(const std::filesystem::path& fromCommandLine, const GameIdentity& game);
     // The platform's default for the game.
-    static std::filesystem::path Default();
+    static std::filesystem::path Default(const GameIdentity& game);
     // Makes the folder (and its parents); false with a message when it cannot be made or is
     // not a folder.
     static bool Prepare(const std::filesystem::path& folder, std::string& error);

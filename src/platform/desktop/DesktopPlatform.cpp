@@ -30,8 +30,6 @@ namespace platform::desktop
 namespace
 {
 
-constexpr const char* Title = "Quorlet";
-
 // SIGINT (Ctrl+C in the terminal) and SIGTERM ask the window to quit the way closing it does:
 // the game saves, the last frame is drawn (and written when a screenshot was asked for) and the
 // event log ends with "quit" and "end". Tests end a window run this way once they have seen
@@ -65,18 +63,20 @@ private:
     void (*_term)(int) = SIG_DFL;
 };
 
+// The game's font in the assets folder; none when the game names no font.
 std::string FontPath(const engine::RunOptions& options)
 {
-    const std::filesystem::path assets =
-        options.AssetsDir.empty() ? std::filesystem::path(QUORLET_DEFAULT_ASSETS_DIR) : options.AssetsDir;
-    return (assets / "fonts" / "QuorletSans-Subset.otf").string();
+    if (options.Game.FontFile.empty())
+        return {};
+    return (engine::FindAssetsFolder(options) / options.Game.FontFile).string();
 }
 
 // The renderer with the game's font; a missing font only costs the text.
 bool CreateRenderer(gl::GlRenderer& renderer, const engine::RunOptions& options)
 {
     std::string error, warning;
-    if (!renderer.Create(FontPath(options), 0, &error, &warning))
+    const std::string font = FontPath(options);
+    if (!renderer.Create(font, 0, &error, font.empty() ? nullptr : &warning))
     {
         engine::Log::Error("the renderer could not start: " + error);
         return false;
@@ -192,7 +192,7 @@ int RunDesktop(const engine::RunOptions& options, const engine::SceneFactory& sc
     }
     GlfwWindow window;
     std::string error;
-    if (!window.Create(Title, options.Width, options.Height, &error))
+    if (!window.Create(options.Game.Title, options.Width, options.Height, &error))
     {
         engine::Log::Error(error);
         return 1;

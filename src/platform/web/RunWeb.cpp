@@ -74,8 +74,9 @@ bool CreateRenderer(WebGame& g)
     auto renderer = std::make_unique<gl::GlRenderer>();
     std::string error;
     std::string warning;
-    const std::string font = (g.options.AssetsDir / "fonts" / "QuorletSans-Subset.otf").string();
-    if (!renderer->Create(font, 0, &error, &warning))
+    const std::string font =
+        g.options.Game.FontFile.empty() ? std::string() : (g.options.AssetsDir / g.options.Game.FontFile).string();
+    if (!renderer->Create(font, 0, &error, font.empty() ? nullptr : &warning))
     {
         engine::Log::Error("the renderer could not start: " + error);
         return false;

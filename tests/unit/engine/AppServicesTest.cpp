@@ -278,16 +278,66 @@ TEST(AnalyticsEvents, AFullFileBecomesThePreviousOneAndTheNewestEventsAreKept)
     EXPECT_LT(fs::file_size(analytics.PreviousFile()), 200u + 100u);
 }
 
+// The assets folder is found at run time: the option, the environment, beside the executable,
+// then the installed data folder; a folder that is not there is passed over.
+TEST(AssetsFolderChoice, OptionThenEnvironmentThenBesideTheExecutableThenInstalled)
+{
+    TempFolder dir;
+    const char* saved = std::getenv("QUORLET_ASSETS_DIR");
+    const std::string keep = saved ? saved : "";
+    ::unsetenv("QUORLET_ASSETS_DIR");
+    engine::RunOptions options;
+    options.Game.FolderName = "lattice";
+    options.ExecutableDir = dir.Path() / "prefix" / "bin";
+    fs::create_directories(options.ExecutableDir);
+    EXPECT_EQ(engine::FindAssetsFolder(options), fs::path("assets")) << "nothing there: the working folder";
+
+    const fs::path installed = dir.Path() / "prefix" / "share" / "lattice" / "assets";
+    fs::create_directories(installed);
+    EXPECT_EQ(engine::FindAssetsFolder(options), installed);
+    fs::create_directories(options.ExecutableDir / "assets");
+    EXPECT_EQ(engine::FindAssetsFolder(options), options.ExecutableDir / "assets");
+    ::setenv("QUORLET_ASSETS_DIR", "/from/env", 1);
+    EXPECT_EQ(engine::FindAssetsFolder(options), fs::path("/from/env"));
+    options.AssetsDir = "/from/option";
+    EXPECT_EQ(engine::FindAssetsFolder(options), fs::path("/from/option"));
+    ::unsetenv("QUORLET_ASSETS_DIR");
+    if (saved)
+        ::setenv("QUORLET_ASSETS_DIR", keep.c_str(), 1);
+}
+
+TEST(AssetsFolderChoice, TheExecutablesFolderComesFromItsNameOrThePath)
+{
+    TempFolder dir;
+    const fs::path bin = dir.Path() / "bin";
+    fs::create_directories(bin);
+    WriteFile(bin / "lattice", "");
+    fs::create_directory_symlink(bin, dir.Path() / "link");
+    EXPECT_EQ(engine::ExecutableFolder((bin / "lattice").c_str()), fs::canonical(bin));
+    EXPECT_EQ(engine::ExecutableFolder((dir.Path() / "link" / "lattice").c_str()), fs::canonical(bin))
+        << "links are followed to the real folder";
+    const char* path = std::getenv("PATH");
+    const std::string keep = path ? path : "";
+    ::setenv("PATH", ("/nonexistent:" + bin.string()).c_str(), 1);
+    EXPECT_EQ(engine::ExecutableFolder("lattice"), fs::canonical(bin));
+    EXPECT_EQ(engine::ExecutableFolder("no-such-program"), fs::path());
+    ::setenv("PATH", keep.c_str(), 1);
+    EXPECT_EQ(engine::ExecutableFolder(""), fs::path());
+    EXPECT_EQ(engine::ExecutableFolder(nullptr), fs::path());
+}
+
 TEST(DataFolderChoice, CommandLineThenEnvironmentThenDefault)
 {
     const char* saved = std::getenv(engine::DataFolder::EnvironmentVariable);
     const std::string keep = saved ? saved : "";
     ::setenv(engine::DataFolder::EnvironmentVariable, "/tmp/from-env", 1);
-    EXPECT_EQ(engine::DataFolder::Resolve("/tmp/from-cli"), fs::path("/tmp/from-cli"));
-    EXPECT_EQ(engine::DataFolder::Resolve({}), fs::path("/tmp/from-env"));
+    EXPECT_EQ(engine::DataFolder::Resolve("/tmp/from-cli", {}), fs::path("/tmp/from-cli"));
+    EXPECT_EQ(engine::DataFolder::Resolve({}, {}), fs::path("/tmp/from-env"));
     ::unsetenv(engine::DataFolder::EnvironmentVariable);
-    EXPECT_EQ(engine::DataFolder::Resolve({}), engine::DataFolder::Default());
-    EXPECT_FALSE(engine::DataFolder::Default().empty());
+    engine::GameIdentity game;
+    game.FolderName = "lattice";
+    EXPECT_EQ(engine::DataFolder::Resolve({}, game), engine::DataFolder::Default(game));
+    EXPECT_EQ(engine::DataFolder::Default(game).filename(), "lattice") << "the folder is named by the game";
     if (saved)
         ::setenv(engine::DataFolder::EnvironmentVariable, keep.c_str(), 1);
 

@@ -131,6 +131,7 @@ TEST(Log, ARuntimeThatEndsLeavesTheOtherRuntimesLogFileOpen) {
   TestSupport::TempFolder dir;
   const engine::LogCapture quiet;
   engine::RunOptions options;
+  options.Game.FolderName = "quorlet";
   options.DataDir = dir.Path() / "first";
   engine::Runtime first(options, nullptr);
   {
