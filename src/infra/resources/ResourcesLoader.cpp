@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/Demangle.h"
 #include "engine/Engine.h"
 #include "engine/runtime/Application.h"
 #include "engine/audio/AudioClip.h"
@@ -37,14 +38,31 @@ void* ResourcesLoader::LoadObject(std::string_view path, AssetType type, const s
     return asset;
 }
 
-void ResourcesLoader::LoadObjectAsync(std::string_view, AssetType, const std::type_info&,
-                                      std::function<void(void*)>)
+void ResourcesLoader::LoadObjectAsync(std::string_view path, AssetType type, const std::type_info& as,
+                                      std::function<void(void*)> callBack)
 {
+    void* asset = LoadObject(path, type, as);
+    if (callBack) callBack(asset);
 }
 
-void ResourcesLoader::LoadObjectByAddress(std::string_view, const std::type_info&, std::function<void(void*)>,
-                                          bool, std::function<void()>)
+void ResourcesLoader::LoadObjectByAddress(std::string_view address, const std::type_info& as,
+                                          std::function<void(void*)> onComplete, bool /*autoUnload*/,
+                                          std::function<void()> onFailed)
 {
+    void* asset = nullptr;
+    if (as == typeid(TextAsset))
+        asset = LoadObject(address, AssetType::TextAsset, as);
+    else if (as == typeid(engine::AudioClip))
+        asset = LoadObject(address, AssetType::AudioClip, as);
+    else if (as == typeid(engine::GameObject))
+        asset = LoadObject(address, AssetType::Prefab, as);
+    else
+        engine::Log::Error(std::string(address) + " load fail! (no asset of the type " + Base::TypeName(as) +
+                           " is shipped)");
+    if (asset == nullptr && onFailed)
+        onFailed();
+    else if (onComplete)
+        onComplete(asset);
 }
 
 void* ResourcesLoader::LoadText(std::string_view path)

@@ -8,6 +8,13 @@
 //   Sprite, Shader: looked up like the others; this game ships none, so they are missing
 // A missing asset (or one asked for as the wrong C++ type) is logged as path + " load fail!".
 // Texts and clips are kept once loaded, for as long as the loader lives.
+//
+// The asynchronous and by-address forms load at once and call back before they return: with
+// the asset, or with none once the reason is logged. This game has no asset catalogue, so an
+// address is the asset's path and its kind follows from the C++ type asked for (TextAsset,
+// engine::AudioClip, engine::GameObject for a template); a missing asset calls onFailed when
+// one is given, else onComplete with none. autoUnload has nothing to do: what the loader keeps
+// lives as long as it does.
 #include <map>
 #include <memory>
 #include <string>
@@ -27,8 +34,6 @@ protected:
     void Start() override;
 
     void* LoadObject(std::string_view path, AssetType type, const std::type_info& as) override;
-    // Asynchronous loads and catalogue addresses are not supported: the arguments are taken
-    // and the callbacks are never called.
     void LoadObjectAsync(std::string_view path, AssetType type, const std::type_info& as,
                          std::function<void(void*)> callBack) override;
     void LoadObjectByAddress(std::string_view address, const std::type_info& as,

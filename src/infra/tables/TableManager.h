@@ -28,6 +28,13 @@ public:
     // Reads the text resource at a path without extension; none when it does not exist.
     using TextSource = std::function<std::optional<std::string>(const std::string& path)>;
 
+    // The game's TableManager: "loaded" is one flag for the whole process, set when a load
+    // begins and never cleared.
+    TableManager() = default;
+    // A TableManager whose "loaded" flag is `initFlag` (a test fixture or a tool that wants to
+    // load more than once in a process gives each load its own flag).
+    explicit TableManager(bool& initFlag) : m_Init(initFlag) {}
+
     // Loads the table list and every table it names. Only the first call in the process loads;
     // later calls (and calls on a later TableManager) do nothing.
     void Init();
@@ -82,10 +89,8 @@ public:
     // The loaded objects by kind: the containers and the table list.
     const std::map<const TableKind*, std::unique_ptr<BaseTable>>& AllTables() const { return allTables; }
 
-    // Whether a load has begun in this process.
-    static bool Initialised() { return m_Init; }
-    // Lets a test process load tables again, as if it had just started.
-    static void ForgetInitForTests() { m_Init = false; }
+    // Whether a load has begun (in this process, for the game's TableManager).
+    bool Initialised() const { return m_Init; }
 
 private:
     const BaseTable* Find(const TableKind* kind) const;
@@ -95,5 +100,6 @@ private:
 
     std::map<const TableKind*, std::unique_ptr<BaseTable>> allTables;
     TextSource m_TextSource;
-    static inline bool m_Init = false;
+    static inline bool s_ProcessInit = false;
+    bool& m_Init = s_ProcessInit;
 };

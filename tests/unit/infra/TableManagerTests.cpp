@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <memory>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -26,13 +27,11 @@ namespace
 using Files = std::map<std::string, std::string>;
 
 // A fresh engine and a TableManager whose files are the given texts ("Jsons/GameCashTable" ->
-// JSON). Every test starts as if the process had just started.
+// JSON). The fixture stands for one process: its TableManagers share the fixture's own "loaded"
+// flag (not the real process's), so each test starts as if the process had just started.
 class Tables : public ::testing::Test
 {
 protected:
-    void SetUp() override { TableManager::ForgetInitForTests(); }
-    void TearDown() override { TableManager::ForgetInitForTests(); }
-
     TableManager& Load(Files files)
     {
         _files = std::move(files);
@@ -42,7 +41,7 @@ protected:
     }
     TableManager& Make()
     {
-        auto& tables = _engine.GetScene().CreateGameObject("Tables").AddComponent<TableManager>();
+        auto& tables = _engine.GetScene().CreateGameObject("Tables").AddComponent<TableManager>(*_processLoaded);
         tables.SetTextSource(
             [this](const std::string& path) -> std::optional<std::string>
             {
@@ -54,6 +53,15 @@ protected:
         return tables;
     }
 
+    // A process that starts afresh, for tables of cases in one test.
+    void NewProcess()
+    {
+        _earlierProcesses.push_back(_processLoaded);
+        _processLoaded = std::make_shared<bool>(false);
+    }
+
+    std::shared_ptr<bool> _processLoaded = std::make_shared<bool>(false);
+    std::vector<std::shared_ptr<bool>> _earlierProcesses; // outlive the components that use them
     engine::Engine _engine;
     engine::LogCapture log;
     Files _files;
@@ -256,7 +264,7 @@ TEST_F(Tables, LoadFailuresStopAtTheFailingEntryWithOneErrorLine)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        TableManager::ForgetInitForTests();
+        NewProcess();
         log.Clear();
         auto& tables = Load(c.files);
         EXPECT_EQ(Errors(log), c.errors);
