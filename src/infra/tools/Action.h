@@ -3,13 +3,15 @@
 //
 // Subscribing appends; unsubscribing removes the latest subscription of an equal delegate (the
 // same target and function), so subscribing twice needs two unsubscriptions. An Action with no
-// subscribers is "none". Subscribers are called through MyTools::Notify, which walks a copy of
-// the list taken when the call starts (a subscriber may unsubscribe itself or others while the
-// callback is being raised) and keeps one failing subscriber from stopping the rest.
-#include <algorithm>
+// subscribers is "none". Subscribers are called through MyTools::Notify, which keeps one failing
+// subscriber from stopping the rest, under the one multicast rule (Base::SubscriberList): one
+// removed while the callback is being raised is not called later in that raise, one added is
+// first called on the next.
 #include <cstddef>
+#include <utility>
 #include <vector>
 
+#include "base/SubscriberList.h"
 #include "infra/tools/Delegate.h"
 
 template <class... Args> class Action
@@ -24,13 +26,13 @@ public:
     // Replaces every subscriber with this one (none clears the list).
     Action& operator=(Subscriber subscriber)
     {
-        _subscribers.clear();
+        _subscribers.Clear();
         Subscribe(std::move(subscriber));
         return *this;
     }
     Action& operator=(std::nullptr_t)
     {
-        _subscribers.clear();
+        _subscribers.Clear();
         return *this;
     }
 
@@ -47,32 +49,37 @@ public:
 
     void Subscribe(Subscriber subscriber)
     {
-        if (subscriber) _subscribers.push_back(std::move(subscriber));
+        if (subscriber) _subscribers.Add(std::move(subscriber));
     }
 
     // Removes the most recent subscription equal to `subscriber`; false when there is none.
     bool Unsubscribe(const Subscriber& subscriber)
     {
         if (!subscriber) return false;
-        auto it = std::find(_subscribers.rbegin(), _subscribers.rend(), subscriber);
-        if (it == _subscribers.rend()) return false;
-        _subscribers.erase(std::next(it).base());
-        return true;
+        return _subscribers.RemoveLast([&](const Subscriber& s) { return s == subscriber; });
     }
 
     bool Contains(const Subscriber& subscriber) const
     {
-        return std::find(_subscribers.begin(), _subscribers.end(), subscriber) != _subscribers.end();
+        return _subscribers.AnyOf([&](const Subscriber& s) { return s == subscriber; });
     }
 
-    void Clear() noexcept { _subscribers.clear(); }
+    void Clear() { _subscribers.Clear(); }
 
-    explicit operator bool() const noexcept { return !_subscribers.empty(); }
-    friend bool operator==(const Action& a, std::nullptr_t) noexcept { return a._subscribers.empty(); }
+    explicit operator bool() const { return !_subscribers.Empty(); }
+    friend bool operator==(const Action& a, std::nullptr_t) { return a._subscribers.Empty(); }
 
-    std::size_t Count() const noexcept { return _subscribers.size(); }
-    const std::vector<Subscriber>& Subscribers() const noexcept { return _subscribers; }
+    std::size_t Count() const { return _subscribers.Count(); }
+    // The live subscribers, in order (a copy).
+    std::vector<Subscriber> Subscribers() const { return _subscribers.Live(); }
+
+    // Calls `call(subscriber)` for each subscriber under the multicast rule. A raise changes
+    // nothing the caller can see, so it is allowed on a const Action.
+    template <class Call> void ForEachSubscriber(Call&& call) const
+    {
+        _subscribers.ForEach(std::forward<Call>(call));
+    }
 
 private:
-    std::vector<Subscriber> _subscribers;
+    mutable Base::SubscriberList<Subscriber> _subscribers;
 };

@@ -38,18 +38,15 @@ public:
     // ---- callbacks ---------------------------------------------------------------------------
 
     // Calls every subscriber, in subscription order, with the given arguments (none, one, two or
-    // three). A none callback does nothing. The subscriber list is the one at the moment of the
-    // call: subscribers added or removed by a subscriber take effect from the next call.
+    // three). A none callback does nothing. Subscribers added by a subscriber are first called
+    // on the next call; subscribers removed by one are not called later in this call.
     template <class... Args>
     requires(sizeof...(Args) <= 3) static void Notify(const Action<Args...>& action,
                                                       std::type_identity_t<Args>... args)
     {
         if (!action) return;
-        // A copy: subscribers may change the list while it is being raised.
-        // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
-        const auto subscribers = action.Subscribers();
-        for (const auto& subscriber : subscribers)
-            Guarded(subscriber, args...);
+        action.ForEachSubscriber([&](const typename Action<Args...>::Subscriber& subscriber)
+                                 { Guarded(subscriber, args...); });
     }
 
     // The same for a single callback.
