@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -57,8 +58,10 @@ TEST(MyToolsText, DescribeTextAndPaths)
     EXPECT_EQ(MyTools::AbsoluteToRelativePath("C:\\Game\\Assets\\Jsons\\A.json"), "Assets/Jsons/A.json");
     EXPECT_EQ(MyTools::AbsoluteToRelativePath("/home/game/Assets/x"), "Assets/x");
     EXPECT_EQ(MyTools::AbsoluteToRelativePath("no\\root"), "no/root");
-    EXPECT_EQ(MyTools::RelativeToAbsolutePath("a/../b").back(), 'b');
-    EXPECT_EQ(MyTools::RelativeToAbsolutePath("a/../b").front(), '/');
+    const std::string here = std::filesystem::current_path().lexically_normal().string();
+    EXPECT_EQ(MyTools::RelativeToAbsolutePath("a/../b"), (std::filesystem::path(here) / "b").string());
+    EXPECT_EQ(MyTools::RelativeToAbsolutePath("a/./c//d"), (std::filesystem::path(here) / "a" / "c" / "d").string());
+    EXPECT_EQ(MyTools::RelativeToAbsolutePath("/x/y/../z"), "/x/z");
 }
 
 TEST(MyToolsText, VerticalTextReadsTopToBottomFromTheRightColumn)

@@ -147,22 +147,30 @@ TEST_F(Tables, EveryRowTypeLoadsItsFields)
 
     const auto* analysis = tables.GetTableById<GameAnalysisTable>(1);
     ASSERT_NE(analysis, nullptr);
-    EXPECT_EQ(analysis->AppKey + analysis->Discription + analysis->TableName, "kdt");
+    EXPECT_EQ(analysis->AppKey, "k");
+    EXPECT_EQ(analysis->Discription, "d");
+    EXPECT_EQ(analysis->TableName, "t");
     ASSERT_NE(tables.GetTableById<GameChannelTable>(2), nullptr);
     EXPECT_EQ(tables.GetTableById<GameChannelTable>(2)->Discription, "local");
     ASSERT_NE(tables.GetTableById<GameAntiaddictionTable>(6001), nullptr);
     EXPECT_EQ(tables.GetTableById<GameAntiaddictionTable>(6001)->ClientId, "kit");
     const auto* ads = tables.GetTableById<AdsEventTable>(4);
     ASSERT_NE(ads, nullptr);
-    EXPECT_EQ(ads->Level + ads->CashEventId + ads->PlayNum, 18);
+    EXPECT_EQ(ads->Level, 5);
+    EXPECT_EQ(ads->CashEventId, 6);
+    EXPECT_EQ(ads->PlayNum, 7);
     EXPECT_TRUE(ads->PlayAds);
     const auto* cashEvent = tables.GetTableById<CashEventTable>(8);
     ASSERT_NE(cashEvent, nullptr);
-    EXPECT_EQ(cashEvent->Type + cashEvent->Codebit, 19);
+    EXPECT_EQ(cashEvent->Type, 9);
+    EXPECT_EQ(cashEvent->Codebit, 10);
+    EXPECT_EQ(cashEvent->Discription, "x");
     const auto* umeng = tables.GetTableById<UmengEventsTable>(11);
     ASSERT_NE(umeng, nullptr);
     EXPECT_EQ(umeng->Level, 12);
-    EXPECT_EQ(umeng->EventId + umeng->ResetNum + umeng->AdsReset, "era");
+    EXPECT_EQ(umeng->EventId, "e");
+    EXPECT_EQ(umeng->ResetNum, "r");
+    EXPECT_EQ(umeng->AdsReset, "a");
 }
 
 // Each case: the files, the one error line expected (or none), and which row types end up loaded.
