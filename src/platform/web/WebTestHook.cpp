@@ -1,14 +1,11 @@
 #include "platform/web/WebTestHook.h"
 
+#include "base/SafeFile.h"
 #include "platform/web/WebStorage.h"
 
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string_view>
 
 namespace platform::web {
@@ -125,24 +122,15 @@ EMSCRIPTEN_KEEPALIVE int quorlet_test_write_file(const char* name, const char* t
     if (content.size() > MaxTestFileBytes) {
         return 0;
     }
-    std::string path = storage.Path() + "/" + name;
-    std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        if (!out.flush()) {
-            return 0;
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
+    if (Base::SafeFile::Write(storage.Path() + "/" + name, content)) {
         return 0;
     }
     hook.Log("test.write", {{"name", name}, {"bytes", content.size()}});
     return 1;
 }
 
-// Returns the file's text, or null when it is missing or the name is not a plain name.
+// Returns the file's text, or null when it is missing, larger than the hook's limit, or the name
+// is not a plain name.
 EMSCRIPTEN_KEEPALIVE const char* quorlet_test_read_file(const char* name)
 {
     static std::string content;
@@ -151,14 +139,12 @@ EMSCRIPTEN_KEEPALIVE const char* quorlet_test_read_file(const char* name)
     if (!hook.Enabled() || name == nullptr || !IsPlainName(name) || !storage.Ready()) {
         return nullptr;
     }
-    std::ifstream in(storage.Path() + "/" + name, std::ios::binary);
-    if (!in) {
+    // Bounded: a file larger than the hook's limit is refused rather than read whole.
+    auto read = Base::SafeFile::Read(storage.Path() + "/" + name, MaxTestFileBytes);
+    if (!read.Text) {
         return nullptr;
     }
-    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (content.size() > MaxTestFileBytes) {
-        content.resize(MaxTestFileBytes);
-    }
+    content = std::move(*read.Text);
     return content.c_str();
 }
 
