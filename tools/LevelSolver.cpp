@@ -52,8 +52,7 @@ Graph MakeGraph(const Core::Game::GameBoard& board)
         const auto i = static_cast<std::uint32_t>(g.Positions.size());
         nodeIndex.emplace(node, i);
         g.Positions.push_back(node->Position());
-        if (node->Final())
-            g.Final = i;
+        if (node->Final()) g.Final = i;
     }
     g.Adjacent.resize(g.Positions.size());
     std::unordered_map<const Core::Items::Field*, std::uint32_t> fieldIndex;
@@ -95,8 +94,7 @@ struct Position
         std::memcpy(key.data(), &Held, sizeof(Held));
         std::memcpy(key.data() + sizeof(Held), &Island, sizeof(Island));
         for (std::size_t f = 0; f < Occupied.size(); ++f)
-            if (Occupied[f])
-                key[Header + f / 8] = static_cast<char>(key[Header + f / 8] | (1 << (f % 8)));
+            if (Occupied[f]) key[Header + f / 8] = static_cast<char>(key[Header + f / 8] | (1 << (f % 8)));
         return key;
     }
 
@@ -122,8 +120,7 @@ void LabelIslands(const Graph& g, const std::vector<char>& occupied, std::vector
     label.assign(g.Positions.size(), Unset);
     for (std::uint32_t start = 0; start < g.Positions.size(); ++start)
     {
-        if (label[start] != Unset)
-            continue;
+        if (label[start] != Unset) continue;
         label[start] = start;
         stack.assign(1, start);
         while (!stack.empty())
@@ -132,8 +129,7 @@ void LabelIslands(const Graph& g, const std::vector<char>& occupied, std::vector
             stack.pop_back();
             for (const auto& e : g.Adjacent[n])
             {
-                if (e.Field == skip || !occupied[e.Field] || label[e.Other] != Unset)
-                    continue;
+                if (e.Field == skip || !occupied[e.Field] || label[e.Other] != Unset) continue;
                 label[e.Other] = start;
                 stack.push_back(e.Other);
             }
@@ -142,8 +138,9 @@ void LabelIslands(const Graph& g, const std::vector<char>& occupied, std::vector
 }
 
 // The lowest node index of `start`'s island, not following `skip`.
-std::uint32_t IslandOf(const Graph& g, const std::vector<char>& occupied, std::uint32_t start, std::uint32_t skip,
-                       std::vector<char>& seen, std::vector<std::uint32_t>& stack, std::uint64_t& work)
+std::uint32_t IslandOf(const Graph& g, const std::vector<char>& occupied, std::uint32_t start,
+                       std::uint32_t skip, std::vector<char>& seen, std::vector<std::uint32_t>& stack,
+                       std::uint64_t& work)
 {
     work += g.Positions.size();
     seen.assign(g.Positions.size(), 0);
@@ -158,8 +155,7 @@ std::uint32_t IslandOf(const Graph& g, const std::vector<char>& occupied, std::u
         work += g.Adjacent[n].size();
         for (const auto& e : g.Adjacent[n])
         {
-            if (e.Field == skip || !occupied[e.Field] || seen[e.Other])
-                continue;
+            if (e.Field == skip || !occupied[e.Field] || seen[e.Other]) continue;
             seen[e.Other] = 1;
             stack.push_back(e.Other);
         }
@@ -178,13 +174,13 @@ struct StateInfo
 
 } // namespace
 
-LevelSolver::Result LevelSolver::Solve(const Core::Game::GameBoard& board, std::optional<std::int32_t> heldLength,
-                                       Core::Data::Point player, std::size_t maxStates, std::size_t maxKeyBytes)
+LevelSolver::Result LevelSolver::Solve(const Core::Game::GameBoard& board,
+                                       std::optional<std::int32_t> heldLength, Core::Data::Point player,
+                                       std::size_t maxStates, std::size_t maxKeyBytes)
 {
     Result result;
     const Graph g = MakeGraph(board);
-    if (g.Positions.empty())
-        return result;
+    if (g.Positions.empty()) return result;
     // Indices and move counts are kept in 32 bits; the limits keep them far from overflowing.
     maxStates = std::min<std::size_t>(maxStates, INT32_MAX);
 
@@ -192,8 +188,7 @@ LevelSolver::Result LevelSolver::Solve(const Core::Game::GameBoard& board, std::
     const auto noField = static_cast<std::uint32_t>(fieldCount);
     std::uint32_t playerIndex = 0;
     for (std::uint32_t i = 0; i < g.Positions.size(); ++i)
-        if (g.Positions[i] == player)
-            playerIndex = i;
+        if (g.Positions[i] == player) playerIndex = i;
 
     std::vector<char> seen;
     std::vector<std::uint32_t> stack;
@@ -203,7 +198,8 @@ LevelSolver::Result LevelSolver::Solve(const Core::Game::GameBoard& board, std::
     start.Held = static_cast<std::uint8_t>(heldLength.value_or(0));
     start.Occupied.resize(fieldCount);
     for (std::uint32_t i = 0; i < fieldCount; ++i)
-        start.Occupied[i] = board.GetFieldAt(g.Positions[g.Fields[i].Parent], g.Fields[i].Dir)->HasArc() ? 1 : 0;
+        start.Occupied[i] =
+            board.GetFieldAt(g.Positions[g.Fields[i].Parent], g.Fields[i].Dir)->HasArc() ? 1 : 0;
     std::uint64_t work = 0;
     start.Island = IslandOf(g, start.Occupied, playerIndex, noField, seen, stack, work);
 
@@ -215,7 +211,8 @@ LevelSolver::Result LevelSolver::Solve(const Core::Game::GameBoard& board, std::
 
     // Enters a position reached with `pushes` pushes from state `parent` by `swipe`; a free
     // move goes to the front of the queue, a push to the back.
-    auto reach = [&](const Position& p, std::int32_t pushes, std::int32_t parent, PointDir swipe, bool front) {
+    auto reach = [&](const Position& p, std::int32_t pushes, std::int32_t parent, PointDir swipe, bool front)
+    {
         work += p.Occupied.size();
         std::string key = p.Key();
         auto it = index.find(key);
@@ -233,8 +230,7 @@ LevelSolver::Result LevelSolver::Solve(const Core::Game::GameBoard& board, std::
         else
         {
             StateInfo& known = states[static_cast<std::size_t>(it->second)];
-            if (known.Done || known.Pushes <= pushes)
-                return;
+            if (known.Done || known.Pushes <= pushes) return;
             known.Pushes = pushes;
             known.Parent = parent;
             known.Swipe = swipe;
@@ -257,8 +253,7 @@ LevelSolver::Result LevelSolver::Solve(const Core::Game::GameBoard& board, std::
         const auto id = queue.front();
         queue.pop_front();
         StateInfo& info = states[static_cast<std::size_t>(id)];
-        if (info.Done)
-            continue;
+        if (info.Done) continue;
         info.Done = true;
         const std::int32_t pushes = info.Pushes;
         const Position here = Position::FromKey(*info.Key, fieldCount);
@@ -278,8 +273,7 @@ LevelSolver::Result LevelSolver::Solve(const Core::Game::GameBoard& board, std::
             for (std::uint32_t f = 0; f < fieldCount; ++f)
             {
                 const auto& field = g.Fields[f];
-                if (!here.Occupied[f] || label[field.Parent] != island)
-                    continue;
+                if (!here.Occupied[f] || label[field.Parent] != island) continue;
                 Position next = here;
                 next.Held = static_cast<std::uint8_t>(field.Length);
                 next.Occupied[f] = 0;
@@ -287,7 +281,8 @@ LevelSolver::Result LevelSolver::Solve(const Core::Game::GameBoard& board, std::
                 {
                     next.Island = IslandOf(g, here.Occupied, end, f, seen, stack, work);
                     // The swipe points away from the arc, which lies behind the node.
-                    const Direction away = end == field.Parent ? DirectionExtensions::Opposite(field.Dir) : field.Dir;
+                    const Direction away =
+                        end == field.Parent ? DirectionExtensions::Opposite(field.Dir) : field.Dir;
                     reach(next, pushes, id, PointDir(g.Positions[end], away), true);
                 }
             }
@@ -299,24 +294,21 @@ LevelSolver::Result LevelSolver::Solve(const Core::Game::GameBoard& board, std::
             for (std::uint32_t f = 0; f < fieldCount; ++f)
             {
                 const auto& field = g.Fields[f];
-                if (here.Occupied[f] || field.Length != here.Held)
-                    continue;
+                if (here.Occupied[f] || field.Length != here.Held) continue;
                 const bool parentSide = label[field.Parent] == island;
-                if (!parentSide && label[field.Connected] != island)
-                    continue;
+                if (!parentSide && label[field.Connected] != island) continue;
                 bool blocked = false;
                 for (const auto c : field.Crossing)
                     blocked = blocked || here.Occupied[c];
                 work += field.Crossing.size();
-                if (blocked)
-                    continue;
+                if (blocked) continue;
                 Position next = here;
                 next.Held = 0;
                 next.Island = std::min(label[field.Parent], label[field.Connected]);
                 next.Occupied[f] = 1;
-                const PointDir swipe = parentSide
-                                           ? PointDir(g.Positions[field.Parent], field.Dir)
-                                           : PointDir(g.Positions[field.Connected], DirectionExtensions::Opposite(field.Dir));
+                const PointDir swipe = parentSide ? PointDir(g.Positions[field.Parent], field.Dir)
+                                                  : PointDir(g.Positions[field.Connected],
+                                                             DirectionExtensions::Opposite(field.Dir));
                 reach(next, pushes + 1, id, swipe, false);
             }
         }
@@ -330,7 +322,8 @@ LevelSolver::Result LevelSolver::Solve(const Core::Game::GameBoard& board, std::
     }
     result.Outcome = Outcome::Solved;
     result.Par = states[static_cast<std::size_t>(winner)].Pushes;
-    for (auto at = winner; states[static_cast<std::size_t>(at)].Parent >= 0; at = states[static_cast<std::size_t>(at)].Parent)
+    for (auto at = winner; states[static_cast<std::size_t>(at)].Parent >= 0;
+         at = states[static_cast<std::size_t>(at)].Parent)
         result.Swipes.push_back(states[static_cast<std::size_t>(at)].Swipe);
     std::reverse(result.Swipes.begin(), result.Swipes.end());
     return result;

@@ -63,7 +63,8 @@ int main(int argc, char** argv)
 #if defined(QUORLET_HAS_DESKTOP)
     return platform::desktop::RunDesktop(options, scene);
 #else
-    std::fputs("quorlet: this build has no desktop platform; running headless instead (as with --headless)\n", stderr);
+    std::fputs("quorlet: this build has no desktop platform; running headless instead (as with --headless)\n",
+               stderr);
     return platform::headless::RunHeadless(options, scene);
 #endif
 #endif

@@ -54,10 +54,8 @@ std::string Analytics::Line(std::string_view name, const Values& values, std::st
 
 bool Analytics::CustomEvent(std::string_view name, const Values& values)
 {
-    if (_listener)
-        _listener(name, values);
-    if (_file.empty())
-        return true;
+    if (_listener) _listener(name, values);
+    if (_file.empty()) return true;
     std::error_code ec;
     const auto size = std::filesystem::exists(_file, ec) ? std::filesystem::file_size(_file, ec) : 0;
     if (!ec && size >= _maxFileBytes)
@@ -66,8 +64,8 @@ bool Analytics::CustomEvent(std::string_view name, const Values& values)
         std::filesystem::rename(_file, PreviousFile(), ec);
         if (ec)
         {
-            Log::Error("Analytics event " + std::string(name) + " not recorded: the full file " + _file.string() +
-                       " cannot be moved aside: " + ec.message());
+            Log::Error("Analytics event " + std::string(name) + " not recorded: the full file " +
+                       _file.string() + " cannot be moved aside: " + ec.message());
             return false;
         }
     }

@@ -27,8 +27,7 @@ bool EventLog::OpenFile(const std::filesystem::path& file, std::string& error)
 
 void EventLog::CloseFile()
 {
-    if (_file.is_open())
-        _file.close();
+    if (_file.is_open()) _file.close();
 }
 
 void EventLog::Write(std::string_view type, nlohmann::json fields)
@@ -53,8 +52,7 @@ void EventLog::Write(std::string_view type, nlohmann::json fields)
         _file << entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
         _file.flush();
     }
-    if (_listener)
-        _listener(entry);
+    if (_listener) _listener(entry);
     _entries.push_back(std::move(entry));
     while (_entries.size() > MaxKept)
         _entries.pop_front();

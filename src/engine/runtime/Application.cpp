@@ -1,13 +1,13 @@
 #include "engine/runtime/Application.h"
 
 #include "engine/Engine.h"
-#include "engine/storage/DataFolder.h"
-#include "engine/storage/DeviceId.h"
 #include "engine/log/Log.h"
 #include "engine/log/LogCapture.h"
 #include "engine/render/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Physics.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/DeviceId.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -41,11 +41,9 @@ Application* Application::TryCurrent()
 }
 
 Application::Application(Engine& engine, Settings settings)
-    : _engine(engine),
-      _dataDir(std::move(settings.DataDir)),
+    : _engine(engine), _dataDir(std::move(settings.DataDir)),
       _audio(std::make_unique<AudioSystem>(std::move(settings.Audio))),
-      _resources(std::move(settings.AssetsDir)),
-      _logCapture(std::make_unique<LogCapture>(false))
+      _resources(std::move(settings.AssetsDir)), _logCapture(std::make_unique<LogCapture>(false))
 {
     _previous = g_current;
     g_current = this;
@@ -56,12 +54,12 @@ Application::Application(Engine& engine, Settings settings)
         // No folder given (tests, tools): a private one under the system's temporary folder,
         // removed again with the application, so nothing lands in the user's data or in "/".
         std::error_code ec;
-        _dataDir = std::filesystem::temp_directory_path(ec) / ("app-data-" + DeviceId::Generate().substr(0, 12));
+        _dataDir =
+            std::filesystem::temp_directory_path(ec) / ("app-data-" + DeviceId::Generate().substr(0, 12));
         _ownsDataDir = true;
     }
     std::string error;
-    if (!DataFolder::Prepare(_dataDir, error))
-        Log::Error(error);
+    if (!DataFolder::Prepare(_dataDir, error)) Log::Error(error);
     _dataPath = _dataDir.string();
     while (_dataPath.size() > 1 && (_dataPath.back() == '/' || _dataPath.back() == '\\'))
         _dataPath.pop_back();
@@ -69,25 +67,30 @@ Application::Application(Engine& engine, Settings settings)
     _prefs = std::make_unique<Preferences>(_dataDir / Preferences::FileName);
     _analytics = std::make_unique<Analytics>(_dataDir / Analytics::FileName);
 
-    _audio->SetStartListener([this](const AudioSource& source, const VoiceStart& start) {
-        _events.Write("sound", {{"clip", start.Clip ? start.Clip->Name() : std::string()},
-                                {"volume", start.Volume},
-                                {"delay", source.Delay},
-                                {"loop", start.Loop},
-                                {"startTime", start.Offset}});
-    });
-    _prefs->SetChangeListener([this](std::string_view key, const std::optional<Preferences::Value>& value) {
-        nlohmann::json v = nullptr;
-        if (value)
-            v = std::visit([](const auto& x) { return nlohmann::json(x); }, *value);
-        _events.Write("pref", {{"key", key}, {"value", v}});
-    });
-    _analytics->SetListener([this](std::string_view name, const Analytics::Values& values) {
-        nlohmann::json v = nlohmann::json::object();
-        for (const auto& [key, value] : values)
-            v[key] = ToJson(value);
-        _events.Write("analytics", {{"event", name}, {"values", v}});
-    });
+    _audio->SetStartListener(
+        [this](const AudioSource& source, const VoiceStart& start)
+        {
+            _events.Write("sound", {{"clip", start.Clip ? start.Clip->Name() : std::string()},
+                                    {"volume", start.Volume},
+                                    {"delay", source.Delay},
+                                    {"loop", start.Loop},
+                                    {"startTime", start.Offset}});
+        });
+    _prefs->SetChangeListener(
+        [this](std::string_view key, const std::optional<Preferences::Value>& value)
+        {
+            nlohmann::json v = nullptr;
+            if (value) v = std::visit([](const auto& x) { return nlohmann::json(x); }, *value);
+            _events.Write("pref", {{"key", key}, {"value", v}});
+        });
+    _analytics->SetListener(
+        [this](std::string_view name, const Analytics::Values& values)
+        {
+            nlohmann::json v = nlohmann::json::object();
+            for (const auto& [key, value] : values)
+                v[key] = ToJson(value);
+            _events.Write("analytics", {{"event", name}, {"values", v}});
+        });
 
     _events.SetBeforeWrite([this] { DrainLog(); });
 
@@ -101,8 +104,7 @@ Application::~Application()
     for (const auto id : _hooks)
         _engine.RemoveHook(id);
     _audio->StopAll();
-    if (g_current == this)
-        g_current = _previous;
+    if (g_current == this) g_current = _previous;
     if (_ownsDataDir)
     {
         std::error_code ec;
@@ -128,11 +130,9 @@ void Application::DispatchPointers()
     // Presses on colliders: from the main camera, through the point pressed.
     for (const PointerEvent& e : _input.PointerEvents())
     {
-        if (e.Phase != PointerPhase::Down)
-            continue;
+        if (e.Phase != PointerPhase::Down) continue;
         const Camera* camera = Camera::Main(scene);
-        if (!camera)
-            continue;
+        if (!camera) continue;
         const Ray ray = camera->ScreenPointToRay({e.Position.x, e.Position.y, 0.0f});
         if (const auto hit = Physics::Raycast(scene, ray, camera->FarClipPlane - camera->NearClipPlane))
             hit->Collider->GetGameObject().SendPointerDown();
@@ -149,22 +149,19 @@ void Application::DrainLog()
 void Application::EndFrame()
 {
     DrainLog();
-    if (_prefs->NeedsSave())
-        _events.Write("prefs.save", {{"ok", _prefs->Save()}});
+    if (_prefs->NeedsSave()) _events.Write("prefs.save", {{"ok", _prefs->Save()}});
 }
 
 void Application::Flush()
 {
     DrainLog();
     // One more try at the end even if the last one failed.
-    if (_prefs->Dirty())
-        _events.Write("prefs.save", {{"ok", _prefs->Save()}});
+    if (_prefs->Dirty()) _events.Write("prefs.save", {{"ok", _prefs->Save()}});
 }
 
 void Application::Quit()
 {
-    if (_quit)
-        return;
+    if (_quit) return;
     _quit = true;
     _events.Write("quit");
 }

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "engine/analytics/Analytics.h"
-#include "engine/runtime/Cursor.h"
 #include "engine/analytics/EventLog.h"
-#include "engine/storage/Preferences.h"
-#include "engine/runtime/Resources.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/GestureRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/render/ScreenLabels.h"
+#include "engine/runtime/Cursor.h"
+#include "engine/runtime/Resources.h"
+#include "engine/storage/Preferences.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -36,8 +36,8 @@ class Application
 public:
     struct Settings
     {
-        std::filesystem::path DataDir;   // made if missing; empty: a private temporary folder
-        std::filesystem::path AssetsDir; // shipped text resources
+        std::filesystem::path DataDir;       // made if missing; empty: a private temporary folder
+        std::filesystem::path AssetsDir;     // shipped text resources
         std::unique_ptr<AudioBackend> Audio; // null: the recording null backend
         Screen InitialScreen;
     };

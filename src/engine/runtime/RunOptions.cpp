@@ -11,19 +11,16 @@ namespace engine
 
 namespace
 {
-template <class T>
-bool ParseNumber(std::string_view text, T& out)
+template <class T> bool ParseNumber(std::string_view text, T& out)
 {
-    if (text.empty())
-        return false;
+    if (text.empty()) return false;
     if constexpr (std::is_floating_point_v<T>)
     {
         try
         {
             std::size_t used = 0;
             const double v = std::stod(std::string(text), &used);
-            if (used != text.size() || !std::isfinite(v))
-                return false;
+            if (used != text.size() || !std::isfinite(v)) return false;
             out = static_cast<T>(v);
             return true;
         }
@@ -60,8 +57,7 @@ std::string RunOptionsUsage(const std::string& program)
 std::filesystem::path ExecutableFolder(const char* argv0)
 {
     namespace fs = std::filesystem;
-    if (argv0 == nullptr || *argv0 == '\0')
-        return {};
+    if (argv0 == nullptr || *argv0 == '\0') return {};
     std::error_code ec;
     const std::string_view name(argv0);
     fs::path program;
@@ -75,15 +71,12 @@ std::filesystem::path ExecutableFolder(const char* argv0)
             const std::size_t colon = rest.find(':');
             const std::string_view folder = rest.substr(0, colon);
             const fs::path candidate = fs::path(folder.empty() ? "." : std::string(folder)) / fs::path(name);
-            if (fs::is_regular_file(candidate, ec))
-                program = fs::absolute(candidate, ec);
-            if (colon == std::string_view::npos)
-                break;
+            if (fs::is_regular_file(candidate, ec)) program = fs::absolute(candidate, ec);
+            if (colon == std::string_view::npos) break;
             rest.remove_prefix(colon + 1);
         }
     }
-    if (program.empty())
-        return {};
+    if (program.empty()) return {};
     const fs::path real = fs::weakly_canonical(program, ec);
     return (ec ? program : real).parent_path();
 }
@@ -91,28 +84,23 @@ std::filesystem::path ExecutableFolder(const char* argv0)
 std::filesystem::path FindAssetsFolder(const RunOptions& options)
 {
     namespace fs = std::filesystem;
-    if (!options.AssetsDir.empty())
-        return options.AssetsDir;
-    if (const char* env = std::getenv("QUORLET_ASSETS_DIR"); env && *env)
-        return env;
+    if (!options.AssetsDir.empty()) return options.AssetsDir;
+    if (const char* env = std::getenv("QUORLET_ASSETS_DIR"); env && *env) return env;
     std::error_code ec;
     if (!options.ExecutableDir.empty())
     {
         const fs::path beside = options.ExecutableDir / "assets";
-        if (fs::is_directory(beside, ec))
-            return beside;
+        if (fs::is_directory(beside, ec)) return beside;
         const fs::path installed =
             options.ExecutableDir.parent_path() / "share" / options.Game.FolderName / "assets";
-        if (fs::is_directory(installed, ec))
-            return installed;
+        if (fs::is_directory(installed, ec)) return installed;
     }
     return "assets";
 }
 
 std::string ParseRunOptions(int argc, const char* const* argv, RunOptions& options, bool& wantsHelp)
 {
-    if (argc > 0 && options.ExecutableDir.empty())
-        options.ExecutableDir = ExecutableFolder(argv[0]);
+    if (argc > 0 && options.ExecutableDir.empty()) options.ExecutableDir = ExecutableFolder(argv[0]);
     wantsHelp = false;
     for (int i = 1; i < argc; ++i)
     {
@@ -125,7 +113,8 @@ std::string ParseRunOptions(int argc, const char* const* argv, RunOptions& optio
             arg = arg.substr(0, eq);
             hasInline = true;
         }
-        const auto value = [&](std::string_view& out) -> std::string {
+        const auto value = [&](std::string_view& out) -> std::string
+        {
             if (hasInline)
             {
                 out = inlineValue;
@@ -136,9 +125,8 @@ std::string ParseRunOptions(int argc, const char* const* argv, RunOptions& optio
             out = argv[++i];
             return {};
         };
-        const auto flag = [&]() -> std::string {
-            return hasInline ? "option " + std::string(arg) + " takes no value" : std::string();
-        };
+        const auto flag = [&]() -> std::string
+        { return hasInline ? "option " + std::string(arg) + " takes no value" : std::string(); };
 
         std::string_view v;
         std::string problem;
@@ -149,8 +137,7 @@ std::string ParseRunOptions(int argc, const char* const* argv, RunOptions& optio
         }
         else if (arg == "--headless")
         {
-            if (!(problem = flag()).empty())
-                return problem;
+            if (!(problem = flag()).empty()) return problem;
             if (options.RunMode == RunOptions::Mode::Screenshot)
                 return "--headless and --screenshot cannot be combined";
             options.RunMode = RunOptions::Mode::Headless;
@@ -158,8 +145,7 @@ std::string ParseRunOptions(int argc, const char* const* argv, RunOptions& optio
         else if (arg == "--input" || arg == "--data" || arg == "--events" || arg == "--screenshot" ||
                  arg == "--assets")
         {
-            if (!(problem = value(v)).empty())
-                return problem;
+            if (!(problem = value(v)).empty()) return problem;
             const std::filesystem::path path{std::string(v)};
             if (arg == "--input")
                 options.InputScript = path;
@@ -179,8 +165,7 @@ std::string ParseRunOptions(int argc, const char* const* argv, RunOptions& optio
         }
         else if (arg == "--frames")
         {
-            if (!(problem = value(v)).empty())
-                return problem;
+            if (!(problem = value(v)).empty()) return problem;
             std::int64_t n = 0;
             if (!ParseNumber(v, n) || n < 0)
                 return "--frames needs a whole number of frames, 0 or more (got \"" + std::string(v) + "\")";
@@ -188,21 +173,20 @@ std::string ParseRunOptions(int argc, const char* const* argv, RunOptions& optio
         }
         else if (arg == "--size")
         {
-            if (!(problem = value(v)).empty())
-                return problem;
+            if (!(problem = value(v)).empty()) return problem;
             const auto x = v.find('x');
             int w = 0;
             int h = 0;
-            if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
-                w <= 0 || h <= 0 || w > 16384 || h > 16384)
-                return "--size needs WIDTHxHEIGHT in pixels, for example 720x1280 (got \"" + std::string(v) + "\")";
+            if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), w) ||
+                !ParseNumber(v.substr(x + 1), h) || w <= 0 || h <= 0 || w > 16384 || h > 16384)
+                return "--size needs WIDTHxHEIGHT in pixels, for example 720x1280 (got \"" + std::string(v) +
+                       "\")";
             options.Width = w;
             options.Height = h;
         }
         else if (arg == "--dpi")
         {
-            if (!(problem = value(v)).empty())
-                return problem;
+            if (!(problem = value(v)).empty()) return problem;
             float dpi = 0.0f;
             if (!ParseNumber(v, dpi) || dpi <= 0.0f || dpi > 2000.0f)
                 return "--dpi needs a density between 1 and 2000 (got \"" + std::string(v) + "\")";
@@ -210,8 +194,7 @@ std::string ParseRunOptions(int argc, const char* const* argv, RunOptions& optio
         }
         else if (arg == "--frame-time")
         {
-            if (!(problem = value(v)).empty())
-                return problem;
+            if (!(problem = value(v)).empty()) return problem;
             double t = 0.0;
             if (!ParseNumber(v, t) || t <= 0.0 || t > 1.0)
                 return "--frame-time needs seconds between 0 and 1 (got \"" + std::string(v) + "\")";

@@ -35,7 +35,7 @@ struct RunOptions
 {
     enum class Mode
     {
-        Default,    // the desktop window when the build has it, else headless
+        Default, // the desktop window when the build has it, else headless
         Headless,
         Screenshot, // offscreen render of Frames frames into ScreenshotFile (desktop build)
     };

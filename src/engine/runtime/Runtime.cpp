@@ -1,10 +1,10 @@
 #include "engine/runtime/Runtime.h"
 
 #include "engine/Engine.h"
-#include "engine/runtime/Application.h"
-#include "engine/storage/DataFolder.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/log/LogFile.h"
+#include "engine/runtime/Application.h"
+#include "engine/storage/DataFolder.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -18,15 +18,12 @@ namespace
 std::shared_ptr<const AudioClip> SynthesisedClip(std::string_view path)
 {
     constexpr std::string_view Prefix = "Audio/";
-    if (path.substr(0, Prefix.size()) != Prefix)
-        return nullptr;
+    if (path.substr(0, Prefix.size()) != Prefix) return nullptr;
     const std::string_view name = path.substr(Prefix.size());
     for (int i = 0; i < SoundSynth::EffectCount; ++i)
-        if (SoundSynth::EffectNames[static_cast<std::size_t>(i)] == name)
-            return SoundSynth::Effect(i);
+        if (SoundSynth::EffectNames[static_cast<std::size_t>(i)] == name) return SoundSynth::Effect(i);
     for (int i = 0; i < SoundSynth::MusicCount; ++i)
-        if (SoundSynth::MusicNames[static_cast<std::size_t>(i)] == name)
-            return SoundSynth::Music(i);
+        if (SoundSynth::MusicNames[static_cast<std::size_t>(i)] == name) return SoundSynth::Music(i);
     return nullptr;
 }
 } // namespace
@@ -35,8 +32,7 @@ Runtime::Runtime(const RunOptions& options, std::unique_ptr<AudioBackend> audio)
 {
     _dataDir = DataFolder::Resolve(options.DataDir, options.Game);
     std::string error;
-    if (!DataFolder::Prepare(_dataDir, error))
-        throw std::runtime_error(error);
+    if (!DataFolder::Prepare(_dataDir, error)) throw std::runtime_error(error);
     _logFile = std::make_unique<LogFile>(_dataDir / (options.Game.FolderName + ".log"));
 
     _engine = std::make_unique<Engine>();
@@ -71,8 +67,7 @@ Runtime::~Runtime()
 
 void Runtime::Load(const SceneFactory& factory)
 {
-    if (!factory)
-        return;
+    if (!factory) return;
     _engine->MakeCurrent();
     Scene::CreationBatch batch(_engine->GetScene());
     factory(*_engine);
@@ -80,8 +75,7 @@ void Runtime::Load(const SceneFactory& factory)
 
 void Runtime::Frame(double dt)
 {
-    if (_shutDown)
-        return;
+    if (_shutDown) return;
     _engine->Frame(static_cast<float>(dt));
     // The first whole frame has run: input sent from now on reaches a scene that is running.
     // Tests that drive a real window wait for this entry instead of a wall-clock pause.
@@ -99,8 +93,7 @@ bool Runtime::QuitRequested() const
 
 void Runtime::Shutdown()
 {
-    if (_shutDown)
-        return;
+    if (_shutDown) return;
     _shutDown = true;
     _app->Flush();
     _app->Events().Write("end", {{"frames", _engine->GetTime().FrameCount()}});

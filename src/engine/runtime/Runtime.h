@@ -63,8 +63,8 @@ public:
 private:
     RunOptions _options;
     std::filesystem::path _dataDir;
-    std::unique_ptr<LogFile> _logFile;  // this runtime's hold on the log file; goes last
-    std::unique_ptr<Engine> _engine;     // declared first: the application unhooks from it
+    std::unique_ptr<LogFile> _logFile; // this runtime's hold on the log file; goes last
+    std::unique_ptr<Engine> _engine;   // declared first: the application unhooks from it
     std::unique_ptr<Application> _app;
     bool _shutDown = false;
     bool _readyWritten = false;

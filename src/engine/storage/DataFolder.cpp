@@ -27,20 +27,19 @@ std::filesystem::path DataFolder::Default(const GameIdentity& game)
                         : home / "Library" / "Application Support" / game.Title;
 #else
     const auto xdg = FromEnvironment("XDG_DATA_HOME");
-    if (!xdg.empty() && xdg.is_absolute())
-        return xdg / game.FolderName;
+    if (!xdg.empty() && xdg.is_absolute()) return xdg / game.FolderName;
     const auto home = FromEnvironment("HOME");
-    return home.empty() ? std::filesystem::path("." + game.FolderName) : home / ".local" / "share" / game.FolderName;
+    return home.empty() ? std::filesystem::path("." + game.FolderName)
+                        : home / ".local" / "share" / game.FolderName;
 #endif
 }
 
-std::filesystem::path DataFolder::Resolve(const std::filesystem::path& fromCommandLine, const GameIdentity& game)
+std::filesystem::path DataFolder::Resolve(const std::filesystem::path& fromCommandLine,
+                                          const GameIdentity& game)
 {
-    if (!fromCommandLine.empty())
-        return fromCommandLine;
+    if (!fromCommandLine.empty()) return fromCommandLine;
     const auto env = FromEnvironment(EnvironmentVariable);
-    if (!env.empty())
-        return env;
+    if (!env.empty()) return env;
     return Default(game);
 }
 
@@ -48,9 +47,9 @@ bool DataFolder::Prepare(const std::filesystem::path& folder, std::string& error
 {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (std::filesystem::is_directory(folder, ec))
-        return true;
-    error = "The data folder " + folder.string() + " cannot be used" + (ec ? ": " + ec.message() : std::string(": not a folder"));
+    if (std::filesystem::is_directory(folder, ec)) return true;
+    error = "The data folder " + folder.string() + " cannot be used" +
+            (ec ? ": " + ec.message() : std::string(": not a folder"));
     return false;
 }
 

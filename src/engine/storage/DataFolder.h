@@ -22,7 +22,8 @@ public:
     static constexpr const char* EnvironmentVariable = "QUORLET_DATA_DIR";
 
     // The folder to use, given the command-line choice (empty when none).
-    static std::filesystem::path Resolve(const std::filesystem::path& fromCommandLine, const GameIdentity& game);
+    static std::filesystem::path Resolve(const std::filesystem::path& fromCommandLine,
+                                         const GameIdentity& game);
     // The platform's default for the game.
     static std::filesystem::path Default(const GameIdentity& game);
     // Makes the folder (and its parents); false with a message when it cannot be made or is

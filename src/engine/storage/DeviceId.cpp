@@ -12,7 +12,8 @@ namespace engine
 bool DeviceId::IsValid(const std::string& id)
 {
     return id.size() == 32 &&
-           std::all_of(id.begin(), id.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+           std::all_of(id.begin(), id.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 std::string DeviceId::Generate()
@@ -39,8 +40,7 @@ std::string DeviceId::LoadOrCreate(const std::filesystem::path& folder)
         std::string id = *read.Text;
         while (!id.empty() && (id.back() == '\n' || id.back() == '\r' || id.back() == ' '))
             id.pop_back();
-        if (IsValid(id))
-            return id;
+        if (IsValid(id)) return id;
         Log::Warning("The stored device identifier is malformed; a new one is made");
     }
     std::string id = Generate();

@@ -12,8 +12,7 @@ namespace engine
 
 Preferences::Preferences(std::filesystem::path file) : _file(std::move(file))
 {
-    if (!_file.empty())
-        Load();
+    if (!_file.empty()) Load();
 }
 
 void Preferences::Load()
@@ -22,7 +21,8 @@ void Preferences::Load()
     if (!read.Text)
     {
         if (!read.Missing)
-            Log::Warning("Preferences not read, starting without them: " + _file.string() + ": " + read.Error);
+            Log::Warning("Preferences not read, starting without them: " + _file.string() + ": " +
+                         read.Error);
         return;
     }
     auto values = Parse(*read.Text);
@@ -52,21 +52,21 @@ std::string Preferences::Serialize(const std::map<std::string, Value, std::less<
     return j.dump(1) + "\n";
 }
 
-std::optional<std::map<std::string, Preferences::Value, std::less<>>> Preferences::Parse(std::string_view text)
+std::optional<std::map<std::string, Preferences::Value, std::less<>>>
+Preferences::Parse(std::string_view text)
 {
     // Nesting is bounded by the file size limit; a preferences file is flat anyway.
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object())
-        return std::nullopt;
+    if (j.is_discarded() || !j.is_object()) return std::nullopt;
     std::map<std::string, Value, std::less<>> values;
     for (const auto& [key, value] : j.items())
     {
-        if (key.size() > MaxKeyBytes)
-            continue;
+        if (key.size() > MaxKeyBytes) continue;
         if (value.is_number_integer())
         {
             const auto v = value.get<std::int64_t>();
-            if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max())
+            if (v >= std::numeric_limits<std::int32_t>::min() &&
+                v <= std::numeric_limits<std::int32_t>::max())
             {
                 values.emplace(key, static_cast<std::int32_t>(v));
                 continue;
@@ -77,7 +77,8 @@ std::optional<std::map<std::string, Preferences::Value, std::less<>>> Preference
             values.emplace(key, value.get<std::string>());
             continue;
         }
-        Log::Warning("Preference \"" + key + "\" has a value that is neither an integer nor a string; ignored");
+        Log::Warning("Preference \"" + key +
+                     "\" has a value that is neither an integer nor a string; ignored");
     }
     return values;
 }
@@ -90,8 +91,7 @@ bool Preferences::HasKey(std::string_view key) const
 std::int32_t Preferences::GetInt(std::string_view key, std::int32_t fallback) const
 {
     const auto it = _values.find(key);
-    if (it == _values.end())
-        return fallback;
+    if (it == _values.end()) return fallback;
     const auto* v = std::get_if<std::int32_t>(&it->second);
     return v ? *v : fallback;
 }
@@ -99,8 +99,7 @@ std::int32_t Preferences::GetInt(std::string_view key, std::int32_t fallback) co
 std::string Preferences::GetString(std::string_view key, std::string_view fallback) const
 {
     const auto it = _values.find(key);
-    if (it == _values.end())
-        return std::string(fallback);
+    if (it == _values.end()) return std::string(fallback);
     const auto* v = std::get_if<std::string>(&it->second);
     return v ? *v : std::string(fallback);
 }
@@ -115,8 +114,7 @@ bool Preferences::Set(std::string_view key, Value value)
     const auto it = _values.find(key);
     if (it != _values.end() && it->second == value)
     {
-        if (_onChange)
-            _onChange(key, value);
+        if (_onChange) _onChange(key, value);
         return true;
     }
     if (it != _values.end())
@@ -125,8 +123,7 @@ bool Preferences::Set(std::string_view key, Value value)
         _values.emplace(std::string(key), value);
     _dirty = true;
     ++_version;
-    if (_onChange)
-        _onChange(key, value);
+    if (_onChange) _onChange(key, value);
     return true;
 }
 
@@ -149,19 +146,16 @@ void Preferences::SetString(std::string_view key, std::string_view value)
 void Preferences::DeleteKey(std::string_view key)
 {
     const auto it = _values.find(key);
-    if (it == _values.end())
-        return;
+    if (it == _values.end()) return;
     _values.erase(it);
     _dirty = true;
     ++_version;
-    if (_onChange)
-        _onChange(key, std::nullopt);
+    if (_onChange) _onChange(key, std::nullopt);
 }
 
 void Preferences::DeleteAll()
 {
-    if (_values.empty())
-        return;
+    if (_values.empty()) return;
     const auto old = std::move(_values);
     _values.clear();
     _dirty = true;
@@ -173,10 +167,8 @@ void Preferences::DeleteAll()
 
 bool Preferences::Save()
 {
-    if (_file.empty())
-        _dirty = false;
-    if (!_dirty)
-        return true;
+    if (_file.empty()) _dirty = false;
+    if (!_dirty) return true;
     if (const auto failure = Base::SafeFile::Write(_file.string(), Serialize(_values)))
     {
         Log::Error("Preferences not saved: " + *failure);

@@ -1,6 +1,6 @@
 #pragma once
-#include "infra/resources/IResourceMgr.h"
 #include "infra/enumerations/LoadType.h"
+#include "infra/resources/IResourceMgr.h"
 
 // The asset source for a load type.
 class ResourceMgr

@@ -4,9 +4,9 @@
 
 #include "base/Demangle.h"
 #include "engine/Engine.h"
-#include "engine/runtime/Application.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/log/Log.h"
+#include "engine/runtime/Application.h"
 #include "infra/resources/TextAsset.h"
 
 void ResourcesLoader::Start()

@@ -4,12 +4,12 @@
 
 #include "engine/log/Log.h"
 #include "infra/enumerations/AssetType.h"
-#include "infra/resources/IResourceMgr.h"
 #include "infra/enumerations/LoadType.h"
+#include "infra/resources/IResourceMgr.h"
 #include "infra/resources/PathConfig.h"
 #include "infra/resources/ResourceMgr.h"
-#include "infra/tables/TableConfig.h"
 #include "infra/resources/TextAsset.h"
+#include "infra/tables/TableConfig.h"
 
 namespace
 {

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "infra/tables/BaseTable.h"
-#include "infra/tools/Singleton.h"
 #include "infra/tables/TableKind.h"
 #include "infra/tables/TableRegistry.h"
+#include "infra/tools/Singleton.h"
 
 class TableManager : public Singleton<TableManager>
 {

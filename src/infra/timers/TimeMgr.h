@@ -26,8 +26,8 @@
 #include <thread>
 #include <vector>
 
-#include "infra/tools/Singleton.h"
 #include "infra/timers/TimeTask.h"
+#include "infra/tools/Singleton.h"
 
 class TimeMgr : public Singleton<TimeMgr>
 {

@@ -22,9 +22,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tween.h"
+#include "infra/enumerations/GlobalEnum.h"
 #include "infra/tools/Action.h"
 #include "infra/tools/Delegate.h"
-#include "infra/enumerations/GlobalEnum.h"
 
 namespace engine
 {

@@ -1,11 +1,11 @@
 #include "platform/desktop/DesktopPlatform.h"
 
 #include "engine/Engine.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Runtime.h"
 #include "platform/desktop/EglOffscreen.h"
 #include "platform/desktop/GlfwWindow.h"
 #include "platform/desktop/PngFile.h"
@@ -66,8 +66,7 @@ private:
 // The game's font in the assets folder; none when the game names no font.
 std::string FontPath(const engine::RunOptions& options)
 {
-    if (options.Game.FontFile.empty())
-        return {};
+    if (options.Game.FontFile.empty()) return {};
     return (engine::FindAssetsFolder(options) / options.Game.FontFile).string();
 }
 

@@ -27,7 +27,6 @@ struct GlyphQuad
 class TextLayout
 {
 public:
-
     // Appends the quads of `text` to `out` and returns the block's extent (width, height) in
     // line heights. The atlas must have seen the text (FontAtlas::Ensure).
     static glm::vec2 Layout(const FontAtlas& atlas, std::u32string_view text, HAlign hAlign, VAlign vAlign,

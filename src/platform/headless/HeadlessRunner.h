@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/headless/InputScript.h"
 #include "engine/runtime/RunOptions.h"
 #include "engine/runtime/Runtime.h"
+#include "platform/headless/InputScript.h"
 
 #include <memory>
 #include <optional>

@@ -3,18 +3,18 @@
 // own colour at the pixel where the camera puts its centre.
 #include "demo/DemoScene.h"
 #include "engine/Engine.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/Runtime.h"
-#include "support/TempFolder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextLabel.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "platform/desktop/EglOffscreen.h"
 #include "platform/gl/GlFramebuffer.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/SceneDrawList.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -27,11 +27,9 @@ void Fail(const std::string& what)
 void RoundTrip(double value, const char* expected)
 {
     const std::string text = ShortestRealText(value);
-    if (text != expected)
-        Fail("wrote " + text + ", expected " + expected);
+    if (text != expected) Fail("wrote " + text + ", expected " + expected);
     const std::optional<double> back = ParseRealText(text);
-    if (!back || *back != value)
-        Fail("does not read back " + text);
+    if (!back || *back != value) Fail("does not read back " + text);
 }
 
 void Reads(const char* text, std::optional<double> expected)
@@ -54,8 +52,7 @@ int main()
     for (double v = 0.001; v < 1e6; v = v * 1.37 + 0.013)
     {
         const std::optional<double> back = ParseRealText(ShortestRealText(v));
-        if (!back || *back != v)
-            Fail("does not read back " + ShortestRealText(v));
+        if (!back || *back != v) Fail("does not read back " + ShortestRealText(v));
     }
 
     Reads("12.5", 12.5);
@@ -68,7 +65,6 @@ int main()
     Reads(" 1", std::nullopt);
     Reads("+1", std::nullopt);
 
-    if (failures == 0)
-        std::printf("decimal text: all cases pass\n");
+    if (failures == 0) std::printf("decimal text: all cases pass\n");
     return failures == 0 ? 0 : 1;
 }

@@ -25,8 +25,7 @@ using TempFolder = TestSupport::TempFolder;
 inline std::optional<std::string> ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
+    if (!in) return std::nullopt;
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
@@ -50,8 +49,7 @@ public:
     {
         ++ResourceReads;
         const auto it = Resources.find(path);
-        if (it == Resources.end())
-            return std::nullopt;
+        if (it == Resources.end()) return std::nullopt;
         return it->second;
     }
     void FinishLevel(int levelNumber) override { Finished.push_back(levelNumber); }

@@ -1,14 +1,14 @@
 // Stored preferences, resources, the device identifier, analytics lines, the data folder and
 // the executable's options.
 
-#include "engine/analytics/Analytics.h"
 #include "base/SafeFile.h"
+#include "engine/analytics/Analytics.h"
+#include "engine/log/LogCapture.h"
+#include "engine/runtime/Resources.h"
+#include "engine/runtime/RunOptions.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/DeviceId.h"
 #include "engine/storage/Preferences.h"
-#include "engine/runtime/Resources.h"
-#include "engine/runtime/RunOptions.h"
-#include "engine/log/LogCapture.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -114,7 +114,8 @@ TEST(Preferences, ADamagedFileIsSetAsideNotTrusted)
         engine::Preferences prefs(file);
         EXPECT_FALSE(prefs.HasKey("music.status"));
         EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "damaged"));
-        EXPECT_EQ(ReadFile(dir.Path() / "prefs.json.bad"), c.Content) << "the damaged copy is kept for inspection";
+        EXPECT_EQ(ReadFile(dir.Path() / "prefs.json.bad"), c.Content)
+            << "the damaged copy is kept for inspection";
         prefs.SetInt("music.status", 0);
         EXPECT_TRUE(prefs.Save());
         EXPECT_EQ(engine::Preferences(file).GetInt("music.status", 9), 0);
@@ -142,12 +143,15 @@ TEST(Preferences, ListenerHearsEveryWrite)
 {
     engine::Preferences prefs{fs::path()};
     std::vector<std::string> heard;
-    prefs.SetChangeListener([&](std::string_view key, const std::optional<engine::Preferences::Value>& v) {
-        heard.push_back(std::string(key) + "=" + (v ? (std::holds_alternative<std::int32_t>(*v)
-                                                          ? std::to_string(std::get<std::int32_t>(*v))
-                                                          : std::get<std::string>(*v))
-                                                    : std::string("deleted")));
-    });
+    prefs.SetChangeListener(
+        [&](std::string_view key, const std::optional<engine::Preferences::Value>& v)
+        {
+            heard.push_back(
+                std::string(key) + "=" +
+                (v ? (std::holds_alternative<std::int32_t>(*v) ? std::to_string(std::get<std::int32_t>(*v))
+                                                               : std::get<std::string>(*v))
+                   : std::string("deleted")));
+        });
     prefs.SetInt("music.status", 0);
     prefs.SetInt("music.status", 0); // the same value is still a write the game made
     prefs.SetString("IdentifyKey", "x");
@@ -182,7 +186,8 @@ TEST(Resources, PathsCannotLeaveTheAssetsFolder)
     WriteFile(dir.Path() / "secret.txt", "keep out");
     engine::Resources resources(dir.Path() / "assets");
     engine::LogCapture log;
-    for (const std::string path : {"../secret", "Jsons/../../secret", "/etc/passwd", "Jsons//A", "Jsons\\A", "./Jsons/A", ""})
+    for (const std::string path :
+         {"../secret", "Jsons/../../secret", "/etc/passwd", "Jsons//A", "Jsons\\A", "./Jsons/A", ""})
     {
         EXPECT_FALSE(engine::Resources::IsValidPath(path)) << path;
         EXPECT_FALSE(resources.LoadText(path)) << path;
@@ -194,12 +199,13 @@ TEST(Resources, ClipsComeFromTheRegistryOrTheProvider)
 {
     engine::Resources resources{fs::path()};
     int made = 0;
-    resources.SetClipProvider([&](std::string_view path) -> std::shared_ptr<const engine::AudioClip> {
-        if (path != "Audio/Beep")
-            return nullptr;
-        ++made;
-        return std::make_shared<engine::AudioClip>("Beep", 8000, 1, std::vector<std::int16_t>(80, 1000));
-    });
+    resources.SetClipProvider(
+        [&](std::string_view path) -> std::shared_ptr<const engine::AudioClip>
+        {
+            if (path != "Audio/Beep") return nullptr;
+            ++made;
+            return std::make_shared<engine::AudioClip>("Beep", 8000, 1, std::vector<std::int16_t>(80, 1000));
+        });
     const auto first = resources.LoadClip("Audio/Beep");
     ASSERT_TRUE(first);
     EXPECT_EQ(resources.LoadClip("Audio/Beep"), first);
@@ -227,12 +233,11 @@ TEST(AnalyticsEvents, AppendedAsJsonLines)
     TempFolder dir;
     const fs::path file = dir.Path() / "analytics.jsonl";
     engine::Analytics analytics(file);
-    ASSERT_TRUE(analytics.CustomEvent("quorlet.level.complete",
-                                      {{"level.name", std::string("Level 1")},
-                                       {"level.moves", std::int64_t{12}},
-                                       {"level.movesBestScore", std::int64_t{0}},
-                                       {"level.timeElapsed", 31.5},
-                                       {"level.winCount", std::int64_t{0}}}));
+    ASSERT_TRUE(analytics.CustomEvent("quorlet.level.complete", {{"level.name", std::string("Level 1")},
+                                                                 {"level.moves", std::int64_t{12}},
+                                                                 {"level.movesBestScore", std::int64_t{0}},
+                                                                 {"level.timeElapsed", 31.5},
+                                                                 {"level.winCount", std::int64_t{0}}}));
     // A crash once tore the last line; the next event still gets a line of its own.
     std::ofstream(file, std::ios::app) << "{\"event\":\"tor";
     ASSERT_TRUE(analytics.CustomEvent("reset3"));
@@ -260,7 +265,8 @@ TEST(AnalyticsEvents, AFullFileBecomesThePreviousOneAndTheNewestEventsAreKept)
     for (int i = 0; i < 12; ++i)
         ASSERT_TRUE(analytics.CustomEvent("clicklv" + std::to_string(i)));
 
-    auto read = [](const fs::path& path) {
+    auto read = [](const fs::path& path)
+    {
         std::ifstream in(path);
         std::vector<std::string> events;
         for (std::string line; std::getline(in, line);)
@@ -302,8 +308,7 @@ TEST(AssetsFolderChoice, OptionThenEnvironmentThenBesideTheExecutableThenInstall
     options.AssetsDir = "/from/option";
     EXPECT_EQ(engine::FindAssetsFolder(options), fs::path("/from/option"));
     ::unsetenv("QUORLET_ASSETS_DIR");
-    if (saved)
-        ::setenv("QUORLET_ASSETS_DIR", keep.c_str(), 1);
+    if (saved) ::setenv("QUORLET_ASSETS_DIR", keep.c_str(), 1);
 }
 
 TEST(AssetsFolderChoice, TheExecutablesFolderComesFromItsNameOrThePath)
@@ -338,8 +343,7 @@ TEST(DataFolderChoice, CommandLineThenEnvironmentThenDefault)
     game.FolderName = "lattice";
     EXPECT_EQ(engine::DataFolder::Resolve({}, game), engine::DataFolder::Default(game));
     EXPECT_EQ(engine::DataFolder::Default(game).filename(), "lattice") << "the folder is named by the game";
-    if (saved)
-        ::setenv(engine::DataFolder::EnvironmentVariable, keep.c_str(), 1);
+    if (saved) ::setenv(engine::DataFolder::EnvironmentVariable, keep.c_str(), 1);
 
     TempFolder dir;
     std::string error;
@@ -388,7 +392,9 @@ TEST(CommandLine, OptionsAndTheirErrors)
         const char* Message; // part of the error
     };
     const Case cases[] = {
-        {{"q", "--headless", "--input", "s.txt", "--frames", "90", "--data", "d", "--events", "e.jsonl"}, true, ""},
+        {{"q", "--headless", "--input", "s.txt", "--frames", "90", "--data", "d", "--events", "e.jsonl"},
+         true,
+         ""},
         {{"q", "--frames=10", "--size", "360x640", "--dpi", "320", "--frame-time", "0.02"}, true, ""},
         {{"q", "--screenshot", "out.png"}, true, ""},
         {{"q", "--frames"}, false, "needs a value"},
@@ -415,8 +421,8 @@ TEST(CommandLine, OptionsAndTheirErrors)
 
     engine::RunOptions options;
     bool help = false;
-    const char* args[] = {"q", "--headless", "--input", "s.txt", "--frames", "90", "--data", "d",
-                          "--events", "e.jsonl", "--size=360x640"};
+    const char* args[] = {"q",      "--headless", "--input",  "s.txt",   "--frames",      "90",
+                          "--data", "d",          "--events", "e.jsonl", "--size=360x640"};
     ASSERT_EQ(engine::ParseRunOptions(11, args, options, help), "");
     EXPECT_EQ(options.RunMode, engine::RunOptions::Mode::Headless);
     EXPECT_EQ(options.InputScript, fs::path("s.txt"));

@@ -60,7 +60,8 @@ TEST(MyToolsText, DescribeTextAndPaths)
     EXPECT_EQ(MyTools::AbsoluteToRelativePath("no\\root"), "no/root");
     const std::string here = std::filesystem::current_path().lexically_normal().string();
     EXPECT_EQ(MyTools::RelativeToAbsolutePath("a/../b"), (std::filesystem::path(here) / "b").string());
-    EXPECT_EQ(MyTools::RelativeToAbsolutePath("a/./c//d"), (std::filesystem::path(here) / "a" / "c" / "d").string());
+    EXPECT_EQ(MyTools::RelativeToAbsolutePath("a/./c//d"),
+              (std::filesystem::path(here) / "a" / "c" / "d").string());
     EXPECT_EQ(MyTools::RelativeToAbsolutePath("/x/y/../z"), "/x/z");
 }
 

@@ -4,15 +4,15 @@
 #include <type_traits>
 
 #include "engine/Engine.h"
-#include "engine/runtime/Application.h"
 #include "engine/log/LogCapture.h"
+#include "engine/runtime/Application.h"
 #include "infra/enumerations/AssetType.h"
-#include "infra/tables/GameConfigTable.h"
 #include "infra/enumerations/LoadType.h"
 #include "infra/resources/ResourceMgr.h"
 #include "infra/resources/ResourcesLoader.h"
-#include "infra/tables/TableManager.h"
 #include "infra/resources/TextAsset.h"
+#include "infra/tables/GameConfigTable.h"
+#include "infra/tables/TableManager.h"
 
 // One test: the loader is a singleton, and one destroyed stays destroyed for the process.
 TEST(ResourcesLoader, LoadsShippedAssetsByKindAndServesTheTables)
@@ -124,7 +124,8 @@ TEST(ResourcesLoader, LoadsShippedAssetsByKindAndServesTheTables)
         log.Clear();
         c = byAddress("Jsons/TableConfig", std::type_identity<int>{});
         EXPECT_EQ(c.failed, 1) << "no int assets are shipped";
-        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Jsons/TableConfig load fail! (no asset of the type int"));
+        EXPECT_TRUE(
+            log.Contains(engine::LogLevel::Error, "Jsons/TableConfig load fail! (no asset of the type int"));
         // Without onFailed, a missing asset still calls back, with none.
         int none = 0;
         resources->LoadAsset<const TextAsset>(

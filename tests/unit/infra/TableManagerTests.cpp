@@ -2,10 +2,10 @@
 
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <memory>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -41,7 +41,8 @@ protected:
     }
     TableManager& Make()
     {
-        auto& tables = _engine.GetScene().CreateGameObject("Tables").AddComponent<TableManager>(*_processLoaded);
+        auto& tables =
+            _engine.GetScene().CreateGameObject("Tables").AddComponent<TableManager>(*_processLoaded);
         tables.SetTextSource(
             [this](const std::string& path) -> std::optional<std::string>
             {

@@ -2,8 +2,8 @@
 // land where the camera puts them, lighting, emission, back-to-front blending, instanced
 // batches, screen-space and world-space text.
 #include "platform/gl/GlRenderer.h"
-#include "support/OffscreenGl.h"
 #include "platform/gl/GlFramebuffer.h"
+#include "support/OffscreenGl.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +30,7 @@ protected:
     void SetUp() override
     {
         OffscreenGl::SetUp();
-        if (HasFatalFailure())
-            return;
+        if (HasFatalFailure()) return;
         EXPECT_TRUE(FontWarning.empty()) << FontWarning;
         // Orthographic camera 5 units tall above and below, at z = -10 looking along +z.
         const float aspect = static_cast<float>(W) / H;
@@ -79,7 +78,6 @@ protected:
         m.lit = lit;
         return m;
     }
-
 };
 
 #define EXPECT_RGB(actual, R, G, B, tol)                                                                     \

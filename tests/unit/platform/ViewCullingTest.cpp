@@ -1,10 +1,10 @@
 // Items wholly outside the camera's view are left out before they reach GL; items inside it,
 // and items that reach into it from outside (straddling an edge, a long turned bar whose centre
 // is far off screen, a caption hanging into view), are still drawn. Drawn offscreen through EGL.
-#include "support/OffscreenGl.h"
 #include "platform/gl/GlFramebuffer.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/ViewVolume.h"
+#include "support/OffscreenGl.h"
 
 #include <gtest/gtest.h>
 
@@ -100,8 +100,7 @@ protected:
     void SetUp() override
     {
         OffscreenGl::SetUp();
-        if (HasFatalFailure())
-            return;
+        if (HasFatalFailure()) return;
         list.camera = OrthoCamera();
         list.screenSize = {W, H};
     }
@@ -118,7 +117,6 @@ protected:
             }
         return n;
     }
-
 };
 
 TEST_F(CullingRenderer, SubmitsOnlyTheMeshesThatCanShow)
