@@ -19,8 +19,7 @@ void Input::SetEventClock(std::function<double()> clock)
 
 double Input::EventClockNow() const
 {
-    if (_eventClock)
-        return _eventClock();
+    if (_eventClock) return _eventClock();
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
@@ -40,13 +39,13 @@ bool Input::MakeRoom(bool forMove)
             seen.push_back(it->Id);
     }
     if (drop == _queued.end())
-        drop = std::find_if(_queued.begin(), _queued.end(), [](const PointerEvent& e) { return e.Phase == PointerPhase::Move; });
+        drop = std::find_if(_queued.begin(), _queued.end(),
+                            [](const PointerEvent& e) { return e.Phase == PointerPhase::Move; });
     if (drop == _queued.end())
     {
         // Nothing but presses and releases: a move is the one to go; a press or release
         // pushes out the oldest.
-        if (forMove)
-            return false;
+        if (forMove) return false;
         drop = _queued.begin();
     }
     _queued.erase(drop);
@@ -74,25 +73,21 @@ void Input::PushPointer(const PointerEvent& event)
                 return;
             }
         }
-        if (!MakeRoom(event.Phase == PointerPhase::Move))
-            return;
+        if (!MakeRoom(event.Phase == PointerPhase::Move)) return;
     }
     _queued.push_back(stamped);
 }
 
 void Input::PushKey(KeyCode key, bool down)
 {
-    if (key == KeyCode::None || Index(key) == 0)
-        return;
-    if (_queuedKeys.size() >= MaxQueuedEvents)
-        _queuedKeys.erase(_queuedKeys.begin());
+    if (key == KeyCode::None || Index(key) == 0) return;
+    if (_queuedKeys.size() >= MaxQueuedEvents) _queuedKeys.erase(_queuedKeys.begin());
     _queuedKeys.push_back({key, down});
 }
 
 void Input::SetMousePosition(glm::vec2 position)
 {
-    if (!_mouseHeld)
-        _mousePosition = position;
+    if (!_mouseHeld) _mousePosition = position;
 }
 
 void Input::BeginFrame(double time)
@@ -107,14 +102,12 @@ void Input::BeginFrame(double time)
         const std::size_t i = Index(k.Key);
         if (k.Down)
         {
-            if (!_held[i])
-                _wentDown[i] = true;
+            if (!_held[i]) _wentDown[i] = true;
             _held[i] = true;
         }
         else
         {
-            if (_held[i])
-                _wentUp[i] = true;
+            if (_held[i]) _wentUp[i] = true;
             _held[i] = false;
         }
     }
@@ -134,41 +127,54 @@ void Input::BeginFrame(double time)
         switch (e.Phase)
         {
         case PointerPhase::Down:
-            if (it == _down.end())
-                _down.push_back(e.Id);
+            if (it == _down.end()) _down.push_back(e.Id);
             break;
         case PointerPhase::Up:
         case PointerPhase::Cancel:
-            if (it != _down.end())
-                _down.erase(it);
+            if (it != _down.end()) _down.erase(it);
             break;
         case PointerPhase::Move:
             break;
         }
-        if (e.Id != PointerEvent::MouseId)
-            continue;
+        if (e.Id != PointerEvent::MouseId) continue;
         _mousePosition = e.Position;
         if (e.Phase == PointerPhase::Down)
         {
-            if (!_mouseHeld)
-                _mouseWentDown = true;
+            if (!_mouseHeld) _mouseWentDown = true;
             _mouseHeld = true;
         }
         else if (e.Phase == PointerPhase::Up || e.Phase == PointerPhase::Cancel)
         {
-            if (_mouseHeld)
-                _mouseWentUp = true;
+            if (_mouseHeld) _mouseWentUp = true;
             _mouseHeld = false;
         }
     }
 }
 
-bool Input::GetKey(KeyCode key) const { return Index(key) != 0 && _held[Index(key)]; }
-bool Input::GetKeyDown(KeyCode key) const { return Index(key) != 0 && _wentDown[Index(key)]; }
-bool Input::GetKeyUp(KeyCode key) const { return Index(key) != 0 && _wentUp[Index(key)]; }
+bool Input::GetKey(KeyCode key) const
+{
+    return Index(key) != 0 && _held[Index(key)];
+}
+bool Input::GetKeyDown(KeyCode key) const
+{
+    return Index(key) != 0 && _wentDown[Index(key)];
+}
+bool Input::GetKeyUp(KeyCode key) const
+{
+    return Index(key) != 0 && _wentUp[Index(key)];
+}
 
-bool Input::GetMouseButton(int button) const { return button == 0 && _mouseHeld; }
-bool Input::GetMouseButtonDown(int button) const { return button == 0 && _mouseWentDown; }
-bool Input::GetMouseButtonUp(int button) const { return button == 0 && _mouseWentUp; }
+bool Input::GetMouseButton(int button) const
+{
+    return button == 0 && _mouseHeld;
+}
+bool Input::GetMouseButtonDown(int button) const
+{
+    return button == 0 && _mouseWentDown;
+}
+bool Input::GetMouseButtonUp(int button) const
+{
+    return button == 0 && _mouseWentUp;
+}
 
 } // namespace engine
