@@ -29,8 +29,7 @@ namespace
 bool HasNotANumber(const LevelPack& pack)
 {
     for (const auto& level : pack.Levels())
-        if (std::isnan(level.TimeElapsed()))
-            return true;
+        if (std::isnan(level.TimeElapsed())) return true;
     return false;
 }
 
@@ -42,27 +41,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const LevelParser::Result result = LevelParser::DeserializeLevelPack(text);
     if (!result)
     {
-        if (result.Error.rfind("line ", 0) != 0)
-            Fail("an error without a line", result.Error);
+        if (result.Error.rfind("line ", 0) != 0) Fail("an error without a line", result.Error);
         return 0;
     }
 
     const std::string written = LevelParser::ToYaml(*result.Pack);
     const LevelParser::Result back = LevelParser::DeserializeLevelPack(written);
-    if (!back)
-        Fail("written text does not read back", back.Error + "\n" + written);
+    if (!back) Fail("written text does not read back", back.Error + "\n" + written);
     if (!HasNotANumber(*result.Pack) && !(*back.Pack == *result.Pack))
         Fail("written text reads back to other records", written);
-    if (LevelParser::ToYaml(*back.Pack) != written)
-        Fail("writing again gives another text", written);
+    if (LevelParser::ToYaml(*back.Pack) != written) Fail("writing again gives another text", written);
 
     // Building is linear-ish in the nodes; keep each run short.
     std::size_t nodes = 0;
     for (const auto& level : result.Pack->Levels())
     {
         nodes += level.Nodes().size() + level.Arcs().size();
-        if (nodes > 4096)
-            break;
+        if (nodes > 4096) break;
         (void)Core::Builders::GameBoardBuilder::BuildBoard(level);
     }
     return 0;

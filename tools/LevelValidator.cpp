@@ -2,17 +2,18 @@
 
 #include <cstddef>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 
-#include "GameSwipe.h"
-#include "SwipeText.h"
 #include "core/builders/GameBoardBuilder.h"
 #include "core/data/DirectionExtensions.h"
 #include "core/game/GameBoard.h"
 #include "core/game/Puzzle.h"
+#include "core/game/SwipeRule.h"
 #include "core/items/Arc.h"
 #include "core/items/Field.h"
 #include "core/items/Node.h"
+#include "core/solve/LevelSymmetry.h"
 
 namespace Tools
 {
@@ -22,6 +23,7 @@ using Core::Data::DirectionExtensions;
 using Core::Data::Point;
 using Core::Data::PointDir;
 using Core::Game::GameBoard;
+using Core::Game::SwipeRule;
 using Core::Items::Field;
 
 namespace
@@ -140,7 +142,7 @@ std::optional<std::string> LevelValidator::Check(const Core::Game::Level& level)
     {
         const PointDir pull(puzzle.StartNode()->Position(), level.StartPull());
         if (!puzzle.PullArc(pull.Point, pull.Direction))
-            return "start pull " + SwipeText::Format(pull) + " is refused: " + PullProblem(puzzle, pull);
+            return "start pull " + SwipeRule::Format(pull) + " is refused: " + PullProblem(puzzle, pull);
     }
 
     // The tutorial runs while the level was never won, from the half-move the stored progress
@@ -156,14 +158,49 @@ std::optional<std::string> LevelValidator::Check(const Core::Game::Level& level)
     {
         const PointDir& swipe = (*tutorial)[step];
         const std::string what =
-            "tutorial step " + std::to_string(step + 1) + " (" + SwipeText::Format(swipe) + ") is refused: ";
+            "tutorial step " + std::to_string(step + 1) + " (" + SwipeRule::Format(swipe) + ") is refused: ";
         if (swipe.Direction == Direction::None)
             return what + "None is not a swipe direction";
         const bool push = puzzle.IsPulled();
-        if (!GameSwipe::Play(puzzle, swipe))
+        if (!SwipeRule::Play(puzzle, swipe).Accepted())
             return what + (push ? PushProblem(puzzle, swipe) : PullProblem(puzzle, swipe));
     }
     return std::nullopt;
+}
+
+std::vector<std::string> LevelValidator::Warnings(const Core::Game::LevelPack& pack)
+{
+    std::vector<std::string> warnings;
+    std::unordered_map<std::string, std::size_t> boards;
+    for (std::size_t n = 0; n < pack.Levels().size(); ++n)
+    {
+        const Core::Game::Level& level = pack.Levels()[n];
+        if (Check(level)) continue;
+        const std::string what = "level " + std::to_string(n) + ": ";
+
+        Core::Game::Puzzle puzzle(Core::Builders::GameBoardBuilder::BuildBoard(level));
+        if (level.StartPull() != Direction::None)
+            puzzle.PullArc(puzzle.StartNode()->Position(), level.StartPull());
+        if (puzzle.Win()) warnings.push_back(what + "already won at the start");
+
+        // The tutorial as the game runs it (Check has found every step accepted).
+        const auto* tutorial = level.Tutorial();
+        const std::int64_t moves = puzzle.NumMoves();
+        if (!puzzle.Win() && tutorial != nullptr && !tutorial->empty() && level.WinCount() <= 0 &&
+            moves >= 0 && moves <= static_cast<std::int64_t>(tutorial->size()))
+        {
+            for (auto step = static_cast<std::size_t>(2 * moves + (puzzle.IsPulled() ? 1 : 0));
+                 step < tutorial->size(); ++step)
+                SwipeRule::Play(puzzle, (*tutorial)[step]);
+            if (!puzzle.Win()) warnings.push_back(what + "the tutorial ends without a win");
+        }
+
+        const auto [it, added] = boards.emplace(Core::Solve::LevelSymmetry::CanonicalKey(level), n);
+        if (!added)
+            warnings.push_back(what + "the same board as level " + std::to_string(it->second) +
+                               " (up to a shift, turn or mirror)");
+    }
+    return warnings;
 }
 
 } // namespace Tools

@@ -13,8 +13,10 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/game/Level.h"
+#include "core/game/LevelPack.h"
 
 namespace Tools
 {
@@ -29,6 +31,11 @@ public:
 
     // The first problem of the level (build, start pull, tutorial); nothing when it is sound.
     static std::optional<std::string> Check(const Core::Game::Level& level);
+
+    // What is sound but probably not meant, for the levels that pass Check, each as
+    // "level N: WHAT": a level already won when it opens, a tutorial whose last step does not
+    // win, and a level that is the same board as an earlier one (up to a shift, turn or mirror).
+    static std::vector<std::string> Warnings(const Core::Game::LevelPack& pack);
 };
 
 } // namespace Tools

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "engine/app/Application.h"
 #include "engine/log/Log.h"
-#include "infra/MyTools.h"
-#include "infra/TimeMgr.h"
+#include "engine/runtime/Application.h"
+#include "infra/timers/TimeMgr.h"
+#include "infra/tools/MyTools.h"
 #include "services/ADManager.h"
 #include "services/ServiceEvents.h"
 #include "services/sdk/Sdks.h"

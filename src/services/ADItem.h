@@ -16,7 +16,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
-#include "infra/Action.h"
+#include "infra/tools/Action.h"
 #include "services/AdData.h"
 #include "services/AdReportQueue.h"
 #include "services/sdk/AdSdk.h"

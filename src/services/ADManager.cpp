@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
-#include "engine/app/Application.h"
 #include "engine/log/Log.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "infra/MyTools.h"
-#include "infra/TimeMgr.h"
+#include "infra/timers/TimeMgr.h"
+#include "infra/tools/MyTools.h"
 #include "services/ADConfig.h"
 #include "services/SdkManager.h"
 #include "services/ServiceEvents.h"

@@ -22,8 +22,8 @@
 #include <string>
 
 #include "engine/scene/Handle.h"
-#include "infra/Action.h"
-#include "infra/Singleton.h"
+#include "infra/tools/Action.h"
+#include "infra/tools/Singleton.h"
 #include "services/ADItem.h"
 #include "services/AdData.h"
 #include "services/AdReportQueue.h"

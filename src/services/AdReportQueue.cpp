@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "infra/MyTools.h"
+#include "infra/tools/MyTools.h"
 
 void AdReportQueue::Post(std::function<void()> report)
 {

@@ -1,6 +1,6 @@
 #include "core/game/Levels.h"
 #include "engine/log/Log.h"
-#include "infra/MyTools.h"
+#include "infra/tools/MyTools.h"
 #include "services/ADManager.h"
 #include "services/IRestartServices.h"
 #include "services/SdkManager.h"

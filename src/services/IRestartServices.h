@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "infra/Delegate.h"
+#include "infra/tools/Delegate.h"
 #include "services/AdData.h"
 
 class IRestartServices

@@ -5,7 +5,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/Handle.h"
 #include "engine/time/Time.h"
-#include "infra/MyTools.h"
+#include "infra/tools/MyTools.h"
 #include "services/ServiceEvents.h"
 #include "services/UmengManager.h"
 

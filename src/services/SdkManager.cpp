@@ -1,7 +1,7 @@
 #include "services/SdkManager.h"
 
 #include "engine/log/Log.h"
-#include "infra/MyTools.h"
+#include "infra/tools/MyTools.h"
 #include "services/ADConfig.h"
 #include "services/ADManager.h"
 #include "services/BuildSettings.h"

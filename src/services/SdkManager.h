@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "infra/GameAnalysisTable.h"
-#include "infra/GameAntiaddictionTable.h"
-#include "infra/GameCashTable.h"
-#include "infra/GameChannelTable.h"
-#include "infra/GameConfigTable.h"
-#include "infra/Singleton.h"
-#include "infra/TableManager.h"
+#include "infra/tables/GameAnalysisTable.h"
+#include "infra/tables/GameAntiaddictionTable.h"
+#include "infra/tables/GameCashTable.h"
+#include "infra/tables/GameChannelTable.h"
+#include "infra/tables/GameConfigTable.h"
+#include "infra/tables/TableManager.h"
+#include "infra/tools/Singleton.h"
 #include "services/UmengManager.h"
 
 class SdkManager : public Singleton<SdkManager>

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "core/game/LevelParser.h"
-#include "engine/app/Application.h"
 #include "engine/log/Log.h"
-#include "infra/MyTools.h"
+#include "engine/runtime/Application.h"
+#include "infra/tools/MyTools.h"
 #include "services/ServiceEvents.h"
 #include "services/sdk/Sdks.h"
 

@@ -19,7 +19,7 @@
 #include <functional>
 #include <string>
 
-#include "infra/Action.h"
+#include "infra/tools/Action.h"
 #include "services/AddictionCallbackType.h"
 #include "services/sdk/ComplianceSdk.h"
 

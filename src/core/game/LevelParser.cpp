@@ -17,14 +17,15 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include "base/SafeFile.h"
 #include "core/data/DirectionExtensions.h"
 #include "core/data/RealText.h"
 #include "core/game/ILevelsHost.h"
-#include "core/game/SafeFile.h"
 
 namespace Core::Game
 {
 
+using Base::SafeFile;
 using Data::Direction;
 using Data::DirectionExtensions;
 using Data::Point;
@@ -65,39 +66,34 @@ std::string Quote(const std::string& text)
         const auto c = static_cast<unsigned char>(text[i]);
         out += (c < 0x20 || c == 0x7f) ? '?' : static_cast<char>(c);
     }
-    if (text.size() > MaxQuote)
-        out += "...";
+    if (text.size() > MaxQuote) out += "...";
     return out + "'";
 }
 
 std::optional<std::int64_t> ParseInteger(const std::string& text)
 {
     std::string_view digits = text;
-    if (!digits.empty() && digits.front() == '+')
-        digits.remove_prefix(1);
-    if (digits.empty() || digits.front() == '+')
-        return std::nullopt;
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    if (digits.empty() || digits.front() == '+') return std::nullopt;
     std::int64_t value = 0;
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (ec != std::errc() || end != digits.data() + digits.size())
-        return std::nullopt;
+    if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
     return value;
 }
 
 std::optional<double> ParseReal(const std::string& text)
 {
-    if (text == ".inf" || text == ".Inf" || text == ".INF" || text == "+.inf" || text == "+.Inf" || text == "+.INF")
+    if (text == ".inf" || text == ".Inf" || text == ".INF" || text == "+.inf" || text == "+.Inf" ||
+        text == "+.INF")
         return std::numeric_limits<double>::infinity();
     if (text == "-.inf" || text == "-.Inf" || text == "-.INF")
         return -std::numeric_limits<double>::infinity();
-    if (text == ".nan" || text == ".NaN" || text == ".NAN")
-        return std::numeric_limits<double>::quiet_NaN();
+    if (text == ".nan" || text == ".NaN" || text == ".NAN") return std::numeric_limits<double>::quiet_NaN();
     std::string_view digits = text;
-    if (!digits.empty() && digits.front() == '+')
-        digits.remove_prefix(1);
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
     // Only decimal notation: "inf" and "nan" spelled out are not numbers in a level file.
-    if (digits.empty() || !(std::isdigit(static_cast<unsigned char>(digits.front())) || digits.front() == '.' ||
-                            digits.front() == '-'))
+    if (digits.empty() || !(std::isdigit(static_cast<unsigned char>(digits.front())) ||
+                            digits.front() == '.' || digits.front() == '-'))
         return std::nullopt;
     return Data::ParseRealText(digits);
 }
@@ -134,13 +130,11 @@ bool IsUtf8(const std::string& text)
         }
         else
             return false;
-        if (i + extra >= text.size())
-            return false;
+        if (i + extra >= text.size()) return false;
         for (std::size_t k = 1; k <= extra; ++k)
         {
             const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xc0u) != 0x80u)
-                return false;
+            if ((next & 0xc0u) != 0x80u) return false;
             value = (value << 6) | (next & 0x3fu);
         }
         if ((extra == 2 && (value < 0x800 || (value >= 0xd800 && value <= 0xdfff))) ||
@@ -159,7 +153,8 @@ public:
         if (!root.IsDefined() || root.IsNull())
             throw FormatError{LineOf(root), "the file holds no level pack"};
         if (!root.IsMap())
-            throw FormatError{LineOf(root), "not a level pack: expected a mapping with keys such as 'levels'"};
+            throw FormatError{LineOf(root),
+                              "not a level pack: expected a mapping with keys such as 'levels'"};
 
         LevelParser::LevelPackSer pack;
         for (const auto& [key, value] : Entries(root))
@@ -184,8 +179,8 @@ private:
     void Count(const YAML::Node& node)
     {
         if (++_values > LevelParser::MaxValues)
-            throw FormatError{LineOf(node), "the pack holds more than " + std::to_string(LevelParser::MaxValues) +
-                                                " values"};
+            throw FormatError{LineOf(node), "the pack holds more than " +
+                                                std::to_string(LevelParser::MaxValues) + " values"};
     }
 
     // The entries of a mapping whose keys are plain texts and whose values are not null; null
@@ -196,8 +191,7 @@ private:
         for (auto it = map.begin(); it != map.end(); ++it)
         {
             Count(it->first);
-            if (!it->first.IsScalar() || !it->second.IsDefined() || it->second.IsNull())
-                continue;
+            if (!it->first.IsScalar() || !it->second.IsDefined() || it->second.IsNull()) continue;
             entries.emplace_back(it->first.Scalar(), it->second);
         }
         return entries;
@@ -205,8 +199,7 @@ private:
 
     static const std::string& Scalar(const YAML::Node& node, const std::string& key, const char* expected)
     {
-        if (!node.IsScalar())
-            throw FormatError{LineOf(node), key + ": expected " + expected};
+        if (!node.IsScalar()) throw FormatError{LineOf(node), key + ": expected " + expected};
         return node.Scalar();
     }
 
@@ -236,8 +229,7 @@ private:
         Count(node);
         const std::string& text = Scalar(node, key, "a number");
         const auto value = ParseReal(text);
-        if (!value)
-            throw FormatError{LineOf(node), key + ": expected a number, found " + Quote(text)};
+        if (!value) throw FormatError{LineOf(node), key + ": expected a number, found " + Quote(text)};
         return *value;
     }
 
@@ -245,8 +237,7 @@ private:
     {
         Count(node);
         const std::string& text = Scalar(node, key, "a text");
-        if (!IsUtf8(text))
-            throw FormatError{LineOf(node), key + ": the text is not valid UTF-8"};
+        if (!IsUtf8(text)) throw FormatError{LineOf(node), key + ": the text is not valid UTF-8"};
         return text;
     }
 
@@ -256,7 +247,8 @@ private:
         const std::string& text = Scalar(node, key, "a direction");
         const auto direction = DirectionExtensions::Parse(text);
         if (!direction)
-            throw FormatError{LineOf(node), key + ": expected None, Up, Down, Left or Right, found " + Quote(text)};
+            throw FormatError{LineOf(node),
+                              key + ": expected None, Up, Down, Left or Right, found " + Quote(text)};
         return *direction;
     }
 
@@ -264,8 +256,7 @@ private:
     std::vector<std::int32_t> ReadPoint(const YAML::Node& node, const std::string& key)
     {
         Count(node);
-        if (!node.IsSequence())
-            throw FormatError{LineOf(node), key + ": expected [x, y]"};
+        if (!node.IsSequence()) throw FormatError{LineOf(node), key + ": expected [x, y]"};
         std::vector<std::int32_t> numbers;
         for (const auto& item : node)
             numbers.push_back(ReadInt32(item, key));
@@ -293,8 +284,7 @@ private:
 
     std::vector<LevelParser::LevelSer> ReadLevels(const YAML::Node& node)
     {
-        if (!node.IsSequence())
-            throw FormatError{LineOf(node), "levels: expected a list of levels"};
+        if (!node.IsSequence()) throw FormatError{LineOf(node), "levels: expected a list of levels"};
         std::vector<LevelParser::LevelSer> levels;
         for (const auto& item : node)
             levels.push_back(ReadLevel(item, static_cast<int>(levels.size())));
@@ -330,8 +320,7 @@ private:
     {
         Count(node);
         const std::string name = "level " + std::to_string(number);
-        if (!node.IsMap())
-            throw FormatError{LineOf(node), name + ": expected a mapping with nodes and arcs"};
+        if (!node.IsMap()) throw FormatError{LineOf(node), name + ": expected a mapping with nodes and arcs"};
         LevelParser::LevelSer level;
         level.Line = LineOf(node);
         for (const auto& [key, value] : Entries(node))
@@ -350,8 +339,7 @@ private:
                 level.WinCount = ReadInt64(value, key);
             else if (key == "nodes")
             {
-                if (!value.IsSequence())
-                    throw FormatError{LineOf(value), "nodes: expected a list of [x, y]"};
+                if (!value.IsSequence()) throw FormatError{LineOf(value), "nodes: expected a list of [x, y]"};
                 std::vector<std::vector<std::int32_t>> nodes;
                 for (const auto& item : value)
                     nodes.push_back(ReadPoint(item, "nodes"));
@@ -376,8 +364,7 @@ private:
 
 std::optional<Point> ToPoint(const std::optional<std::vector<std::int32_t>>& numbers)
 {
-    if (!numbers || numbers->size() < 2)
-        return std::nullopt;
+    if (!numbers || numbers->size() < 2) return std::nullopt;
     return Point((*numbers)[0], (*numbers)[1]);
 }
 
@@ -386,8 +373,8 @@ std::vector<std::int32_t> FromPoint(Point point)
     return {point.x, point.y};
 }
 
-std::optional<std::vector<PointDir>> ToPointDirs(const std::vector<LevelParser::PointDirSer>& list, int levelLine,
-                                                 const std::string& what, std::string& error)
+std::optional<std::vector<PointDir>> ToPointDirs(const std::vector<LevelParser::PointDirSer>& list,
+                                                 int levelLine, const std::string& what, std::string& error)
 {
     std::vector<PointDir> result;
     result.reserve(list.size());
@@ -408,10 +395,8 @@ std::optional<std::vector<PointDir>> ToPointDirs(const std::vector<LevelParser::
 
 std::string FormatReal(double value)
 {
-    if (std::isnan(value))
-        return ".nan";
-    if (std::isinf(value))
-        return value > 0 ? ".inf" : "-.inf";
+    if (std::isnan(value)) return ".nan";
+    if (std::isinf(value)) return value > 0 ? ".inf" : "-.inf";
     return Data::ShortestRealText(value);
 }
 
@@ -425,14 +410,12 @@ void EmitPoint(YAML::Emitter& out, const std::vector<std::int32_t>& numbers)
 
 void EmitText(YAML::Emitter& out, const char* key, const std::optional<std::string>& text)
 {
-    if (text && !text->empty())
-        out << YAML::Key << key << YAML::Value << YAML::DoubleQuoted << *text;
+    if (text && !text->empty()) out << YAML::Key << key << YAML::Value << YAML::DoubleQuoted << *text;
 }
 
 void EmitInt(YAML::Emitter& out, const char* key, std::int64_t value)
 {
-    if (value != 0)
-        out << YAML::Key << key << YAML::Value << static_cast<long long>(value);
+    if (value != 0) out << YAML::Key << key << YAML::Value << static_cast<long long>(value);
 }
 
 void EmitDirection(YAML::Emitter& out, const char* key, Direction direction)
@@ -441,10 +424,10 @@ void EmitDirection(YAML::Emitter& out, const char* key, Direction direction)
         out << YAML::Key << key << YAML::Value << std::string(DirectionExtensions::ToString(direction));
 }
 
-void EmitPointDirs(YAML::Emitter& out, const char* key, const std::optional<std::vector<LevelParser::PointDirSer>>& list)
+void EmitPointDirs(YAML::Emitter& out, const char* key,
+                   const std::optional<std::vector<LevelParser::PointDirSer>>& list)
 {
-    if (!list)
-        return;
+    if (!list) return;
     out << YAML::Key << key << YAML::Value;
     if (list->empty())
     {
@@ -526,10 +509,8 @@ void RunJob(const WriteJob& job)
     const auto error = WriteSnapshot(job.Snapshot, job.Path);
     try
     {
-        if (error && job.Host != nullptr)
-            job.Host->LogWarning("Level progress not saved: " + *error);
-        if (job.AfterWrite)
-            job.AfterWrite(job.Path, !error);
+        if (error && job.Host != nullptr) job.Host->LogWarning("Level progress not saved: " + *error);
+        if (job.AfterWrite) job.AfterWrite(job.Path, !error);
     }
     catch (...)
     {
@@ -590,8 +571,7 @@ public:
             std::unique_lock lock(_mutex);
             _idle.wait(lock, [this] { return !_running; });
         }
-        if (_thread.joinable())
-            _thread.join();
+        if (_thread.joinable()) _thread.join();
     }
 
     bool Running()
@@ -659,7 +639,7 @@ LevelsSettings& Settings()
 bool SynchronousSaves()
 {
 #if defined(__EMSCRIPTEN__)
-    return true;  // the browser build has no threads
+    return true; // the browser build has no threads
 #else
     return Settings().SynchronousSave;
 #endif
@@ -667,8 +647,7 @@ bool SynchronousSaves()
 
 void Warn(const std::string& message)
 {
-    if (Settings().Host != nullptr)
-        Settings().Host->LogWarning(message);
+    if (Settings().Host != nullptr) Settings().Host->LogWarning(message);
 }
 
 // The text of the shipped resource at `filePath`, loaded through the configured host, or
@@ -704,8 +683,7 @@ void NotifyWritten(const std::string& path, bool ok)
 {
     try
     {
-        if (Settings().AfterWrite)
-            Settings().AfterWrite(path, ok);
+        if (Settings().AfterWrite) Settings().AfterWrite(path, ok);
     }
     catch (...)
     {
@@ -726,7 +704,8 @@ LevelParser::PointDirSer LevelParser::PointDirSer::Create(const PointDir& pointD
 
 LevelParser::LevelSer LevelParser::LevelSer::Create(const Level& level)
 {
-    auto pointDirs = [](const std::vector<PointDir>& list) {
+    auto pointDirs = [](const std::vector<PointDir>& list)
+    {
         std::vector<PointDirSer> result;
         result.reserve(list.size());
         for (const auto& item : list)
@@ -734,10 +713,8 @@ LevelParser::LevelSer LevelParser::LevelSer::Create(const Level& level)
         return result;
     };
     LevelSer ser;
-    if (!level.Name().empty())
-        ser.Name = level.Name();
-    if (!level.Description().empty())
-        ser.Description = level.Description();
+    if (!level.Name().empty()) ser.Name = level.Name();
+    if (!level.Description().empty()) ser.Description = level.Description();
     ser.Moves = level.Moves();
     ser.MovesBestScore = level.MovesBestScore();
     ser.TimeElapsed = level.TimeElapsed();
@@ -751,8 +728,7 @@ LevelParser::LevelSer LevelParser::LevelSer::Create(const Level& level)
     ser.StartNode = FromPoint(level.StartNode());
     ser.FinalNode = FromPoint(level.FinalNode());
     ser.StartPull = level.StartPull();
-    if (level.Tutorial() != nullptr)
-        ser.Tutorial = pointDirs(*level.Tutorial());
+    if (level.Tutorial() != nullptr) ser.Tutorial = pointDirs(*level.Tutorial());
     return ser;
 }
 
@@ -857,14 +833,12 @@ std::optional<Level> LevelParser::ToLevel(const LevelSer& levelSer, int number, 
         return std::nullopt;
     }
     auto arcs = ToPointDirs(*levelSer.Arcs, line, what + ": arcs", error);
-    if (!arcs)
-        return std::nullopt;
+    if (!arcs) return std::nullopt;
     std::optional<std::vector<PointDir>> tutorial;
     if (levelSer.Tutorial)
     {
         tutorial = ToPointDirs(*levelSer.Tutorial, line, what + ": tutorial", error);
-        if (!tutorial)
-            return std::nullopt;
+        if (!tutorial) return std::nullopt;
     }
     const Point start = startNode ? *startNode : nodes.front();
     const Point finish = finalNode ? *finalNode : nodes.back();
@@ -890,12 +864,11 @@ std::optional<LevelPack> LevelParser::ToLevelPack(const LevelPackSer& levelPackS
             return std::nullopt;
         }
         auto level = ToLevel(levelSer, static_cast<int>(levels.size()), error);
-        if (!level)
-            return std::nullopt;
+        if (!level) return std::nullopt;
         levels.push_back(std::move(*level));
     }
-    return LevelPack(levelPackSer.Info.value_or(LevelPackInfo{}), levelPackSer.CurrentLevel, std::move(levels),
-                     levelPackSer.AdCount, levelPackSer.LockMaxLevel);
+    return LevelPack(levelPackSer.Info.value_or(LevelPackInfo{}), levelPackSer.CurrentLevel,
+                     std::move(levels), levelPackSer.AdCount, levelPackSer.LockMaxLevel);
 }
 
 LevelParser::Result LevelParser::DeserializeLevelPack(const std::string& fileText)
@@ -904,8 +877,7 @@ LevelParser::Result LevelParser::DeserializeLevelPack(const std::string& fileTex
     try
     {
         const auto ser = ParseLevelPackSer(fileText, result.Error);
-        if (ser)
-            result.Pack = ToLevelPack(*ser, result.Error);
+        if (ser) result.Pack = ToLevelPack(*ser, result.Error);
     }
     catch (const std::exception& e)
     {
@@ -918,8 +890,7 @@ LevelParser::Result LevelParser::DeserializeLevelPack(const std::string& fileTex
 LevelParser::Result LevelParser::ReadLevelPackFile(const std::string& filePath)
 {
     const auto read = SafeFile::Read(filePath, MaxFileBytes);
-    if (!read.Text)
-        return Result{std::nullopt, read.Error};
+    if (!read.Text) return Result{std::nullopt, read.Error};
     return DeserializeLevelPack(*read.Text);
 }
 
@@ -927,8 +898,7 @@ LevelParser::Result LevelParser::DeserializeLevelPackDef(const std::string& file
 {
     std::string error;
     const auto text = LoadResource(filePath, error);
-    if (!text)
-        return Result{std::nullopt, error};
+    if (!text) return Result{std::nullopt, error};
     return DeserializeLevelPack(*text);
 }
 
@@ -940,34 +910,31 @@ std::optional<std::string> LevelParser::UnreadableCopyPath(const std::string& fi
     constexpr int MaxCopies = 1000;
     for (int i = 1; i <= MaxCopies; ++i)
     {
-        std::string candidate = stem + ".unreadable" + (i == 1 ? std::string() : "-" + std::to_string(i)) + extension;
-        if (!SafeFile::Exists(candidate))
-            return candidate;
+        std::string candidate =
+            stem + ".unreadable" + (i == 1 ? std::string() : "-" + std::to_string(i)) + extension;
+        if (!SafeFile::Exists(candidate)) return candidate;
     }
     return std::nullopt;
 }
 
-LevelParser::Result LevelParser::DeserializeLevelPack(const std::string& filePath, const std::string& fallbackFilePath,
-                                                     LevelPack* shippedPack)
+LevelParser::Result LevelParser::DeserializeLevelPack(const std::string& filePath,
+                                                      const std::string& fallbackFilePath,
+                                                      LevelPack* shippedPack)
 {
     // The shipped pack is always read: it is what the player gets when the saved copy fails.
     std::string resourceError;
     const auto resourceText = LoadResource(fallbackFilePath, resourceError);
-    if (!resourceText)
-        return Result{std::nullopt, resourceError};
+    if (!resourceText) return Result{std::nullopt, resourceError};
     Result shipped = DeserializeLevelPack(*resourceText);
-    if (!shipped)
-        return Result{std::nullopt, fallbackFilePath + ": " + shipped.Error};
-    if (shippedPack != nullptr)
-        *shippedPack = *shipped.Pack;
+    if (!shipped) return Result{std::nullopt, fallbackFilePath + ": " + shipped.Error};
+    if (shippedPack != nullptr) *shippedPack = *shipped.Pack;
 
     const auto read = SafeFile::Read(filePath, MaxFileBytes);
     std::string reason = read.Error;
     if (read.Text)
     {
         Result saved = DeserializeLevelPack(*read.Text);
-        if (saved)
-            return saved;
+        if (saved) return saved;
         reason = saved.Error;
     }
     if (!read.Missing)
@@ -990,8 +957,7 @@ LevelParser::Result LevelParser::DeserializeLevelPack(const std::string& filePat
 
     // First start (or a copy moved aside): the saved copy starts as the shipped text.
     const auto error = SafeFile::Replace(filePath, TempFilePathFor(filePath), *resourceText);
-    if (error)
-        Warn("Cannot create the saved level progress: " + *error);
+    if (error) Warn("Cannot create the saved level progress: " + *error);
     NotifyWritten(filePath, !error);
     return shipped;
 }
@@ -1003,9 +969,8 @@ std::string LevelParser::ToYaml(const LevelPackSer& levelPackSer)
     YAML::Emitter out;
     out.SetIndent(2);
     out << YAML::BeginMap;
-    if (levelPackSer.Info &&
-        !(levelPackSer.Info->Title.empty() && levelPackSer.Info->Description.empty() &&
-          levelPackSer.Info->Version.empty()))
+    if (levelPackSer.Info && !(levelPackSer.Info->Title.empty() && levelPackSer.Info->Description.empty() &&
+                               levelPackSer.Info->Version.empty()))
     {
         out << YAML::Key << "info" << YAML::Value << YAML::BeginMap;
         EmitText(out, "title", levelPackSer.Info->Title);
@@ -1040,7 +1005,8 @@ std::string LevelParser::ToYaml(const LevelPack& levelPack)
     return ToYaml(LevelPackSer::Create(levelPack));
 }
 
-std::optional<std::string> LevelParser::WriteLevelPackFile(const LevelPack& levelPack, const std::string& filePath)
+std::optional<std::string> LevelParser::WriteLevelPackFile(const LevelPack& levelPack,
+                                                           const std::string& filePath)
 {
     try
     {
@@ -1088,8 +1054,7 @@ std::string LevelParser::TempFilePath()
 std::string LevelParser::TempFilePathFor(const std::string& filePath)
 {
     constexpr const char* TempName = "TempLevels.yaml";
-    if (std::filesystem::path(filePath).filename() == TempName)
-        return filePath + ".tmp";
+    if (std::filesystem::path(filePath).filename() == TempName) return filePath + ".tmp";
     return SafeFile::FolderOf(filePath) + "/" + TempName;
 }
 

@@ -40,7 +40,7 @@ public:
     {
         std::optional<std::vector<std::int32_t>> Parent;
         Core::Data::Direction Direction = Core::Data::Direction::None;
-        int Line = 0;  // source line when read from a file (0: not read); not written
+        int Line = 0; // source line when read from a file (0: not read); not written
 
         static PointDirSer Create(const Core::Data::PointDir& pointDir);
         friend bool operator==(const PointDirSer& a, const PointDirSer& b)
@@ -63,7 +63,7 @@ public:
         std::optional<std::vector<std::int32_t>> FinalNode;
         Core::Data::Direction StartPull = Core::Data::Direction::None;
         std::optional<std::vector<PointDirSer>> Tutorial;
-        int Line = 0;  // source line when read from a file (0: not read); not written
+        int Line = 0; // source line when read from a file (0: not read); not written
 
         static LevelSer Create(const Level& level);
     };
@@ -138,7 +138,8 @@ public:
 
     // Writes the pack to `filePath` now, through the temporary file beside it. Returns an error
     // text, or nothing on success. The background writer runs exactly this code.
-    static std::optional<std::string> WriteLevelPackFile(const LevelPack& levelPack, const std::string& filePath);
+    static std::optional<std::string> WriteLevelPackFile(const LevelPack& levelPack,
+                                                         const std::string& filePath);
 
     // Saves the pack: a snapshot is taken now and written in the background (or at once in
     // synchronous mode). Never blocks on a running write.

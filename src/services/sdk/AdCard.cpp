@@ -4,11 +4,11 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "engine/app/Application.h"
 #include "engine/input/KeyCode.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel.h"
+#include "engine/runtime/Application.h"
 #include "services/sdk/StandInAds.h"
 
 namespace sdk

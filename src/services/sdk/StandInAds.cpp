@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "engine/Engine.h"
-#include "engine/app/Application.h"
 #include "engine/log/Log.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel.h"
+#include "engine/runtime/Application.h"
 #include "services/sdk/AdCard.h"
 
 namespace sdk

@@ -1,7 +1,7 @@
 #include "services/sdk/StandInAnalytics.h"
 
-#include "engine/app/Application.h"
 #include "engine/log/Log.h"
+#include "engine/runtime/Application.h"
 
 namespace sdk
 {

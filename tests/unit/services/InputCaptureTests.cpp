@@ -5,13 +5,13 @@
 #include <memory>
 
 #include "engine/Engine.h"
-#include "engine/app/Application.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/TapRecognizer.h"
 #include "engine/log/LogCapture.h"
 #include "engine/render/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Application.h"
 
 namespace
 {

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/app/Application.h"
 #include "engine/log/LogCapture.h"
-#include "infra/TableManager.h"
-#include "infra/TimeMgr.h"
+#include "engine/runtime/Application.h"
+#include "infra/tables/TableManager.h"
+#include "infra/timers/TimeMgr.h"
 #include "services/ADConfig.h"
 #include "services/ADManager.h"
 #include "services/SdkManager.h"
@@ -33,7 +33,6 @@ inline void FreshProcess()
     sdk::StandInSettings::ClearCurrent();
     TapAntiAddiction::ResetForTests();
     TapAntiAddiction::SetQuitPath(nullptr);
-    TableManager::ForgetInitForTests();
     TableManager::IsDestoried = false;
     SdkManager::IsDestoried = false;
     ADManager::IsDestoried = false;
@@ -173,7 +172,11 @@ class World
 public:
     static constexpr float Frame = 1.0f / 60.0f;
 
-    World() : app(MakeApp()) {}
+    World() : app(MakeApp())
+    {
+        // The tables load once per flag: this world's own, as a fresh process has it.
+        engine.GetScene().CreateGameObject("TableManager").AddComponent<TableManager>(tablesLoaded);
+    }
     ~World()
     {
         // The SDKs go while the engine they follow is still there.
@@ -239,6 +242,7 @@ public:
     }
 
     engine::LogCapture log;
+    bool tablesLoaded = false;
     engine::Engine engine;
     std::unique_ptr<engine::Application> app;
 
