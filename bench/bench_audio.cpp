@@ -3,7 +3,7 @@
 // two halves are timed apart. The counter "realtime_ratio" says how many seconds of sound one
 // second of work makes (read it as a ratio within this run, not as an absolute).
 
-#include "engine/audio/SoundSynth.h"
+#include "view/control/GameSounds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,15 +33,38 @@ void MeasureClips(benchmark::State& state, std::vector<std::shared_ptr<const eng
         benchmark::Counter(seconds, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+using View::Control::GameClip;
+using View::Control::GameClipCount;
+using View::Control::GameSounds;
+using View::Control::MusicClip;
+using View::Control::MusicClipCount;
+
+// Fresh clips every time (the game's shared set is made once per process).
+std::vector<std::shared_ptr<const engine::AudioClip>> AllEffects()
+{
+    std::vector<std::shared_ptr<const engine::AudioClip>> clips;
+    for (int i = 0; i < GameClipCount; ++i)
+        clips.push_back(GameSounds::MakeEffect(static_cast<GameClip>(i)));
+    return clips;
+}
+
+std::vector<std::shared_ptr<const engine::AudioClip>> AllMusic()
+{
+    std::vector<std::shared_ptr<const engine::AudioClip>> clips;
+    for (int i = 0; i < MusicClipCount; ++i)
+        clips.push_back(GameSounds::MakeMusic(static_cast<MusicClip>(i)));
+    return clips;
+}
+
 void BM_SynthesiseEffects(benchmark::State& state)
 {
-    MeasureClips(state, &engine::SoundSynth::AllEffects);
+    MeasureClips(state, &AllEffects);
 }
 BENCHMARK(BM_SynthesiseEffects)->Unit(benchmark::kMillisecond);
 
 void BM_SynthesiseMusic(benchmark::State& state)
 {
-    MeasureClips(state, &engine::SoundSynth::AllMusic);
+    MeasureClips(state, &AllMusic);
 }
 BENCHMARK(BM_SynthesiseMusic)->Unit(benchmark::kMillisecond);
 
@@ -49,8 +72,8 @@ void BM_SynthesiseEverything(benchmark::State& state)
 {
     for (auto _ : state)
     {
-        auto effects = engine::SoundSynth::AllEffects();
-        auto music = engine::SoundSynth::AllMusic();
+        auto effects = AllEffects();
+        auto music = AllMusic();
         benchmark::DoNotOptimize(effects);
         benchmark::DoNotOptimize(music);
     }

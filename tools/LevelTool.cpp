@@ -49,12 +49,10 @@ int UsageFailure(std::ostream& err, const std::string& what)
 // A level number: plain decimal digits that fit 32 bits.
 std::optional<std::size_t> ParseLevelNumber(const std::string& text)
 {
-    if (text.empty() || text.front() < '0' || text.front() > '9')
-        return std::nullopt;
+    if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
     std::int32_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < 0)
-        return std::nullopt;
+    if (ec != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
     return static_cast<std::size_t>(value);
 }
 
@@ -72,8 +70,7 @@ std::optional<LevelPack> ReadPack(const std::string& path, std::ostream& err)
 // Checks that `number` names a level of the pack.
 bool HasLevel(const LevelPack& pack, std::size_t number, const std::string& path, std::ostream& err)
 {
-    if (number < pack.Levels().size())
-        return true;
+    if (number < pack.Levels().size()) return true;
     err << "error: " << path << " has no level " << number << " (it has " << pack.Levels().size()
         << (pack.Levels().size() == 1 ? " level)\n" : " levels)\n");
     return false;
@@ -92,8 +89,7 @@ std::string TooLargeText(const Core::Game::GameBoard& board)
 std::unique_ptr<Puzzle> OpenLevel(const Level& level)
 {
     auto board = GameBoardBuilder::BuildBoard(level);
-    if (!board)
-        return nullptr;
+    if (!board) return nullptr;
     auto puzzle = std::make_unique<Puzzle>(std::move(board));
     if (level.StartPull() != Direction::None)
         puzzle->PullArc(puzzle->StartNode()->Position(), level.StartPull());
@@ -118,7 +114,8 @@ Selection SelectLevels(const std::vector<std::string>& args, const std::string& 
         selection.Status = UsageFailure(err, usage);
     else if (args.size() == 3 && !(only = ParseLevelNumber(args[2])))
         selection.Status = UsageFailure(err, "LEVEL must be a level number, not '" + args[2] + "'");
-    else if (!(selection.Pack = ReadPack(args[1], err)) || (only && !HasLevel(*selection.Pack, *only, args[1], err)))
+    else if (!(selection.Pack = ReadPack(args[1], err)) ||
+             (only && !HasLevel(*selection.Pack, *only, args[1], err)))
         selection.Status = LevelTool::Failed;
     if (selection.Status != LevelTool::Ok)
     {
@@ -133,8 +130,7 @@ Selection SelectLevels(const std::vector<std::string>& args, const std::string& 
 int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     const auto selection = SelectLevels(args, "print takes FILE [LEVEL]", err);
-    if (!selection.Pack)
-        return selection.Status;
+    if (!selection.Pack) return selection.Status;
 
     int status = LevelTool::Ok;
     for (std::size_t n = selection.First; n < selection.End; ++n)
@@ -163,24 +159,21 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 
 int Play(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    if (args.size() < 3)
-        return UsageFailure(err, "play takes FILE LEVEL [SWIPE ...]");
+    if (args.size() < 3) return UsageFailure(err, "play takes FILE LEVEL [SWIPE ...]");
     const auto number = ParseLevelNumber(args[2]);
-    if (!number)
-        return UsageFailure(err, "LEVEL must be a level number, not '" + args[2] + "'");
+    if (!number) return UsageFailure(err, "LEVEL must be a level number, not '" + args[2] + "'");
     std::vector<PointDir> swipes;
     for (std::size_t i = 3; i < args.size(); ++i)
     {
         const auto swipe = SwipeRule::Parse(args[i]);
         if (!swipe)
-            return UsageFailure(err, "'" + args[i] + "' is not a swipe X,Y,DIR with DIR one of Up, Down, Left, Right");
+            return UsageFailure(err, "'" + args[i] +
+                                         "' is not a swipe X,Y,DIR with DIR one of Up, Down, Left, Right");
         swipes.push_back(*swipe);
     }
     const auto pack = ReadPack(args[1], err);
-    if (!pack)
-        return LevelTool::Failed;
-    if (!HasLevel(*pack, *number, args[1], err))
-        return LevelTool::Failed;
+    if (!pack) return LevelTool::Failed;
+    if (!HasLevel(*pack, *number, args[1], err)) return LevelTool::Failed;
 
     const auto puzzle = OpenLevel(pack->Levels()[*number]);
     if (!puzzle)
@@ -214,18 +207,15 @@ int Play(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 
 int Validate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    if (args.size() != 2)
-        return UsageFailure(err, "validate takes FILE");
+    if (args.size() != 2) return UsageFailure(err, "validate takes FILE");
     const auto pack = ReadPack(args[1], err);
-    if (!pack)
-        return LevelTool::Failed;
+    if (!pack) return LevelTool::Failed;
     int status = LevelTool::Ok;
     for (std::size_t n = 0; n < pack->Levels().size(); ++n)
     {
         const auto problem = LevelValidator::Check(pack->Levels()[n]);
         out << "level " << n << ": " << problem.value_or("ok") << "\n";
-        if (problem)
-            status = LevelTool::Failed;
+        if (problem) status = LevelTool::Failed;
     }
     out.flush();
     for (const auto& warning : LevelValidator::Warnings(*pack))
@@ -259,8 +249,7 @@ int Solve(std::vector<std::string> args, std::ostream& out, std::ostream& err)
         args.pop_back();
     }
     const auto selection = SelectLevels(args, "solve takes FILE [LEVEL] [--max-states=N]", err);
-    if (!selection.Pack)
-        return selection.Status;
+    if (!selection.Pack) return selection.Status;
 
     int status = LevelTool::Ok;
     for (std::size_t n = selection.First; n < selection.End; ++n)
@@ -305,11 +294,9 @@ int Solve(std::vector<std::string> args, std::ostream& out, std::ostream& err)
 
 int Roundtrip(const std::vector<std::string>& args, std::ostream& err)
 {
-    if (args.size() != 3)
-        return UsageFailure(err, "roundtrip takes IN OUT");
+    if (args.size() != 3) return UsageFailure(err, "roundtrip takes IN OUT");
     const auto pack = ReadPack(args[1], err);
-    if (!pack)
-        return LevelTool::Failed;
+    if (!pack) return LevelTool::Failed;
     if (const auto error = Core::Game::LevelParser::WriteLevelPackFile(*pack, args[2]))
     {
         err << "error: " << args[2] << ": " << *error << "\n";
@@ -328,9 +315,11 @@ std::string LevelTool::UsageText()
            "  quorlet-levels validate FILE                check every level; exit 0 when all are sound\n"
            "  quorlet-levels solve FILE [LEVEL]           fewest pushes that win, and a line of swipes\n"
            "                 [--max-states=N]             (stops after N positions; at most 500000)\n"
-           "  quorlet-levels roundtrip IN OUT             read IN and write it to OUT with the game's writer\n"
+           "  quorlet-levels roundtrip IN OUT             read IN and write it to OUT with the game's "
+           "writer\n"
            "  quorlet-levels generate OUT [OPTIONS]       new levels from a seed, written as a pack (OUT -:\n"
-           "                                              stdout); OPTIONS: --seed N, --count N, --size WxH,\n"
+           "                                              stdout); OPTIONS: --seed N, --count N, --size "
+           "WxH,\n"
            "                 --nodes N|A-B, --arcs N|A-B, --min-par N, --max-par N, --avoid FILE,\n"
            "                 --ideas crossings,lengths,apart|none|any, --max-boards N, --quiet\n"
            "  quorlet-levels stats FILE [LEVEL]           par, nodes, arcs, fields, crossings, positions\n"
@@ -339,28 +328,20 @@ std::string LevelTool::UsageText()
 
 int LevelTool::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    if (args.empty())
-        return UsageFailure(err, "no command given");
+    if (args.empty()) return UsageFailure(err, "no command given");
     const std::string& command = args[0];
     if (command == "help" || command == "--help" || command == "-h")
     {
         out << UsageText();
         return Ok;
     }
-    if (command == "print")
-        return Print(args, out, err);
-    if (command == "play")
-        return Play(args, out, err);
-    if (command == "validate")
-        return Validate(args, out, err);
-    if (command == "solve")
-        return Solve(args, out, err);
-    if (command == "roundtrip")
-        return Roundtrip(args, err);
-    if (command == "generate")
-        return RunGenerate(args, out, err);
-    if (command == "stats")
-        return RunStats(args, out, err);
+    if (command == "print") return Print(args, out, err);
+    if (command == "play") return Play(args, out, err);
+    if (command == "validate") return Validate(args, out, err);
+    if (command == "solve") return Solve(args, out, err);
+    if (command == "roundtrip") return Roundtrip(args, err);
+    if (command == "generate") return RunGenerate(args, out, err);
+    if (command == "stats") return RunStats(args, out, err);
     return UsageFailure(err, "unknown command '" + command + "'");
 }
 

@@ -4,11 +4,14 @@
 //   quorlet --headless [--input FILE] [--frames N] [--events FILE]
 //   quorlet --screenshot FILE [--frames N]
 // Every mode honours --data DIR (or QUORLET_DATA_DIR) for the persistent data folder.
-// Until the game's own scene exists, every platform runs the demo scene.
+// Every platform runs the game scene (`--level N` opens level N, counted from 0; the player's
+// current level without it), or the engine's demo scene with `--demo`.
 
 #include "GameIdentity.h"
 #include "demo/DemoScene.h"
 #include "engine/runtime/RunOptions.h"
+#include "game/GameScene.h"
+#include "level/LevelScene.h"
 #include "platform/headless/HeadlessRunner.h"
 
 #if defined(QUORLET_HAS_DESKTOP)
@@ -39,7 +42,10 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    const engine::SceneFactory scene = demo::BuildDemoScene;
+    engine::SceneFactory scene = demo::BuildDemoScene;
+    if (!options.Demo)
+        scene = [level = options.Level](engine::Engine& engine)
+        { app::game::BuildGameScene(engine, {.Level = level}); };
 
 #if defined(QUORLET_HAS_WEB)
     return platform::web::RunWeb(options, scene);

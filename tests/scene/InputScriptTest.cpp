@@ -71,6 +71,13 @@ TEST(InputScripts, MistakesNameTheirLine)
         {"jump 1 2\n", "line 1: unknown command \"jump\""},
         {"wait 4000\n", "runs past 3600 seconds"},
         {"tap 1 nan\n", "line 1: tap needs"},
+        {"swipe-node 1 2\n", "line 1: swipe-node needs"},
+        {"swipe-node 1.5 2 Up\n", "line 1: swipe-node needs"},
+        {"swipe-node 1 2 Sideways\n", "line 1: swipe-node's direction"},
+        {"swipe-node 1 2 Up 1.5\n", "line 1: a node swipe lasts"},
+        {"swipe-node 1 2 Up 0.2 0\n", "line 1: a node swipe is more than 0"},
+        {"wait-idle soon\n", "line 1: wait-idle takes"},
+        {"wait-idle 0\n", "line 1: wait-idle takes"},
     };
     for (const Case& c : cases)
     {
@@ -78,6 +85,35 @@ TEST(InputScripts, MistakesNameTheirLine)
         EXPECT_FALSE(InputScript::Parse(c.Text, error)) << c.Text;
         EXPECT_NE(error.find(c.Message), std::string::npos) << c.Text << " gave: " << error;
     }
+}
+
+TEST(InputScripts, GameCommandsKeepTheirLineAndMoveTheClock)
+{
+    std::string error;
+    const auto script = InputScript::Parse("wait 1\n"
+                                           "swipe-node 3 -2 left\n"
+                                           "wait-idle\n"
+                                           "swipe-node 0 0 Up 0.5 2\n"
+                                           "wait-idle 3\n",
+                                           error);
+    ASSERT_TRUE(script) << error;
+    const auto& steps = script->Steps();
+    ASSERT_EQ(steps.size(), 4u);
+    const auto& first = std::get<InputScript::SwipeNode>(steps[0].What);
+    EXPECT_EQ(steps[0].Line, 2);
+    EXPECT_DOUBLE_EQ(steps[0].Time, 1.0);
+    EXPECT_EQ(first.X, 3);
+    EXPECT_EQ(first.Y, -2);
+    EXPECT_EQ(first.Direction, "Left");
+    EXPECT_EQ(first.Unit, engine::Vector2(-1.0f, 0.0f));
+    EXPECT_DOUBLE_EQ(first.Seconds, 0.2);
+    EXPECT_DOUBLE_EQ(first.Centimetres, 1.0);
+    EXPECT_DOUBLE_EQ(std::get<InputScript::WaitIdle>(steps[1].What).Timeout, 10.0);
+    EXPECT_DOUBLE_EQ(steps[2].Time, 1.2);
+    EXPECT_DOUBLE_EQ(std::get<InputScript::SwipeNode>(steps[2].What).Centimetres, 2.0);
+    EXPECT_EQ(steps[3].Line, 5);
+    EXPECT_DOUBLE_EQ(std::get<InputScript::WaitIdle>(steps[3].What).Timeout, 3.0);
+    EXPECT_DOUBLE_EQ(script->Duration(), 1.7);
 }
 
 TEST(InputScripts, AHugeScriptIsRefused)

@@ -1,8 +1,8 @@
-# Runs `quorlet --headless` on the demo scene from a script and checks its event log.
+# Runs `quorlet --demo --headless` on the demo scene from a script and checks its event log.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 execute_process(
-  COMMAND "${QUORLET}" --headless --input "${SCRIPT}" --data "${WORK}/data" --events "${WORK}/events.jsonl"
+  COMMAND "${QUORLET}" --demo --headless --input "${SCRIPT}" --data "${WORK}/data" --events "${WORK}/events.jsonl"
   RESULT_VARIABLE result
   ERROR_VARIABLE errors
   TIMEOUT 120)

@@ -7,8 +7,10 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextLabel.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
+#include "view/control/GameSounds.h"
 
 namespace demo
 {
@@ -27,6 +29,10 @@ struct BoxLook
 
 void BuildDemoScene(engine::Engine& engine)
 {
+    // The game's synthesised sounds, by resource path ("Audio/<name>").
+    if (engine::Application* app = engine::Application::TryCurrent())
+        View::Control::GameSounds::RegisterResources(app->GetResources());
+
     engine::Scene& scene = engine.GetScene();
     engine::TweenManager& tweens = engine.Tweens();
 

@@ -5,20 +5,20 @@
 #include <cstdint>
 #include <numbers>
 
-// How the sounds are made
+// How the building blocks work
 //
-// Everything is additive into a float buffer, then normalised and converted to 16 bits once.
-// The building blocks are cheap on purpose (the whole set is made at start-up):
-//  - Bell: a few sine partials from a two-term recurrence (one multiply per sample, no sin()),
-//    each with its own exponential decay; the warm ones use harmonic partials, the bright
-//    chimes a slightly stretched second partial.
+//  - Partials: a sine from a two-term recurrence, s[n+1] = 2cos(w) s[n] - s[n-1], with its
+//    envelope run in three plain loops (attack ramp, decay, release ramp).
+//  - Bell and chime: a few partials that start together, computed side by side in one
+//    oscillator bank; the warm ones use harmonic partials, the bright chimes a slightly
+//    stretched series.
 //  - Pluck: a Karplus-Strong string (a noise burst circulating in a delay line one period long,
 //    averaged each pass), which gives a natural plucked decay at any pitch.
-//  - Sweep: a sine whose pitch glides, for the pops of nodes entering and leaving.
+//  - Sweep: a sine whose pitch glides exponentially.
 //  - Whoosh: white noise through a state-variable band-pass whose centre sweeps.
 //  - Click: a very short noise tick over a quickly damped high sine.
-// The music is a slow pad (chords of soft two-partial voices with long attacks and releases,
-// under a gentle tremolo) with sparse bell notes above it, on the same pentatonic scale.
+//  - Pad chord: five unchanging sines (four voices and the bass's octave) under an S-curve
+//    envelope.
 
 namespace engine
 {
@@ -28,60 +28,110 @@ namespace
 
 constexpr double Pi = std::numbers::pi;
 
-// Deterministic noise, so every run makes the same sounds.
-class Noise
+// G sine oscillators run side by side, one recurrence each (s[n+1] = k s[n] - s[n-1]), so that
+// the compiler can keep them in vector registers.
+template <std::size_t G> struct OscillatorBank
 {
-public:
-    explicit Noise(std::uint32_t seed) : _state(seed ? seed : 0x9e3779b9u) {}
-    // Uniform in [-1, 1).
-    float Next()
+    double k[G] = {}, s1[G] = {}, s2[G] = {};
+
+    // Oscillator p at `freq` hertz, starting at phase 0 (its first sample is sin 0).
+    void Tune(std::size_t p, double freq, double rate)
     {
-        _state ^= _state << 13;
-        _state ^= _state >> 17;
-        _state ^= _state << 5;
-        return static_cast<float>(static_cast<double>(_state) / 2147483648.0 - 1.0);
-    }
-    std::uint32_t NextInt(std::uint32_t bound)
-    {
-        Next();
-        return bound ? _state % bound : 0;
+        const double w = 2.0 * Pi * freq / rate;
+        k[p] = 2.0 * std::cos(w);
+        s1[p] = 0.0;
+        s2[p] = -std::sin(w);
     }
 
-private:
-    std::uint32_t _state;
+    // The next sample of the sum, each oscillator weighted by `amp`; with Decaying, each weight
+    // is then multiplied by its `decay` factor.
+    template <bool Decaying> double Step(double (&amp)[G], const double (&decay)[G])
+    {
+        double sum = 0.0;
+        for (std::size_t p = 0; p < G; ++p)
+        {
+            const double s = k[p] * s1[p] - s2[p];
+            s2[p] = s1[p];
+            s1[p] = s;
+            sum += s2[p] * amp[p];
+            if constexpr (Decaying) amp[p] *= decay[p];
+        }
+        return sum;
+    }
 };
 
-// A float buffer that sounds are mixed into; with Wrap, writes past the end fold back to the
-// start (for seamless loops).
-struct Buffer
+// A few sine partials that start together, each with its own decay, computed in one loop so
+// that their recurrences run side by side.
+struct Partial
 {
-    int Rate;
-    std::vector<float> Data;
-    bool Wrap = false;
-
-    Buffer(int rate, double seconds, bool wrap = false)
-        : Rate(rate), Data(static_cast<std::size_t>(std::max(1.0, seconds * rate)), 0.0f), Wrap(wrap)
-    {
-    }
-
-    std::size_t Index(double seconds) const
-    {
-        return static_cast<std::size_t>(std::max(0.0, seconds) * Rate);
-    }
-
-    void Add(std::size_t i, float v)
-    {
-        if (i < Data.size())
-            Data[i] += v;
-        else if (Wrap)
-            Data[i % Data.size()] += v;
-    }
+    double Freq;
+    double Amp;
+    double Tau;
 };
+
+template <std::size_t G>
+void AddPartialGroup(SoundSynth::Buffer& b, double start, const Partial (&ps)[G], double attack,
+                     double length)
+{
+    OscillatorBank<G> bank;
+    double env[G] = {}, decay[G] = {};
+    double longest = 0.0;
+    for (std::size_t p = 0; p < G; ++p)
+    {
+        if (ps[p].Freq <= 0.0 || ps[p].Freq >= b.Rate / 2.0) continue;
+        bank.Tune(p, ps[p].Freq, b.Rate);
+        env[p] = ps[p].Amp;
+        decay[p] = std::exp(-1.0 / (ps[p].Tau * b.Rate));
+        longest = std::max(longest, ps[p].Tau);
+    }
+    length = std::min(length, attack + 6.0 * longest);
+    const std::size_t first = b.Index(start);
+    const std::size_t n = static_cast<std::size_t>(length * b.Rate);
+    const std::size_t attackN =
+        std::min(n, std::max<std::size_t>(1, static_cast<std::size_t>(attack * b.Rate)));
+    const std::size_t releaseN =
+        std::min<std::size_t>((n - attackN) / 2, static_cast<std::size_t>(0.02 * b.Rate));
+    const double rise = 1.0 / static_cast<double>(attackN);
+    const double fall = releaseN > 0 ? 1.0 / static_cast<double>(releaseN) : 0.0;
+    const bool inside = first + n <= b.Data.size();
+    float* out = b.Data.data() + first;
+    std::size_t i = 0;
+    // Three segments (attack ramp, decay, release ramp), each a plain loop.
+    const auto run = [&]<bool Decaying>(std::size_t end, auto&& ramp)
+    {
+        for (; i < end; ++i)
+        {
+            const auto v = static_cast<float>(bank.template Step<Decaying>(env, decay) * ramp());
+            if (inside)
+                out[i] += v;
+            else
+                b.Add(first + i, v);
+        }
+    };
+    double x = 0.0;
+    run.template operator()<false>(attackN, [&] { return x += rise; });
+    run.template operator()<true>(n - releaseN, [] { return 1.0; });
+    x = 1.0;
+    run.template operator()<true>(n, [&] { return x -= fall; });
+}
+
+} // namespace
+
+SoundSynth::Buffer::Buffer(int rate, double seconds, bool wrap)
+    : Rate(rate), Data(static_cast<std::size_t>(std::max(1.0, seconds * rate)), 0.0f), Wrap(wrap)
+{
+}
+
+std::size_t SoundSynth::Buffer::Index(double seconds) const
+{
+    return static_cast<std::size_t>(std::max(0.0, seconds) * Rate);
+}
 
 // One sine partial: linear attack, then exponential decay with time constant `tau`, cut off after
 // `length` seconds (or once it has decayed below -60 dB) with a short release so the cut does
 // not click.
-void AddPartial(Buffer& b, double start, double freq, double amp, double attack, double tau, double length)
+void SoundSynth::AddPartial(Buffer& b, double start, double freq, double amp, double attack, double tau,
+                            double length)
 {
     if (freq <= 0.0 || freq >= b.Rate / 2.0 || amp == 0.0) return;
     if (tau > 0.0) length = std::min(length, attack + 6.0 * tau);
@@ -144,95 +194,10 @@ void AddPartial(Buffer& b, double start, double freq, double amp, double attack,
         });
 }
 
-// G sine oscillators run side by side, one recurrence each (s[n+1] = k s[n] - s[n-1]), so that
-// the compiler can keep them in vector registers.
-template <std::size_t G> struct OscillatorBank
-{
-    double k[G] = {}, s1[G] = {}, s2[G] = {};
-
-    // Oscillator p at `freq` hertz, starting at phase 0 (its first sample is sin 0).
-    void Tune(std::size_t p, double freq, double rate)
-    {
-        const double w = 2.0 * Pi * freq / rate;
-        k[p] = 2.0 * std::cos(w);
-        s1[p] = 0.0;
-        s2[p] = -std::sin(w);
-    }
-
-    // The next sample of the sum, each oscillator weighted by `amp`; with Decaying, each weight
-    // is then multiplied by its `decay` factor.
-    template <bool Decaying> double Step(double (&amp)[G], const double (&decay)[G])
-    {
-        double sum = 0.0;
-        for (std::size_t p = 0; p < G; ++p)
-        {
-            const double s = k[p] * s1[p] - s2[p];
-            s2[p] = s1[p];
-            s1[p] = s;
-            sum += s2[p] * amp[p];
-            if constexpr (Decaying) amp[p] *= decay[p];
-        }
-        return sum;
-    }
-};
-
-// A few sine partials that start together, each with its own decay, computed in one loop so
-// that their recurrences run side by side.
-struct Partial
-{
-    double Freq;
-    double Amp;
-    double Tau;
-};
-
-template <std::size_t G>
-void AddPartialGroup(Buffer& b, double start, const Partial (&ps)[G], double attack, double length)
-{
-    OscillatorBank<G> bank;
-    double env[G] = {}, decay[G] = {};
-    double longest = 0.0;
-    for (std::size_t p = 0; p < G; ++p)
-    {
-        if (ps[p].Freq <= 0.0 || ps[p].Freq >= b.Rate / 2.0) continue;
-        bank.Tune(p, ps[p].Freq, b.Rate);
-        env[p] = ps[p].Amp;
-        decay[p] = std::exp(-1.0 / (ps[p].Tau * b.Rate));
-        longest = std::max(longest, ps[p].Tau);
-    }
-    length = std::min(length, attack + 6.0 * longest);
-    const std::size_t first = b.Index(start);
-    const std::size_t n = static_cast<std::size_t>(length * b.Rate);
-    const std::size_t attackN =
-        std::min(n, std::max<std::size_t>(1, static_cast<std::size_t>(attack * b.Rate)));
-    const std::size_t releaseN =
-        std::min<std::size_t>((n - attackN) / 2, static_cast<std::size_t>(0.02 * b.Rate));
-    const double rise = 1.0 / static_cast<double>(attackN);
-    const double fall = releaseN > 0 ? 1.0 / static_cast<double>(releaseN) : 0.0;
-    const bool inside = first + n <= b.Data.size();
-    float* out = b.Data.data() + first;
-    std::size_t i = 0;
-    // Three segments (attack ramp, decay, release ramp), each a plain loop.
-    const auto run = [&]<bool Decaying>(std::size_t end, auto&& ramp)
-    {
-        for (; i < end; ++i)
-        {
-            const auto v = static_cast<float>(bank.template Step<Decaying>(env, decay) * ramp());
-            if (inside)
-                out[i] += v;
-            else
-                b.Add(first + i, v);
-        }
-    };
-    double x = 0.0;
-    run.template operator()<false>(attackN, [&] { return x += rise; });
-    run.template operator()<true>(n - releaseN, [] { return 1.0; });
-    x = 1.0;
-    run.template operator()<true>(n, [&] { return x -= fall; });
-}
-
 // A bell-like note: partials at the given ratios with falling amplitudes and shorter decays up
 // the series; bright ones have a stretched upper series like a small chime.
-void AddBell(Buffer& b, double start, double freq, double amp, double tau, double length, bool bright = false)
+void SoundSynth::AddBell(Buffer& b, double start, double freq, double amp, double tau, double length,
+                         bool bright)
 {
     if (bright)
     {
@@ -251,15 +216,15 @@ void AddBell(Buffer& b, double start, double freq, double amp, double tau, doubl
 }
 
 // The music's soft bell: a fundamental and a quiet octave.
-void AddChime(Buffer& b, double start, double freq, double amp, double tau, double length)
+void SoundSynth::AddChime(Buffer& b, double start, double freq, double amp, double tau, double length)
 {
     const Partial ps[] = {{freq, amp, tau}, {freq * 2.0, amp * 0.3, tau * 0.5}};
     AddPartialGroup(b, start, ps, 0.004, length);
 }
 
 // A plucked string at `freq`: brightness 0..1 sets how much of the noise burst's top is kept.
-void AddPluck(Buffer& b, Noise& noise, double start, double freq, double amp, double length,
-              double brightness, double damping)
+void SoundSynth::AddPluck(Buffer& b, Noise& noise, double start, double freq, double amp, double length,
+                          double brightness, double damping)
 {
     const std::size_t period = std::max<std::size_t>(2, static_cast<std::size_t>(std::lround(b.Rate / freq)));
     std::vector<float> line(period);
@@ -297,8 +262,8 @@ void AddPluck(Buffer& b, Noise& noise, double start, double freq, double amp, do
 }
 
 // A sine that glides from f0 to f1 (exponentially), with attack and exponential decay.
-void AddSweep(Buffer& b, double start, double f0, double f1, double amp, double attack, double tau,
-              double length)
+void SoundSynth::AddSweep(Buffer& b, double start, double f0, double f1, double amp, double attack,
+                          double tau, double length)
 {
     const std::size_t first = b.Index(start);
     const std::size_t n = static_cast<std::size_t>(length * b.Rate);
@@ -324,8 +289,8 @@ void AddSweep(Buffer& b, double start, double f0, double f1, double amp, double 
 
 // Band-passed noise whose centre glides from f0 to f1; the envelope rises over `rise` and falls
 // to silence by `length`.
-void AddWhoosh(Buffer& b, Noise& noise, double start, double f0, double f1, double amp, double rise,
-               double length, double q = 0.7)
+void SoundSynth::AddWhoosh(Buffer& b, Noise& noise, double start, double f0, double f1, double amp,
+                           double rise, double length, double q)
 {
     const std::size_t first = b.Index(start);
     const std::size_t n = static_cast<std::size_t>(length * b.Rate);
@@ -358,7 +323,7 @@ void AddWhoosh(Buffer& b, Noise& noise, double start, double f0, double f1, doub
 }
 
 // A short tick: 3 ms of noise over a high sine damped within a few tens of milliseconds.
-void AddClick(Buffer& b, Noise& noise, double start, double freq, double amp)
+void SoundSynth::AddClick(Buffer& b, Noise& noise, double start, double freq, double amp)
 {
     AddPartial(b, start, freq, amp, 0.0005, 0.012, 0.08);
     AddPartial(b, start, freq * 2.3, amp * 0.3, 0.0005, 0.006, 0.04);
@@ -372,7 +337,7 @@ void AddClick(Buffer& b, Noise& noise, double start, double freq, double amp)
 }
 
 // Normalises to `peak` (of full scale), fades the ends when asked, and converts to 16 bits.
-std::shared_ptr<const AudioClip> Finish(std::string_view name, Buffer& b, double peak, bool fades)
+std::shared_ptr<const AudioClip> SoundSynth::Finish(std::string_view name, Buffer& b, double peak, bool fades)
 {
     if (fades)
     {
@@ -400,151 +365,16 @@ std::shared_ptr<const AudioClip> Finish(std::string_view name, Buffer& b, double
 }
 
 // Notes of the C major pentatonic scale, by semitones above C4.
-double Note(int semitonesFromC4)
+double SoundSynth::Note(int semitonesFromC4)
 {
     return 261.6256 * std::pow(2.0, semitonesFromC4 / 12.0);
-}
-
-// Arc lengths: High (length 1) sits highest, Low (3 or more) lowest.
-constexpr int PitchHigh = 19; // G5
-constexpr int PitchMid = 14;  // D5
-constexpr int PitchLow = 7;   // G4
-
-std::shared_ptr<const AudioClip> MakeMove(std::string_view name, int pitch, bool pull, std::uint32_t seed)
-{
-    Buffer b(SoundSynth::EffectRate, 0.55);
-    Noise noise(seed);
-    const double root = Note(pitch);
-    const double fifth = root * 1.5;
-    if (pull)
-    {
-        // Lifted out of the board: the note and then its fifth, with a little air rising.
-        AddPluck(b, noise, 0.0, root, 0.8, 0.5, 0.55, 0.996);
-        AddPluck(b, noise, 0.065, fifth, 0.55, 0.45, 0.5, 0.995);
-        AddWhoosh(b, noise, 0.0, 500.0, 2200.0, 0.25, 0.05, 0.22);
-    }
-    else
-    {
-        // Laid down: the fifth falling to the note, rounder, with a soft body underneath.
-        AddPluck(b, noise, 0.0, fifth, 0.6, 0.45, 0.45, 0.995);
-        AddPluck(b, noise, 0.06, root, 0.85, 0.48, 0.4, 0.996);
-        AddPartial(b, 0.06, root / 2.0, 0.25, 0.004, 0.08, 0.3);
-    }
-    return Finish(name, b, 0.8, true);
-}
-
-std::shared_ptr<const AudioClip> MakeHop(std::string_view name, int pitch, std::uint32_t seed)
-{
-    Buffer b(SoundSynth::EffectRate, 0.16);
-    Noise noise(seed);
-    AddClick(b, noise, 0.0, Note(pitch) * 2.0, 0.6);
-    AddPartial(b, 0.0, Note(pitch), 0.5, 0.002, 0.035, 0.15);
-    return Finish(name, b, 0.8, true);
-}
-
-std::shared_ptr<const AudioClip> MakeEffect(int index)
-{
-    const std::string_view name = SoundSynth::EffectNames[static_cast<std::size_t>(index)];
-    const auto seed = static_cast<std::uint32_t>(0x51ed2701u + 7919u * static_cast<std::uint32_t>(index));
-    Noise noise(seed);
-    switch (index)
-    {
-    case 0: // GameStart: a board arrives; three rising chime notes.
-    {
-        Buffer b(SoundSynth::EffectRate, 1.3);
-        const int notes[] = {0, 4, 7};
-        for (int i = 0; i < 3; ++i)
-            AddBell(b, 0.09 * i, Note(12 + notes[i]), 0.6, 0.45, 1.3 - 0.09 * i, true);
-        AddWhoosh(b, noise, 0.0, 300.0, 1200.0, 0.15, 0.25, 0.6);
-        return Finish(name, b, 0.8, true);
-    }
-    case 1: // WinBoard: a bright arpeggio up two octaves, ringing out.
-    {
-        Buffer b(SoundSynth::EffectRate, 2.2);
-        const int notes[] = {0, 4, 7, 12, 16, 19};
-        for (int i = 0; i < 6; ++i)
-            AddBell(b, 0.085 * i, Note(12 + notes[i]), 0.55 + 0.05 * i, 0.7, 2.2 - 0.085 * i, true);
-        AddPartial(b, 0.0, Note(0), 0.35, 0.02, 0.8, 2.0);
-        AddPartial(b, 0.0, Note(7), 0.2, 0.03, 0.8, 2.0);
-        return Finish(name, b, 0.8, true);
-    }
-    case 2: // NodeEnter: a soft rising pop.
-    {
-        Buffer b(SoundSynth::EffectRate, 0.18);
-        AddSweep(b, 0.0, 330.0, 700.0, 0.8, 0.004, 0.05, 0.18);
-        AddPartial(b, 0.0, 1400.0, 0.1, 0.002, 0.02, 0.08);
-        return Finish(name, b, 0.8, true);
-    }
-    case 3: // NodeLeave: the same pop falling.
-    {
-        Buffer b(SoundSynth::EffectRate, 0.2);
-        AddSweep(b, 0.0, 700.0, 300.0, 0.8, 0.004, 0.06, 0.2);
-        return Finish(name, b, 0.8, true);
-    }
-    case 4:
-        return MakeMove(name, PitchHigh, false, seed);
-    case 5:
-        return MakeMove(name, PitchHigh, true, seed);
-    case 6:
-        return MakeMove(name, PitchMid, true, seed);
-    case 7:
-        return MakeMove(name, PitchMid, false, seed);
-    case 8:
-        return MakeMove(name, PitchLow, true, seed);
-    case 9:
-        return MakeMove(name, PitchLow, false, seed);
-    case 10:
-        return MakeHop(name, PitchHigh, seed);
-    case 11: // NodeRotate90: a node turns freely; a quick whoosh with a soft wooden knock.
-    {
-        Buffer b(SoundSynth::EffectRate, 0.34);
-        AddWhoosh(b, noise, 0.0, 450.0, 1900.0, 1.0, 0.07, 0.3, 0.9);
-        AddPartial(b, 0.0, Note(-5), 0.25, 0.003, 0.05, 0.2);
-        return Finish(name, b, 0.8, true);
-    }
-    case 12: // InvalidRotate: a refused move; two soft low knocks, a half step apart.
-    {
-        Buffer b(SoundSynth::EffectRate, 0.32);
-        AddSweep(b, 0.0, 210.0, 165.0, 0.9, 0.003, 0.05, 0.16);
-        AddSweep(b, 0.095, 198.0, 155.0, 0.7, 0.003, 0.06, 0.2);
-        AddClick(b, noise, 0.0, 900.0, 0.12);
-        return Finish(name, b, 0.8, true);
-    }
-    case 13: // MenuSelect: a crisp click.
-    {
-        Buffer b(SoundSynth::EffectRate, 0.09);
-        AddClick(b, noise, 0.0, 1760.0, 0.8);
-        return Finish(name, b, 0.8, true);
-    }
-    case 14: // GameEnd: a board leaves; a falling whoosh and a low chime.
-    {
-        Buffer b(SoundSynth::EffectRate, 1.0);
-        AddWhoosh(b, noise, 0.0, 2000.0, 280.0, 1.0, 0.12, 0.75, 0.8);
-        AddBell(b, 0.12, Note(7), 0.35, 0.35, 0.85);
-        AddBell(b, 0.12, Note(0), 0.3, 0.4, 0.85);
-        return Finish(name, b, 0.8, true);
-    }
-    case 15: // LevelEnable: a short airy chime as the list reveals levels.
-    {
-        Buffer b(SoundSynth::EffectRate, 0.5);
-        AddBell(b, 0.0, Note(28), 0.5, 0.18, 0.5, true);
-        AddBell(b, 0.03, Note(24), 0.35, 0.2, 0.47, true);
-        return Finish(name, b, 0.8, true);
-    }
-    case 16:
-        return MakeHop(name, PitchMid, seed);
-    case 17:
-        return MakeHop(name, PitchLow, seed);
-    default:
-        return nullptr;
-    }
 }
 
 // A pad chord of four voices: the bass with a soft octave above it, the others pure, all fading
 // in over `attack` (an S-curve) and out over `release` after `hold`; the five recurrences run
 // side by side.
-void AddPadChord(Buffer& b, double start, const double (&freqs)[4], const double (&amps)[4], double attack,
-                 double hold, double release)
+void SoundSynth::AddPadChord(Buffer& b, double start, const double (&freqs)[4], const double (&amps)[4],
+                             double attack, double hold, double release)
 {
     constexpr std::size_t G = 5;
     const double f[G] = {freqs[0], freqs[0] * 2.0, freqs[1], freqs[2], freqs[3]};
@@ -589,99 +419,6 @@ void AddPadChord(Buffer& b, double start, const double (&freqs)[4], const double
             x -= fall;
             return smooth(x);
         });
-}
-
-std::shared_ptr<const AudioClip> MakeMusic(int index)
-{
-    const std::string_view name = SoundSynth::MusicNames[static_cast<std::size_t>(index)];
-    const double length = SoundSynth::MusicLengths[index];
-    // Four chords of six seconds make one 24-second cycle of the pad, repeated to the length.
-    // Chords as semitones from C3 (bass first).
-    static constexpr int Progressions[2][4][4] = {
-        {{0, 7, 16, 23}, {-3, 7, 12, 16}, {-7, 9, 12, 16}, {-5, 7, 14, 19}}, // Cmaj7 Am7 Fmaj7 G6
-        {{-3, 7, 12, 19}, {-7, 5, 12, 16}, {0, 7, 14, 16}, {-5, 9, 14, 19}}, // Am Fmaj7 Cadd9 G6sus
-    };
-    constexpr double ChordTime = 6.0;
-    constexpr double Cycle = 4 * ChordTime;
-
-    Buffer cycle(SoundSynth::MusicRate, Cycle, true);
-    for (int c = 0; c < 4; ++c)
-    {
-        double freqs[4];
-        for (int v = 0; v < 4; ++v)
-            freqs[v] = 130.8128 * std::pow(2.0, Progressions[index][c][v] / 12.0);
-        AddPadChord(cycle, c * ChordTime, freqs, {0.5, 0.3, 0.3, 0.3}, 2.2, ChordTime - 2.2, 3.0);
-    }
-
-    Buffer b(SoundSynth::MusicRate, length, true);
-    for (std::size_t done = 0; done < b.Data.size();)
-    {
-        const std::size_t n = std::min(cycle.Data.size(), b.Data.size() - done);
-        std::copy_n(cycle.Data.begin(), n, b.Data.begin() + static_cast<std::ptrdiff_t>(done));
-        done += n;
-    }
-
-    // A slow swell over the whole track, one gain per block of 64 samples (3 ms, far below
-    // anything audible at a 12-second period); whole periods fit in the length, so it loops too.
-    {
-        const double period = Cycle / 2.0;
-        for (std::size_t block = 0; block < b.Data.size(); block += 64)
-        {
-            const double t = static_cast<double>(block) / b.Rate;
-            const auto gain = static_cast<float>(0.85 + 0.15 * std::sin(2.0 * Pi * t / period));
-            const std::size_t end = std::min(b.Data.size(), block + 64);
-            for (std::size_t i = block; i < end; ++i)
-                b.Data[i] *= gain;
-        }
-    }
-
-    // Sparse bell notes on the pentatonic scale, a little different in every pass.
-    static constexpr int Scale[] = {12, 14, 16, 19, 21, 24, 26, 28};
-    Noise noise(0xa5a5u + static_cast<std::uint32_t>(index) * 131u);
-    double t = 1.5;
-    int last = 3;
-    while (t < length)
-    {
-        // Walk the scale by small steps so the line sounds like a melody rather than dice.
-        const int step = static_cast<int>(noise.NextInt(5)) - 2;
-        last = std::clamp(last + step, 0, 7);
-        AddChime(b, t, Note(Scale[last]), 0.16, 0.75, 1.8);
-        if (noise.NextInt(3) == 0) AddChime(b, t + 0.25, Note(Scale[std::max(0, last - 2)]), 0.08, 0.6, 1.5);
-        t += 1.5 * static_cast<double>(1 + noise.NextInt(3));
-    }
-    return Finish(name, b, 0.45, false);
-}
-
-} // namespace
-
-std::shared_ptr<const AudioClip> SoundSynth::Effect(int index)
-{
-    if (index < 0 || index >= EffectCount) return nullptr;
-    return MakeEffect(index);
-}
-
-std::shared_ptr<const AudioClip> SoundSynth::Music(int index)
-{
-    if (index < 0 || index >= MusicCount) return nullptr;
-    return MakeMusic(index);
-}
-
-std::vector<std::shared_ptr<const AudioClip>> SoundSynth::AllEffects()
-{
-    std::vector<std::shared_ptr<const AudioClip>> clips;
-    clips.reserve(EffectCount);
-    for (int i = 0; i < EffectCount; ++i)
-        clips.push_back(Effect(i));
-    return clips;
-}
-
-std::vector<std::shared_ptr<const AudioClip>> SoundSynth::AllMusic()
-{
-    std::vector<std::shared_ptr<const AudioClip>> clips;
-    clips.reserve(MusicCount);
-    for (int i = 0; i < MusicCount; ++i)
-        clips.push_back(Music(i));
-    return clips;
 }
 
 } // namespace engine

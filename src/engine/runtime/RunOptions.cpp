@@ -51,6 +51,8 @@ std::string RunOptionsUsage(const std::string& program)
            "  --size WxH          drawable size in pixels (default 720x1280)\n"
            "  --dpi N             display density for gesture distances (default 160)\n"
            "  --frame-time S      seconds per frame in headless and screenshot runs (default 1/60)\n"
+           "  --level N           show level N, counted from 0 (default: the player's current level)\n"
+           "  --demo              run the engine's demo scene instead of the game\n"
            "  --help              this text\n";
 }
 
@@ -162,6 +164,20 @@ std::string ParseRunOptions(int argc, const char* const* argv, RunOptions& optio
                 options.ScreenshotFile = path;
                 options.RunMode = RunOptions::Mode::Screenshot;
             }
+        }
+        else if (arg == "--demo")
+        {
+            if (!(problem = flag()).empty()) return problem;
+            options.Demo = true;
+        }
+        else if (arg == "--level")
+        {
+            if (!(problem = value(v)).empty()) return problem;
+            int n = 0;
+            if (!ParseNumber(v, n) || n < 0)
+                return "--level needs a level number, 0 or more, counted from 0 (got \"" + std::string(v) +
+                       "\")";
+            options.Level = n;
         }
         else if (arg == "--frames")
         {

@@ -68,6 +68,12 @@ struct RunOptions
     float Dpi = 160.0f;
     // Headless and screenshot runs advance the clock by this much per frame.
     double FrameTime = 1.0 / 60.0;
+
+    // The level to show, counted from 0 as the level store counts; none: the player's current
+    // level. Only captions count from 1.
+    std::optional<int> Level;
+    // Run the engine's demo scene instead of the game (platform tests).
+    bool Demo = false;
 };
 
 // Parses the executable's command line into `options`. Returns an empty string on success, else

@@ -1,7 +1,6 @@
 #include "engine/runtime/Runtime.h"
 
 #include "engine/Engine.h"
-#include "engine/audio/SoundSynth.h"
 #include "engine/log/LogFile.h"
 #include "engine/runtime/Application.h"
 #include "engine/storage/DataFolder.h"
@@ -11,22 +10,6 @@
 
 namespace engine
 {
-
-namespace
-{
-// "Audio/<name>" for the synthesised effects and music.
-std::shared_ptr<const AudioClip> SynthesisedClip(std::string_view path)
-{
-    constexpr std::string_view Prefix = "Audio/";
-    if (path.substr(0, Prefix.size()) != Prefix) return nullptr;
-    const std::string_view name = path.substr(Prefix.size());
-    for (int i = 0; i < SoundSynth::EffectCount; ++i)
-        if (SoundSynth::EffectNames[static_cast<std::size_t>(i)] == name) return SoundSynth::Effect(i);
-    for (int i = 0; i < SoundSynth::MusicCount; ++i)
-        if (SoundSynth::MusicNames[static_cast<std::size_t>(i)] == name) return SoundSynth::Music(i);
-    return nullptr;
-}
-} // namespace
 
 Runtime::Runtime(const RunOptions& options, std::unique_ptr<AudioBackend> audio) : _options(options)
 {
@@ -44,7 +27,6 @@ Runtime::Runtime(const RunOptions& options, std::unique_ptr<AudioBackend> audio)
     settings.InitialScreen.Height = options.Height > 0 ? options.Height : 1280;
     settings.InitialScreen.Dpi = options.Dpi > 0.0f ? options.Dpi : Screen::DefaultDpi;
     _app = std::make_unique<Application>(*_engine, std::move(settings));
-    _app->GetResources().SetClipProvider(SynthesisedClip);
 
     if (!options.EventsFile.empty() && !_app->Events().OpenFile(options.EventsFile, error))
         throw std::runtime_error(error);

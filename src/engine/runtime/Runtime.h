@@ -27,9 +27,8 @@ class LogFile;
 // The persistent data folder comes from the options, else QUORLET_DATA_DIR, else the user's
 // data folder (DataFolder); the log file "<Game.FolderName>.log" is kept there. Shipped
 // resources come from FindAssetsFolder (the option, QUORLET_ASSETS_DIR, beside the executable,
-// the installed data folder).
-// The synthesised sounds are resources too: "Audio/<name>" for every name of
-// SoundSynth::EffectNames and MusicNames, made the first time each is asked for.
+// the installed data folder). Audio clip resources are the scene's to register
+// (Resources::AddClip, SetClipProvider).
 class Runtime
 {
 public:

@@ -45,8 +45,9 @@ public:
     /// alpha of an alpha tween, the coordinate of a one-axis move, the angle of a rotation about
     /// an axis, and the eased share (0..1 as the curve gives it) for the others.
     Tween& SetOnUpdate(std::function<void(float)> onUpdate);
-    /// Called once after the last step of the last pass (never for endless loops or cancelled
-    /// tweens). It may start and cancel tweens, itself included.
+    /// Called once after the last step of the last pass, when every tween has taken its step of
+    /// that frame (never for endless loops, nor for tweens cancelled before it runs). It may
+    /// start and cancel tweens, itself included.
     Tween& SetOnComplete(std::function<void()> onComplete);
     /// Start value instead of the one the tween would read when it starts.
     Tween& SetFrom(float from);

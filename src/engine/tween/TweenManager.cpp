@@ -17,6 +17,9 @@ namespace
 // A pass ends once its progress is this close to 1, so that frames adding up to the duration in
 // float arithmetic (two frames of 0.02 s against 0.04 s) end it in the frame they reach it.
 constexpr float EndOfPass = 1.0f - 1e-5f;
+// A delay ends within the same share of its length, for the same reason: 75 frames of 1/60 s
+// add up to a hair below 1.25 s in float arithmetic.
+constexpr float DelayTolerance = 1e-5f;
 
 float SafeTime(float seconds)
 {
@@ -76,7 +79,13 @@ Tween& Tween::SetDelay(float seconds)
 {
     if (int s = _manager ? _manager->FindSlot(_id) : -1; s >= 0)
     {
-        if (!(_manager->FlagsOf(s) & TweenManager::Started)) _manager->ElapsedOf(s) = -SafeTime(seconds);
+        if (!(_manager->FlagsOf(s) & TweenManager::Started))
+        {
+            const float delay = SafeTime(seconds);
+            _manager->ElapsedOf(s) = -delay;
+            _manager->_delaySlack[static_cast<std::size_t>(_manager->_pos[static_cast<std::size_t>(s)])] =
+                delay * DelayTolerance;
+        }
     }
     return *this;
 }
@@ -198,6 +207,8 @@ void TweenManager::Init(int capacity)
     _active.reserve(wanted);
     _elapsed.resize(wanted);
     _invDuration.resize(wanted);
+    _delaySlack.resize(wanted);
+    _ending.reserve(wanted);
     _from.resize(wanted);
     _to.resize(wanted);
     _flags.resize(wanted, Dead);
@@ -236,7 +247,8 @@ void TweenManager::LogRefusal()
     if (_refusalLogged) return;
     _refusalLogged = true;
     Log::Error("All " + std::to_string(Capacity()) +
-               " tween slots are in use; new tweens are not started until some end");
+               " tween slots are in use; new tweens are not started until some end (further refusals"
+               " are counted, not logged)");
 }
 
 Tween TweenManager::StartTween(Kind kind, GameObject* target, float time)
@@ -262,6 +274,7 @@ Tween TweenManager::StartTween(Kind kind, GameObject* target, float time)
     // A tween of no duration ends at its first step (its progress is infinite, never below 1).
     _invDuration[position] = duration > 0.0f ? 1.0f / duration : std::numeric_limits<float>::infinity();
     _elapsed[position] = 0.0f;
+    _delaySlack[position] = 0.0f;
     _from[position] = 0.0f;
     _to[position] = 0.0f;
     h.kind = kind;
@@ -446,6 +459,19 @@ bool TweenManager::IsTweening(const GameObject& target) const
     return target._tweenCount > 0;
 }
 
+bool TweenManager::IsTweeningFinite(const GameObject& root) const
+{
+    const Transform& rootTransform = root.GetTransform();
+    for (std::size_t i = 0; i < _active.size(); ++i)
+    {
+        if ((_flags[i] & Dead) || _hot[i].passesLeft < 0) continue;
+        const GameObject* target = _cold[static_cast<std::size_t>(_active[i])].target;
+        if (target != nullptr && target->GetTransform().IsChildOf(rootTransform))
+            return true; // root included
+    }
+    return false;
+}
+
 void TweenManager::Compact()
 {
     if (_updating || _deadCount == 0) return;
@@ -464,6 +490,7 @@ void TweenManager::Compact()
                 _kinds[out] = _kinds[i];
                 _elapsed[out] = _elapsed[i];
                 _invDuration[out] = _invDuration[i];
+                _delaySlack[out] = _delaySlack[i];
                 _from[out] = _from[i];
                 _to[out] = _to[i];
                 _onUpdate[out] = std::move(_onUpdate[i]);
@@ -490,7 +517,6 @@ void TweenManager::Compact()
         _onUpdate[i] = nullptr;
     _active.resize(out);
     _deadCount = 0;
-    _refusalLogged = false;
 }
 
 void TweenManager::Begin(int slot)
@@ -651,11 +677,12 @@ void TweenManager::EndPass(int slot)
     Hot& h = HotOf(s);
     if (h.passesLeft == 0)
     {
-        Kill(slot);
-        Cold& c = _cold[s];
-        // The slot is not reused before the next compaction, so the completion may run in place
-        // even when it cancels or starts tweens.
-        if (c.onComplete) Guarded("completion", [&] { c.onComplete(); });
+        // The completion waits until every tween has taken this frame's step; until then the
+        // tween counts as running, so that cancelling it (or its target) drops the completion.
+        if (_cold[s].onComplete)
+            _ending.push_back(slot);
+        else
+            Kill(slot);
         return;
     }
     if (h.passesLeft > 0) --h.passesLeft;
@@ -695,6 +722,7 @@ void TweenManager::Update(float deltaTime)
         float* const progress = _progress.data();
         float* const clock = _elapsed.data();
         const float* const invDuration = _invDuration.data();
+        const float* const delaySlack = _delaySlack.data();
         // Branch-free, on same-width arrays and with signed conversions, so that it becomes
         // vector code (this file is built without floating-point traps for that).
         for (std::size_t i = 0; i < count; ++i)
@@ -711,7 +739,7 @@ void TweenManager::Update(float deltaTime)
             const float backward = static_cast<float>(static_cast<std::int32_t>((f >> 2) & 1u)); // Reverse
             const float p = r + backward * (1.0f - 2.0f * r);
             progress[i] = static_cast<float>(static_cast<std::int32_t>(live & started)) * p;
-            const std::uint32_t waiting = elapsed >= 0.0f ? StepBegin : StepSkip;
+            const std::uint32_t waiting = elapsed + delaySlack[i] >= 0.0f ? StepBegin : StepSkip;
             const std::uint32_t running = StepRun + end; // StepEnd follows StepRun
             steps[i] = live * (started * running + (1u - started) * waiting);
             flags[i] = f & ~static_cast<std::uint32_t>(Fresh);
@@ -774,6 +802,8 @@ void TweenManager::Update(float deltaTime)
         {
             Begin(slot);
             if (flags[i] & Dead) continue;
+            // A delay that ended within its tolerance starts the pass at its beginning.
+            if (_elapsed[i] < 0.0f) _elapsed[i] = 0.0f;
             float r = _elapsed[i] * _invDuration[i];
             step = StepRun;
             if (!(r < EndOfPass))
@@ -797,6 +827,21 @@ void TweenManager::Update(float deltaTime)
         }
         if (step == StepEnd && !(flags[i] & Dead)) EndPass(slot);
     }
+
+    // Pass 3, in the order the tweens ended: the completions. One whose tween was cancelled
+    // since (by id, by target, by its target's destruction) is dropped. Tweens a completion
+    // starts take their first step next frame, as in the passes above.
+    for (std::size_t k = 0; k < _ending.size(); ++k)
+    {
+        const int slot = _ending[k];
+        if (FlagsOf(static_cast<std::size_t>(slot)) & Dead) continue;
+        Kill(slot);
+        // The slot is not reused before the next compaction, so the completion may run in place
+        // even when it cancels or starts tweens.
+        Cold& c = _cold[static_cast<std::size_t>(slot)];
+        Guarded("completion", [&] { c.onComplete(); });
+    }
+    _ending.clear();
     _updating = false;
     _frameOpen = false;
     Compact();

@@ -22,21 +22,33 @@
 //   .SetOnUpdate .SetOnComplete .SetFrom .Id  (see Tween.h)
 //   Cancel(id) / Cancel(obj) / CancelAll()   stop without calling completions
 //   IsTweening(id) / IsTweening(obj)         running, delay included
+//   IsTweeningFinite(root)                   a tween with an end (not an endless loop) runs or
+//                                            waits on its delay on root or a descendant: "is
+//                                            anything of this still on its way somewhere"
 //
 // Semantics:
 // - Start values are read when a tween starts, after its delay (SetFrom overrides that).
 // - A tween started during a frame takes its first step in the next frame's tween phase, so
 //   a tween of t seconds ends exactly t seconds of game time after the frame that started it;
 //   one started between frames takes its first step in the next frame.
+// - A pass ends in the frame whose clock reaches its duration within 1e-5 of it, and a delay
+//   ends (the tween starts and takes its first step) in the frame that reaches it within the
+//   same share: at 60 frames a second a delay of 1.25 s starts in frame 75, not 76.
+// - Completions run after every tween has taken its step of the frame, in the order the
+//   tweens ended. A tween whose last step was taken counts as running until its completion
+//   runs: cancelling it, or its target, or destroying its target before then (in a later
+//   tween's step or an earlier completion) drops the completion. So a completion sees every
+//   tween that ends in the same frame at its end value, whether it was started before or after.
 // - Cancel by object stops the tweens whose target is that object, not its children's.
 //   Destroying an object cancels its tweens (the engine wires the scene's ObjectDestroyed).
 // - Callbacks (start, pass start, step, completion) may start and cancel tweens, including
-//   the running one: cancelled tweens take no further step; tweens started inside a callback
-//   take their first step in the next frame. An exception escaping a callback is logged and
-//   the tween goes on (or completes) as if the callback had returned.
+//   the running one: cancelled tweens take no further step and run no completion; tweens
+//   started inside a callback take their first step in the next frame. An exception escaping a callback is
+//   logged and the tween goes on (or completes) as if the callback had returned.
 // - Capacity: the manager never grows by itself. When every slot is taken a new tween is not
 //   started: the call returns an inert Tween (Id 0, setters ignored, no callbacks ever run),
-//   the refusal is counted (RefusedCount) and logged as an error, once until a slot frees.
+//   the refusal is counted (RefusedCount) and logged as an error once (again only after Init
+//   has raised the capacity). A game that needs more calls Init early (the game asks 30000).
 // - Memory: all slots are allocated by Init; a frame's update allocates nothing (callbacks
 //   whose captures exceed std::function's small buffer allocate once, when they are set).
 // - Ids are positive 32-bit integers, never 0. Free slots are reused oldest first and an id
@@ -78,7 +90,7 @@ public:
     /// a tween callback.
     void Init(int capacity);
     int Capacity() const { return static_cast<int>(_hot.size()); }
-    /// Tweens running or waiting out their delay.
+    /// Tweens running or waiting out their delay (or their completion, during the update).
     int Count() const { return _liveCount; }
     /// Tweens refused because the manager was full, since it was made.
     std::int64_t RefusedCount() const { return _refusedCount; }
@@ -121,6 +133,11 @@ public:
     void CancelAll();
     bool IsTweening(int id) const;
     bool IsTweening(const GameObject& target) const;
+    // True when a tween that has an end (a finite number of passes) runs, waits on its delay or
+    // waits for its completion, with `root` or one of its descendants as target. Endless loops
+    // (pulses, a hint's glide) do not count. Walks the running tweens: for idle checks, not for
+    // every frame of every object.
+    bool IsTweeningFinite(const GameObject& root) const;
 
     /// One frame's step of every running tween by `deltaTime` seconds (the engine calls it).
     void Update(float deltaTime);
@@ -221,6 +238,7 @@ private:
     std::vector<std::uint32_t> _flags; // Flags
     std::vector<float> _elapsed;       // seconds into the current pass; negative during the delay
     std::vector<float> _invDuration;   // 1 / duration (infinite for a tween of no duration)
+    std::vector<float> _delaySlack;    // how far short of its end a delay may count as over
     std::vector<float> _from;          // the scalar tweens' range
     std::vector<float> _to;
     std::vector<std::uint8_t> _eases; // EaseKind
@@ -244,6 +262,7 @@ private:
     std::vector<int> _pos;              // slot -> position
     std::vector<std::uint16_t> _serial; // advanced each time the slot is freed
     std::vector<int> _free;             // ring buffer of free slots, oldest freed first
+    std::vector<int> _ending;           // slots whose completion is due this update, in order
     std::size_t _freeHead = 0;
     std::size_t _freeCount = 0;
     int _liveCount = 0;

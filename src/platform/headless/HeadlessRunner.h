@@ -17,9 +17,22 @@ namespace platform::headless
 //
 // A script event at time t is delivered in the first frame whose start is at or after t; frame
 // n (from 1) starts at (n - 1) x FrameTime. Pointer events keep the script's spacing in time,
-// so gestures made between two long frames last as long as the script says. The run lasts
-// RunOptions::Frames frames, or, without that, until one second after the script's last moment;
-// it stops early when the scene quits.
+// so gestures made between two long frames last as long as the script says.
+//
+// The script is stepped alongside the game, so commands that address the game are resolved when
+// their moment comes: `swipe-node` asks the game (engine::ScriptProbe) where the node is at that
+// moment and becomes a down, a move every 1/60 s and an up; `wait-idle` holds every later command
+// until the game is at rest (checked at the start of each later frame, so what the frame before
+// it started counts), or until its timeout, and then moves their clock by the time waited. A
+// command that cannot be carried out (no such node, a wait that times out) writes an "error"
+// entry (line, message) to the event log and the run goes on. `tap-object` and `drag-list` are
+// resolved the same way: the object's screen position (and the screen's centre) are taken when
+// the moment comes; a tap whose point lies first on another object's collider still happens, with
+// an "error" entry naming that object.
+//
+// The run lasts RunOptions::Frames frames, or, without that, until one second after the
+// script's last moment (its last command carried out, or its clock's end if later); it stops
+// early when the scene quits.
 //
 // Tests use it in-process (Start, then Run, then look at GetRuntime()); the game's executable
 // calls RunHeadless.
@@ -46,8 +59,25 @@ public:
     std::int64_t FramesToRun() const { return _frames; }
 
 private:
+    struct Generated
+    {
+        double Time;
+        engine::PointerEvent Event;
+    };
+
     bool Begin(const engine::SceneFactory& factory);
-    void Deliver(const InputScript::Step& step);
+    void Deliver(const InputScript::Step& step, double time);
+    void SwipeNode(const InputScript::Step& step, const InputScript::SwipeNode& swipe, double time);
+    void TapObject(const InputScript::Step& step, const InputScript::TapObject& tap, double time);
+    void DragList(const InputScript::DragList& drag, double time);
+    // Delivers the first of `events` now and queues the rest in time order.
+    void Generate(std::vector<Generated> events);
+    static Generated At(double time, engine::PointerPhase phase, engine::Vector2 position);
+    // Delivers what is due at the start of a frame; false while a wait-idle holds the script.
+    void DeliverDue(double start, std::int64_t frame);
+    void Error(int line, const std::string& message);
+    // The moment after which the run ends (plus one second), without a frame count.
+    double EndMoment() const;
 
     engine::RunOptions _options;
     std::optional<InputScript> _script;
@@ -57,6 +87,13 @@ private:
     // The script's clock: pointer events are stamped with their step's time, so their spacing
     // inside one frame is the script's, not the frame time's.
     double _scriptNow = 0.0;
+    // Stepping state.
+    std::size_t _next = 0;
+    double _shift = 0.0;   // seconds every later command moves by (time spent in wait-idle)
+    bool _waiting = false; // the step at _next is a wait-idle under way
+    std::int64_t _waitFrame = 0;
+    double _lastCarried = 0.0;         // when the last command was carried out
+    std::vector<Generated> _generated; // pointer events of node swipes, in time order
 };
 
 // The whole headless run for the executable: returns the process exit code (0 done, 1 the run

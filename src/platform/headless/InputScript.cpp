@@ -114,7 +114,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         const auto add = [&](double time, Action action)
         {
             if (script._steps.size() >= MaxSteps) return false;
-            script._steps.push_back({time, std::move(action)});
+            script._steps.push_back({time, std::move(action), lineNumber});
             return true;
         };
         const auto pointer = [&](double time, int id, engine::PointerPhase phase, float x, float y)
@@ -225,6 +225,69 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         {
             if (w.size() != 1) return fail("quit takes nothing after it");
             if (!add(clock, Quit{})) return tooMany();
+        }
+        else if (command == "swipe-node")
+        {
+            const auto integer = [](double v) { return v == std::floor(v) && std::abs(v) <= 1e9; };
+            if (w.size() < 4 || w.size() > 6 || !numbers(1, 2) || !integer(n[0]) || !integer(n[1]))
+                return fail(
+                    "swipe-node needs the node's X Y (whole numbers) and a direction, then optionally "
+                    "SECONDS and CM");
+            const int x = static_cast<int>(n[0]);
+            const int y = static_cast<int>(n[1]);
+            static const std::pair<const char*, Vector2> Directions[] = {{"up", {0.0f, 1.0f}},
+                                                                         {"down", {0.0f, -1.0f}},
+                                                                         {"left", {-1.0f, 0.0f}},
+                                                                         {"right", {1.0f, 0.0f}}};
+            const std::string dir = Lower(w[3]);
+            const auto found = std::find_if(std::begin(Directions), std::end(Directions),
+                                            [&](const auto& d) { return dir == d.first; });
+            if (found == std::end(Directions))
+                return fail("swipe-node's direction is Up, Down, Left or Right, not \"" + w[3] + "\"");
+            double seconds = DefaultSwipeSeconds;
+            if (w.size() >= 5)
+            {
+                if (!numbers(4, 1) || n[0] <= 0 || n[0] > MaxSwipeSeconds)
+                    return fail(
+                        "a node swipe lasts more than 0 and at most 0.9 seconds (slower is no swipe)");
+                seconds = n[0];
+            }
+            double cm = 1.0;
+            if (w.size() == 6)
+            {
+                if (!numbers(5, 1) || n[0] <= 0 || n[0] > 100)
+                    return fail("a node swipe is more than 0 and at most 100 centimetres long");
+                cm = n[0];
+            }
+            std::string name = found->first;
+            name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+            if (!add(clock, SwipeNode{x, y, name, found->second, seconds, cm})) return tooMany();
+            clock += seconds;
+        }
+        else if (command == "wait-idle")
+        {
+            double timeout = DefaultWaitIdleTimeout;
+            if (w.size() > 2 || (w.size() == 2 && (!numbers(1, 1) || n[0] <= 0 || n[0] > MaxTime)))
+                return fail("wait-idle takes nothing or a timeout in seconds (above 0)");
+            if (w.size() == 2) timeout = n[0];
+            if (!add(clock, WaitIdle{timeout})) return tooMany();
+        }
+        else if (command == "tap-object")
+        {
+            if (w.size() != 2)
+                return fail("tap-object needs the name (or tag) of one object, without spaces");
+            if (!add(clock, TapObject{w[1]})) return tooMany();
+            clock += TapSeconds;
+        }
+        else if (command == "drag-list")
+        {
+            if (w.size() < 2 || w.size() > 3 || !numbers(1, w.size() - 1) || std::abs(n[0]) > 100000 ||
+                (n.size() == 2 && (n[1] <= 0 || n[1] > 600)))
+                return fail("drag-list needs DY in pixels (up is positive), then optionally SECONDS "
+                            "(above 0, at most 600)");
+            const double seconds = n.size() == 2 ? n[1] : DefaultDragSeconds;
+            if (!add(clock, DragList{n[0], seconds})) return tooMany();
+            clock += seconds;
         }
         else
         {

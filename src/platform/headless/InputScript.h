@@ -2,6 +2,7 @@
 
 #include "engine/input/KeyCode.h"
 #include "engine/input/PointerEvent.h"
+#include "engine/math/Math.h"
 
 #include <cstdint>
 #include <optional>
@@ -12,6 +13,8 @@
 
 namespace platform::headless
 {
+
+using engine::Vector2;
 
 // A script of pointer and key input for a headless run, read from a small text format (one
 // command a line; '#' starts a comment). The script keeps a clock that starts at 0; commands
@@ -30,6 +33,23 @@ namespace platform::headless
 //                                pressed and released, or only pressed or released
 //   screen WIDTH HEIGHT [DPI]    the drawable size from now on
 //   quit                         ask the game to quit
+//   swipe-node X Y DIR [SECONDS] [CM]
+//                                a swipe (finger 1) from the screen position of node (X,Y) of
+//                                the board in play towards DIR (Up, Down, Left, Right), CM
+//                                centimetres long (default 1) over SECONDS (default 0.2, at
+//                                most 0.9); the node is looked up when the moment comes
+//   wait-idle [TIMEOUT]          wait until the game is at rest (default 10 s); the clock of
+//                                every later command moves by the time waited
+//   tap-object NAME              a tap (finger 1, 0.05 s) at the screen position of the active
+//                                object named NAME (or tagged NAME), looked up when the moment
+//                                comes
+//   drag-list DY [SECONDS]       a one-finger drag of DY pixels up the screen (down when
+//                                negative) through the screen's centre over SECONDS (default
+//                                0.3), a move every 1/60 s; the clock ends after it
+//
+// swipe-node and wait-idle are resolved by the runner when their moment comes (see
+// HeadlessRunner); every step keeps its line so that a command that cannot be carried out then
+// is reported against it.
 class InputScript
 {
 public:
@@ -51,13 +71,42 @@ public:
     struct Quit
     {
     };
-    using Action = std::variant<Pointer, Key, ScreenSize, Quit>;
+    struct SwipeNode
+    {
+        int X;
+        int Y;
+        std::string Direction; // as written in the script's words: "Up", "Down", "Left", "Right"
+        Vector2 Unit;          // the swipe's direction on the screen, y up
+        double Seconds;
+        double Centimetres;
+    };
+    struct WaitIdle
+    {
+        double Timeout;
+    };
+    struct TapObject
+    {
+        std::string Name;
+    };
+    struct DragList
+    {
+        double Dy;
+        double Seconds;
+    };
+    using Action = std::variant<Pointer, Key, ScreenSize, Quit, SwipeNode, WaitIdle, TapObject, DragList>;
 
     struct Step
     {
         double Time = 0.0;
         Action What;
+        int Line = 0;
     };
+
+    static constexpr double DefaultSwipeSeconds = 0.2;
+    static constexpr double MaxSwipeSeconds = 0.9;
+    static constexpr double DefaultWaitIdleTimeout = 10.0;
+    static constexpr double TapSeconds = 0.05;
+    static constexpr double DefaultDragSeconds = 0.3;
 
     // Limits that keep a malformed or hostile script from running away.
     static constexpr std::size_t MaxSteps = 200000;

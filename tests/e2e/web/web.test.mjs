@@ -93,7 +93,8 @@ async function openGame(context, { frames = 20 } = {}) {
     if (message.type() === 'error') problems.push(message.text());
   });
   page.problems = problems;
-  await page.goto(server.url + '?testhook');
+  // The platform tests run the engine's demo scene, whose caption names the swipe it heard.
+  await page.goto(server.url + '?testhook&demo');
   await waitForFrames(page, frames);
   return page;
 }

@@ -1,5 +1,5 @@
-// Audio sources on the recording backend (what was played, when, how loud), and the sounds the
-// game synthesises at start.
+// Audio sources on the recording backend (what was played, when, how loud), and the building
+// blocks of synthesised sounds.
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioBackend.h"
@@ -144,99 +144,39 @@ TEST_F(AudioFixture, ListenerAndSourcesOutlivingTheSystem)
     EXPECT_FALSE(held->IsPlaying());
 }
 
-// The fundamental of a clip's first notes, from the autocorrelation of 40 ms after the attack:
-// the shortest lag whose correlation comes within 10 % of the best (so octaves below do not win).
-double Pitch(const engine::AudioClip& clip)
+// The engine's synthesis blocks: a note lands on its pitch, Finish normalises to the peak asked
+// for with fades at both ends, a looping buffer folds a tail that runs past its end back onto
+// its start, and noise is the same on every run.
+TEST(SoundSynth, BlocksMakeNormalisedClipsAndLoopsWrap)
 {
-    const auto& s = clip.Samples();
-    const auto rate = static_cast<std::size_t>(clip.SampleRate());
-    const std::size_t begin = rate / 50;
-    const std::size_t length = rate / 25;
-    const std::size_t minLag = rate / 3000;
-    const std::size_t maxLag = rate / 150;
-    std::vector<double> r(maxLag + 1, 0.0);
-    double best = 0.0;
-    for (std::size_t lag = minLag; lag <= maxLag; ++lag)
-    {
-        for (std::size_t i = begin; i < begin + length && i + lag < s.size(); ++i)
-            r[lag] += static_cast<double>(s[i]) * static_cast<double>(s[i + lag]);
-        best = std::max(best, r[lag]);
-    }
-    for (std::size_t lag = minLag + 1; lag < maxLag; ++lag)
-        if (r[lag] >= 0.9 * best && r[lag] >= r[lag - 1] && r[lag] >= r[lag + 1])
-            return static_cast<double>(rate) / static_cast<double>(lag);
-    return 0.0;
-}
+    EXPECT_NEAR(engine::SoundSynth::Note(9), 440.0, 1e-3);
 
-TEST(SynthesisedSounds, EighteenEffectsAndTwoTracks)
-{
-    const auto effects = engine::SoundSynth::AllEffects();
-    const auto music = engine::SoundSynth::AllMusic();
-    ASSERT_EQ(effects.size(), 18u);
-    ASSERT_EQ(music.size(), 2u);
+    engine::SoundSynth::Buffer b(8000, 0.5);
+    engine::SoundSynth::AddPartial(b, 0.0, 440.0, 1.0, 0.01, 0.1, 0.5);
+    const auto clip = engine::SoundSynth::Finish("tone", b, 0.5, true);
+    EXPECT_EQ(clip->Name(), "tone");
+    EXPECT_EQ(clip->SampleRate(), 8000);
+    EXPECT_NEAR(clip->Peak(), 0.5, 0.01);
+    EXPECT_EQ(clip->Samples().front(), 0);
+    EXPECT_EQ(clip->Samples().back(), 0);
 
-    std::set<std::string> names;
-    for (std::size_t i = 0; i < effects.size(); ++i)
+    const auto loudestOfFirst = [](const engine::SoundSynth::Buffer& buffer, std::size_t n)
     {
-        const engine::AudioClip& clip = *effects[i];
-        SCOPED_TRACE(clip.Name());
-        EXPECT_EQ(clip.Name(), engine::SoundSynth::EffectNames[i]);
-        names.insert(clip.Name());
-        EXPECT_GT(clip.Length(), 0.05);
-        EXPECT_LT(clip.Length(), 2.5) << "effects are short";
-        EXPECT_LT(clip.Peak(), 0.99) << "no clipping";
-        EXPECT_GT(clip.Peak(), 0.5);
-        EXPECT_GT(clip.Rms(), 0.03) << "not silent";
-        // Centred on zero (an offset would thump), with short fades at both ends: no click at
-        // the start or the end.
-        double mean = 0.0;
-        for (const std::int16_t v : clip.Samples())
-            mean += v / 32768.0;
-        EXPECT_LT(std::abs(mean / static_cast<double>(clip.Samples().size())), 0.01);
-        EXPECT_LT(std::abs(clip.Samples().front()), 200);
-        EXPECT_LT(std::abs(clip.Samples().back()), 200);
-    }
-    EXPECT_EQ(names.size(), 18u);
-
-    EXPECT_EQ(music[0]->Name(), "Ambient01");
-    EXPECT_EQ(music[1]->Name(), "Ambient02");
-    EXPECT_GE(music[1]->Length(), 64.0) << "the game starts it 32 s in";
-    EXPECT_GE(music[0]->Length(), 32.0);
-    for (const auto& track : music)
-    {
-        SCOPED_TRACE(track->Name());
-        EXPECT_LT(track->Peak(), 0.99);
-        EXPECT_GT(track->Rms(), 0.05);
-        // It loops without a jump: from the last sample to the first is no bigger a step than
-        // the track takes anywhere else.
-        const auto& s = track->Samples();
-        int largestStep = 0;
-        for (std::size_t i = 1; i < s.size(); ++i)
-            largestStep =
-                std::max(largestStep, std::abs(static_cast<int>(s[i]) - static_cast<int>(s[i - 1])));
-        EXPECT_LE(std::abs(static_cast<int>(s.back()) - static_cast<int>(s.front())), largestStep);
-    }
-    // The same sounds every run.
-    EXPECT_EQ(engine::SoundSynth::Effect(7)->Samples(), effects[7]->Samples());
-    EXPECT_FALSE(engine::SoundSynth::Effect(18));
-    EXPECT_FALSE(engine::SoundSynth::Music(-1));
-}
-
-TEST(SynthesisedSounds, LongerArcsSoundLower)
-{
-    struct Trio
-    {
-        int High, Mid, Low;
+        float most = 0.0f;
+        for (std::size_t i = 0; i < n; ++i)
+            most = std::max(most, std::abs(buffer.Data[i]));
+        return most;
     };
-    // MovePush*, MovePull*, ArcMove*: indices of the High, Mid and Low variants.
-    for (const Trio t : {Trio{4, 7, 9}, Trio{5, 6, 8}, Trio{10, 16, 17}})
-    {
-        const double high = Pitch(*engine::SoundSynth::Effect(t.High));
-        const double mid = Pitch(*engine::SoundSynth::Effect(t.Mid));
-        const double low = Pitch(*engine::SoundSynth::Effect(t.Low));
-        EXPECT_GT(high, mid) << engine::SoundSynth::EffectNames[static_cast<std::size_t>(t.High)];
-        EXPECT_GT(mid, low) << engine::SoundSynth::EffectNames[static_cast<std::size_t>(t.Mid)];
-    }
+    engine::SoundSynth::Buffer loop(8000, 0.5, true);
+    engine::SoundSynth::AddPartial(loop, 0.4, 440.0, 1.0, 0.01, 0.5, 0.3);
+    EXPECT_GT(loudestOfFirst(loop, 800), 0.1f) << "the tail past the end is heard at the start";
+    engine::SoundSynth::Buffer once(8000, 0.5);
+    engine::SoundSynth::AddPartial(once, 0.4, 440.0, 1.0, 0.01, 0.5, 0.3);
+    EXPECT_EQ(loudestOfFirst(once, 800), 0.0f);
+
+    engine::SoundSynth::Noise n1(7), n2(7);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(n1.Next(), n2.Next());
 }
 
 } // namespace

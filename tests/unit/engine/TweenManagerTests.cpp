@@ -201,8 +201,8 @@ TEST_F(TweenTest, ACompletionMayCancelStartAndInspectTweensSafely)
     std::vector<std::string> events;
     int laterSteps = 0;
     int next = 0;
-    // "later" is started after the completing tween, so the update reaches it after the
-    // completion has run.
+    // "later" is started after the completing tween; completions run once every tween has
+    // taken its step, so "later" takes this frame's step before the completion stops it.
     const int first = tweens.Value(&node, 0, 1, 0.02f).Id();
     tweens.Value(nullptr, 0, 1, 0.02f)
         .SetOnComplete(
@@ -211,13 +211,13 @@ TEST_F(TweenTest, ACompletionMayCancelStartAndInspectTweensSafely)
                 events.push_back("complete");
                 EXPECT_FALSE(tweens.IsTweening(first)); // already done in this update
                 tweens.Cancel(first);                   // a finished tween: nothing happens
-                tweens.Cancel(node);                    // stops "later" before it steps this frame
+                tweens.Cancel(node);                    // stops "later" after its first step
                 next = tweens.DelayedCall(nullptr, 0.02f, [&] { events.push_back("next"); }).Id();
                 EXPECT_TRUE(tweens.IsTweening(next));
             });
     const int later = tweens.Value(&node, 0, 1, 1.0f, [&](float) { ++laterSteps; }).Id();
     Frame();
-    EXPECT_EQ(laterSteps, 0);
+    EXPECT_EQ(laterSteps, 1);
     EXPECT_FALSE(tweens.IsTweening(later));
     EXPECT_EQ(events, (std::vector<std::string>{"complete"}));
     Frame(); // started inside the update: first step now, and it is a 0.02 s call
@@ -420,7 +420,8 @@ TEST(TweenCapacity, AFullManagerRefusesLogsOnceAndRecovers)
     EXPECT_NE(again, ids[0]); // the slot comes back under a new id
     EXPECT_FALSE(tweens.IsTweening(ids[0]));
     EXPECT_EQ(tweens.Value(nullptr, 0, 1, 1).Id(), 0);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 2u); // full again: logged again
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u); // full again: counted, logged once
+    EXPECT_EQ(tweens.RefusedCount(), 3);
     for (int i = 0; i < 100; ++i)
         tweens.Update(0.02f);
     EXPECT_FALSE(ran);

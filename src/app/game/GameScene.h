@@ -1,0 +1,38 @@
+#pragma once
+// The game scene: what the player opens. Built as a designer would lay it out in an editor,
+// in the order the game starts up in:
+//
+//   SdkManager           the services' start-up (configuration tables, ads, analytics); the
+//                        place is kept first, its component comes with the services
+//   GameDef              the tuning record, published before any board, button or camera wakes
+//   Main Camera          orthographic, tag "MainCamera"; the boards' framing zooms it
+//   LevelList            ScrollView, tag "MainView": one PuzzleGame per level from the
+//                        registered template "Prefabs/PuzzleGame"; it starts the level store
+//   GameAudio            tag "GameAudio"
+//   SettingsAnchor > SettingsPanel (tag "Settings": MusicToggle, SfxToggle)
+//   ScrollHelperAnchor > ScrollHelper (tag "ScrollHelper")
+//   Navigation           NavigationScript (tag "Navigation"): the move display, LevelSelect,
+//                        the menu rotator (RestartLevel / Settings) and the tip panel
+//   RobotAnchor > Robot, GameController (the back key quits), FpsCounter (when asked for)
+//
+// `level` (from 0) opens that level instead of the player's current one.
+
+#include <optional>
+
+namespace engine
+{
+class Engine;
+}
+
+namespace app::game
+{
+
+struct GameSceneOptions
+{
+    std::optional<int> Level;
+    bool WithFpsCounter = false;
+};
+
+void BuildGameScene(engine::Engine& engine, const GameSceneOptions& options = {});
+
+} // namespace app::game

@@ -1,0 +1,31 @@
+#pragma once
+// The puzzle object template of the game scene, registered by path so that the level list makes
+// one copy per level ("a live object cannot be copied": each copy is built afresh).
+//
+//   PuzzleGame           PuzzleScale + BoxCollider, PuzzleSpawner, ItemPool, GameBoardAudio,
+//                        PuzzleState, BoardInput, BoardAction, PuzzleView
+//     Lattice            LatticeView
+//     CursorSwipe        the tutorial hand
+//     PuzzleInfo         the caption "第 N 关"
+//
+// The list saves the snapshots of the board being played itself (its handlers are subscribed
+// to that board only), so the copies carry no saver of their own.
+
+#include <string_view>
+
+namespace engine
+{
+class Engine;
+class Template;
+} // namespace engine
+
+namespace app::game
+{
+
+inline constexpr std::string_view PuzzleTemplatePath = "Prefabs/PuzzleGame";
+
+engine::Template PuzzleTemplate();
+// Registers PuzzleTemplate() under PuzzleTemplatePath.
+void RegisterPuzzleTemplate(engine::Engine& engine);
+
+} // namespace app::game

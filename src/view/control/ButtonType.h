@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace View::Control
+{
+
+// What a button does; each button object is named after its type, so scripts can find it.
+//   LevelSelect   to the list, or, in the list, into the level at its centre
+//   RestartLevel  the current level from the start
+//   Settings      the settings panel in or out
+//   MusicToggle   music on or off
+//   SfxToggle     sound effects on or off
+enum class ButtonType : std::int32_t
+{
+    LevelSelect = 0,
+    RestartLevel = 1,
+    Settings = 2,
+    MusicToggle = 3,
+    SfxToggle = 4,
+};
+
+inline constexpr int ButtonTypeCount = 5;
+
+inline constexpr std::array<std::string_view, ButtonTypeCount> ButtonTypeNames = {
+    "LevelSelect", "RestartLevel", "Settings", "MusicToggle", "SfxToggle"};
+
+// The type's name; empty for a value outside the enumeration.
+constexpr std::string_view ButtonTypeName(ButtonType type)
+{
+    const int i = static_cast<int>(type);
+    return i >= 0 && i < ButtonTypeCount ? ButtonTypeNames[static_cast<std::size_t>(i)] : std::string_view{};
+}
+
+} // namespace View::Control

@@ -1,0 +1,46 @@
+#pragma once
+// Fits the main (orthographic) camera to a board: the zoom at which a board's extent plus a
+// margin fills a share of the view, and the animation to it.
+//
+//   CameraDimensions()                         the view's width and height in world units
+//   CameraZoomToFit(dims, margin, ratio)       the orthographic size that fits; the current one
+//                                              when the screen has no area (nothing to fit)
+//   FitToDimensions(dims, margin, ease)        over GameDef::WaveInMoveDelayStart seconds
+//   FitToDimensions(dims, margin, time, ease)  fit fully (ratio (1, 1))
+//   ZoomCamera(zoom, time, ease)               after GameDef::LevelDelay; replaces the running
+//                                              zoom; returns the tween's id
+// Without a main camera every call does nothing (0 and the returned id 0).
+
+#include "engine/math/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/tween/EaseKind.h"
+
+namespace engine
+{
+class Camera;
+class Scene;
+} // namespace engine
+
+namespace View::Control
+{
+
+class CameraScript : public engine::Component
+{
+public:
+    static engine::Vector2 CameraDimensions();
+    static float CameraZoomToFit(engine::Vector2 dimensions, engine::Vector2 margin,
+                                 engine::Vector2 scaleRatio);
+    static void FitToDimensions(engine::Vector2 dimensions, engine::Vector2 margin, engine::EaseKind ease);
+    static void FitToDimensions(engine::Vector2 dimensions, engine::Vector2 margin, float time,
+                                engine::EaseKind ease);
+    static int ZoomCamera(float zoom, float time, engine::EaseKind ease);
+
+    // The id of the last zoom animation started.
+    static int ZoomId() { return _zoomId; }
+
+private:
+    static engine::Camera* MainCamera();
+    static int _zoomId;
+};
+
+} // namespace View::Control

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/input/Screen.h"
+#include "engine/math/Math.h"
+#include "engine/scene/Component.h"
+
+#include <cstdint>
+
+namespace View::Control
+{
+
+// Places its object at a point of the screen, so that the heads-up display fits any screen:
+// the HUD, the buttons, the tips and their labels hang below anchors, never at fixed pixels.
+//
+// The point is Anchor within the screen's safe area (the screen less SafeMargin on every side;
+// (0, 0) its bottom-left corner, (1, 1) its top-right), moved by Offset in HUD units. One HUD
+// unit is the smaller of a tenth of the screen's width and a sixteenth of its height, so ten
+// units always fit across a phone held upright and the HUD does not balloon on a wide desktop
+// window. The anchor also scales its object to one HUD unit, so everything below it is laid out
+// in HUD units and keeps its proportions on every screen.
+//
+//   World   in front of the main camera at Depth (just past its near plane, so the HUD stays in
+//           front of the boards), facing it, one HUD unit wide per local unit;
+//           the camera's zoom does not change the HUD's size on screen
+//   Canvas  on a screen-space canvas: local position in pixels, scaled so that one local unit
+//           is a pixel of a 720-pixel-wide reference screen
+//
+// The anchor follows the screen and the camera at the end of every frame, after the camera's
+// zoom tween has stepped, so the HUD never lags a frame behind.
+class ScreenAnchor : public engine::Component
+{
+public:
+    enum class Space
+    {
+        World,
+        Canvas,
+    };
+
+    static constexpr float UnitsAcross = 10.0f;
+    static constexpr float UnitsTall = 16.0f;
+    static constexpr float ReferencePixelsPerUnit = 72.0f; // a 720-pixel-wide screen
+
+    engine::Vector2 Anchor{0.5f, 0.5f};
+    engine::Vector2 Offset{0.0f, 0.0f};
+    float Depth = 2.0f;
+    Space Mode = Space::World;
+
+    // The layout arithmetic, in screen pixels from the bottom-left corner.
+    static float SafeMargin(const engine::Screen& screen);
+    static float PixelsPerUnit(const engine::Screen& screen);
+    static engine::Vector2 ScreenPoint(const engine::Screen& screen, engine::Vector2 anchor,
+                                       engine::Vector2 offset);
+
+    // Places the object now.
+    void Apply();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+
+private:
+    std::uint64_t _hook = 0;
+};
+
+} // namespace View::Control

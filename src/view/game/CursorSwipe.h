@@ -1,0 +1,53 @@
+#pragma once
+
+// The tutorial's swipe hint: a hand sprite that glides from the expected node in the expected
+// direction, again and again, fading in and out on every pass. Show restarts it at a node; Hide
+// fades it out within 0.225 seconds. A hint whose board has gone (the spawner above it holds no
+// board) fades out by itself: it never glides over an empty screen.
+
+#include <functional>
+
+#include "core/data/Direction.h"
+#include "engine/math/Color.h"
+#include "engine/math/Math.h"
+#include "engine/scene/Component.h"
+
+namespace engine
+{
+class SpriteRenderer;
+}
+
+namespace View::Game
+{
+
+class PuzzleSpawner;
+
+class CursorSwipe : public engine::Component
+{
+public:
+    static constexpr float Time = 1.8f;
+    static constexpr float Delay = 0.0f;
+    static constexpr float MoveDistance = 1.2f;
+    static constexpr float HideTime = 0.225f;
+    static constexpr float FadeTime = 0.9f;
+
+    void Show(engine::Vector3 pos, Core::Data::Direction dir);
+    void Hide(std::function<void()> onComplete);
+
+    bool Showing() const { return _moveTween != 0; }
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    engine::SpriteRenderer* _spriteRenderer = nullptr;
+    PuzzleSpawner* _spawner = nullptr;
+    engine::Color _initColor{1.0f, 1.0f, 1.0f, 1.0f};
+    engine::Vector3 _initPos{0.0f};
+    engine::Vector3 _hotSpot{0.0f};
+    int _colorTween = 0;
+    int _moveTween = 0;
+};
+
+} // namespace View::Game

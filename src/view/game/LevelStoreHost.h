@@ -1,0 +1,89 @@
+#pragma once
+
+// The level store wired into the running game. One LevelStoreHost lives on a scene object of the
+// game scene; at creation it starts the store (Core::Game::Levels) on the engine's persistent
+// data folder, so the player's copy is "<data>/SavedLevels.yaml", and gives it the engine's
+// services: shipped text resources, analytics, and the log (safe from the writer thread). At its
+// destruction it waits for the writes under way and stops the store.
+//
+// Saves go through SaveLevel, which counts the requests so that each finished background write is
+// reported in the event log as
+//   save  ok, file, level (the level of the newest request it carried), merged (how many requests
+//         that write carried: a save made while a write runs waits, and a newer one replaces it)
+// The writer thread only queues the result; the entries are written on the main thread at the
+// end of the frame (and when the store is settled or stopped).
+//
+// When a scripted run asks whether the game is at rest (`wait-idle`), the store finishes the
+// writes under way and writes their entries first, so a wait-idle never ends with a save still
+// being written. Settle() does the same (the headless runner calls it before it stops).
+
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "core/game/ILevelsHost.h"
+#include "core/game/Level.h"
+#include "engine/scene/Component.h"
+
+namespace View::Game
+{
+
+class LevelStoreHost : public engine::Component, public Core::Game::ILevelsHost
+{
+public:
+    // The host of the running store; null when none is alive.
+    static LevelStoreHost* Current();
+
+    // Stores a level after a move (`win` telling whether it won) or when it is left.
+    void SaveLevel(const Core::Game::Level& level, bool win);
+
+    // True when the store started (the shipped pack could be read).
+    bool Ready() const { return _ready; }
+
+    // Waits for the running and pending writes and writes their event-log entries.
+    void Settle();
+
+    // ILevelsHost
+    std::optional<std::string> ReadTextResource(const std::string& path) override;
+    void FinishLevel(int levelNumber) override;
+    void CustomEvent(const std::string& name) override;
+    void LogWarning(const std::string& message) override;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    struct Finished
+    {
+        bool Ok;
+        std::string File;
+        int Level;
+        int Merged;
+    };
+
+    // Writer thread (or the main thread in synchronous mode).
+    void OnWritten(const std::string& path, bool ok);
+    // Main thread.
+    void Drain();
+    const char* BusyReason();
+
+    bool _ready = false;
+    std::uint64_t _frameHook = 0;
+    std::uint64_t _idleCheck = 0;
+    std::uint64_t _settleHook = 0;
+
+    // A mirror of the writer: the write running (with the requests it carries) and the one
+    // waiting behind it.
+    std::mutex _mutex;
+    bool _running = false;
+    int _runningCount = 0;
+    int _runningLevel = -1;
+    int _pendingCount = 0;
+    int _pendingLevel = -1;
+    std::deque<Finished> _finished;
+};
+
+} // namespace View::Game

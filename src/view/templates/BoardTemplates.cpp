@@ -1,0 +1,214 @@
+#include "view/templates/BoardTemplates.h"
+
+#include "engine/math/Color.h"
+#include "engine/render/BoxCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "utility/HsbColor.h"
+#include "view/control/GameBoardAudio.h"
+#include "view/control/GameDef.h"
+#include "view/game/ItemPool.h"
+#include "view/game/LatticeView.h"
+#include "view/game/PuzzleScale.h"
+#include "view/game/PuzzleSpawner.h"
+#include "view/game/ScaleScript.h"
+#include "view/items/ArcView.h"
+#include "view/items/Colorizer.h"
+#include "view/items/FieldView.h"
+#include "view/items/NodeView.h"
+#include "view/tween/GridTransit.h"
+#include "view/tween/NodeTransit.h"
+
+namespace View::Templates
+{
+
+namespace
+{
+
+using engine::Color;
+using engine::GameObject;
+using engine::MeshKind;
+using engine::MeshRenderer;
+using engine::Scene;
+using engine::ShaderKind;
+using engine::Vector3;
+
+// The lattice's colours: a quiet blue-grey behind the board, the points a little lighter.
+constexpr Color GridLineColor = Color::FromBytes(58, 78, 92, 255);
+constexpr Color GridPointColor = Color::FromBytes(92, 118, 134, 255);
+constexpr Color CheckmarkColor = Color::FromBytes(245, 250, 240, 255);
+
+MeshRenderer& AddMesh(GameObject& obj, MeshKind mesh, ShaderKind shader, Color color)
+{
+    auto& renderer = obj.AddComponent<MeshRenderer>(mesh);
+    renderer.GetMaterial()->SetShader(shader);
+    renderer.GetMaterial()->SetColor(color);
+    return renderer;
+}
+
+} // namespace
+
+engine::Template CheckmarkTemplate()
+{
+    return engine::Template("Checkmark",
+                            [](Scene& scene) -> GameObject&
+                            {
+                                // Two bars forming an L; the node turns it 45 degrees into a tick.
+                                GameObject& root = scene.CreateGameObject("Checkmark");
+                                GameObject& stem = scene.CreateGameObject("Stem", &root.GetTransform());
+                                stem.GetTransform().SetLocalPosition({0.1f, 0.05f, 0.0f});
+                                stem.GetTransform().SetLocalScale({0.14f, 0.6f, 0.14f});
+                                AddMesh(stem, MeshKind::Box, ShaderKind::Unlit, CheckmarkColor);
+                                GameObject& foot = scene.CreateGameObject("Foot", &root.GetTransform());
+                                foot.GetTransform().SetLocalPosition({-0.03f, -0.18f, 0.0f});
+                                foot.GetTransform().SetLocalScale({0.3f, 0.14f, 0.14f});
+                                AddMesh(foot, MeshKind::Box, ShaderKind::Unlit, CheckmarkColor);
+                                return root;
+                            });
+}
+
+engine::Template MarkerTemplate()
+{
+    return engine::Template("Marker",
+                            [](Scene& scene) -> GameObject&
+                            {
+                                GameObject& marker = scene.CreateGameObject("Marker");
+                                marker.GetTransform().SetLocalScale({0.04f, 1.15f, 1.15f});
+                                AddMesh(marker, MeshKind::Box, ShaderKind::Lit,
+                                        Color::FromBytes(120, 140, 140, 255));
+                                return marker;
+                            });
+}
+
+engine::Template NodeTemplate()
+{
+    return engine::Template(
+        "NodeView",
+        [](Scene& scene) -> GameObject&
+        {
+            const Control::GameDef& def = Control::GameDef::Get();
+            GameObject& root = scene.CreateGameObject("NodeView");
+            auto& view = root.AddComponent<Items::NodeView>();
+            root.AddComponent<Tween::NodeTransit>();
+            root.AddComponent<Game::ScaleScript>();
+
+            // The body: first colouriser of the subtree, so the transit finds it.
+            GameObject& rotor = scene.CreateGameObject("Rotor", &root.GetTransform());
+            rotor.GetTransform().SetLocalScale(Vector3(RotorWidth));
+            AddMesh(rotor, MeshKind::BevelledBox, ShaderKind::Lit, def.NodeColor);
+            rotor.AddComponent<Items::Colorizer>(true);
+
+            // The final node's body: a diamond that stands out from the cubes.
+            GameObject& rotorFinal = scene.CreateGameObject("RotorFinal", &root.GetTransform());
+            rotorFinal.GetTransform().SetLocalScale(Vector3(RotorWidth * 0.85f));
+            rotorFinal.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, 45.0f});
+            AddMesh(rotorFinal, MeshKind::BevelledBox, ShaderKind::Lit, def.NodeFinalColor);
+            rotorFinal.AddComponent<Items::Colorizer>(true);
+            rotorFinal.SetActive(false);
+
+            view.Rotor = &rotor.GetTransform();
+            view.RotorFinal = &rotorFinal.GetTransform();
+            view.CheckmarkPrefab = CheckmarkTemplate();
+            return root;
+        });
+}
+
+engine::Template ArcTemplate()
+{
+    return engine::Template("ArcView",
+                            [](Scene& scene) -> GameObject&
+                            {
+                                GameObject& arc = scene.CreateGameObject("ArcView");
+                                arc.GetTransform().SetLocalScale({1.0f, 0.34f, 0.34f});
+                                AddMesh(arc, MeshKind::BevelledBox, ShaderKind::Lit,
+                                        Control::GameDef::Get().ArcColor);
+                                arc.AddComponent<Items::ArcView>().MarkerPrefab = MarkerTemplate();
+                                arc.AddComponent<Game::ScaleScript>();
+                                arc.AddComponent<Items::Colorizer>();
+                                return arc;
+                            });
+}
+
+engine::Template FieldTemplate()
+{
+    return engine::Template(
+        "FieldView",
+        [](Scene& scene) -> GameObject&
+        {
+            const Control::GameDef& def = Control::GameDef::Get();
+            GameObject& field = scene.CreateGameObject("FieldView");
+            field.GetTransform().SetLocalScale({1.0f, 0.6f, 0.08f});
+            auto& renderer = AddMesh(field, MeshKind::Box, ShaderKind::Transparent, def.FieldColor);
+            renderer.GetMaterial()->SetColor(engine::Material::EmissionColor, def.FieldColor);
+            field.AddComponent<Items::FieldView>();
+            field.AddComponent<Game::ScaleScript>();
+            field.AddComponent<Items::Colorizer>();
+            return field;
+        });
+}
+
+engine::Template GridLineTemplate()
+{
+    return engine::Template("GridLine",
+                            [](Scene& scene) -> GameObject&
+                            {
+                                GameObject& line = scene.CreateGameObject("GridLine");
+                                AddMesh(line, MeshKind::Box, ShaderKind::Lit, GridLineColor);
+                                line.AddComponent<Items::Colorizer>();
+                                line.AddComponent<Tween::GridTransit>();
+                                return line;
+                            });
+}
+
+engine::Template GridPointTemplate()
+{
+    return engine::Template("GridPoint",
+                            [](Scene& scene) -> GameObject&
+                            {
+                                GameObject& point = scene.CreateGameObject("GridPoint");
+                                point.GetTransform().SetLocalScale(Vector3(GridPointWidth));
+                                AddMesh(point, MeshKind::Sphere, ShaderKind::Lit, GridPointColor);
+                                point.AddComponent<Items::Colorizer>();
+                                point.AddComponent<Tween::GridTransit>();
+                                return point;
+                            });
+}
+
+void ApplyDesignerTuning(Control::GameDef& def)
+{
+    // Node mode shows whole materials: the dark one is the node colour at the dark brightness,
+    // the lit one the node colour itself.
+    const Color lit = def.NodeColor;
+    Utility::HsbColor darkHsb = Utility::HsbColor::FromColor(lit);
+    darkHsb.B *= def.DarkBrightnessScale;
+    def.StateMats = {
+        engine::Material::Create(ShaderKind::Lit, Utility::HsbColor::ToColor(darkHsb), "NodeDark"),
+        engine::Material::Create(ShaderKind::Lit, lit, "NodeLit")};
+    def.RotorWidth = RotorWidth;
+    def.GridPointWidth = GridPointWidth;
+}
+
+GameObject& BuildPuzzleObject(Scene& scene, engine::Transform* parent, std::string name)
+{
+    GameObject& puzzle = scene.CreateGameObject(std::move(name), parent);
+    puzzle.AddComponent<engine::BoxCollider>(Vector3(0.0f), Vector3(1.0f, 1.0f, 0.0f));
+    puzzle.AddComponent<Game::PuzzleScale>();
+    auto& pool = puzzle.AddComponent<Game::ItemPool>();
+    pool.NodePrefab = NodeTemplate();
+    pool.ArcPrefab = ArcTemplate();
+    pool.FieldPrefab = FieldTemplate();
+    pool.GridLinePrefab = GridLineTemplate();
+    puzzle.AddComponent<Control::GameBoardAudio>();
+
+    GameObject& latticeObject = scene.CreateGameObject("Lattice", &puzzle.GetTransform());
+    auto& lattice = latticeObject.AddComponent<Game::LatticeView>();
+    lattice.GridPointPrefab = GridPointTemplate();
+
+    // Last: the spawner finds its companions and the lattice when it awakes.
+    puzzle.AddComponent<Game::PuzzleSpawner>();
+    return puzzle;
+}
+
+} // namespace View::Templates

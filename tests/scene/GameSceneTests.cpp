@@ -1,0 +1,514 @@
+// The whole game on the headless platform, played as a player plays it: through scripted
+// pointer input (node swipes, button taps, list drags) and the back key, checked through the
+// event log, the saved level pack, the stored preferences and the state of the level list.
+
+#include "core/game/Levels.h"
+#include "engine/Engine.h"
+#include "engine/runtime/Application.h"
+#include "engine/scene/Scene.h"
+#include "game/GameScene.h"
+#include "platform/headless/HeadlessRunner.h"
+#include "support/TempFolder.h"
+#include "view/control/GameAudio.h"
+#include "view/control/ScrollView.h"
+#include "view/game/PuzzleSpawner.h"
+#include "view/game/PuzzleState.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using platform::headless::HeadlessRunner;
+using platform::headless::InputScript;
+using TestSupport::TempFolder;
+using View::Control::ScrollView;
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The shipped pack as the player's saved copy, with the current level and the highest unlocked
+// level set.
+void SeedProgress(const fs::path& data, int current, int lockMax)
+{
+    std::string pack = ReadFile(fs::path(QUORLET_TEST_ASSETS_DIR) / "Levels" / "BeginnerLevels.yaml");
+    const std::string from = "currentLevel: 0";
+    const auto at = pack.find(from);
+    ASSERT_NE(at, std::string::npos);
+    pack.replace(at, from.size(),
+                 "currentLevel: " + std::to_string(current) + "\nlockMaxLevel: " + std::to_string(lockMax));
+    fs::create_directories(data);
+    std::ofstream(data / "SavedLevels.yaml") << pack;
+}
+
+// One run of the game scene in a data folder that may outlive it (for a second run).
+class GameRun
+{
+public:
+    explicit GameRun(const fs::path& data) : _data(data) {}
+
+    bool Run(const std::string& script, app::game::GameSceneOptions scene = {})
+    {
+        engine::RunOptions options;
+        options.RunMode = engine::RunOptions::Mode::Headless;
+        options.DataDir = _data;
+        options.AssetsDir = Assets.empty() ? fs::path(QUORLET_TEST_ASSETS_DIR) : Assets;
+        if (Frames) options.Frames = Frames;
+        std::string error;
+        const auto parsed = InputScript::Parse(script, error);
+        EXPECT_TRUE(parsed) << error;
+        if (!parsed) return false;
+        _runner = std::make_unique<HeadlessRunner>(options);
+        const bool started =
+            _runner->Start([scene](engine::Engine& e) { app::game::BuildGameScene(e, scene); }, *parsed);
+        EXPECT_TRUE(started) << _runner->Error();
+        if (!started) return false;
+        FramesRun = _runner->Run();
+        _runner->Finish();
+        return true;
+    }
+
+    engine::Application& App() { return _runner->GetRuntime().App(); }
+    engine::Scene& Scene() { return _runner->GetRuntime().GetEngine().GetScene(); }
+    ScrollView& List()
+    {
+        ScrollView* list = ScrollView::Find(Scene());
+        EXPECT_NE(list, nullptr);
+        return *list;
+    }
+
+    std::vector<json> Events(const std::string& type) const
+    {
+        std::vector<json> out;
+        for (const json& e : _runner->GetRuntime().App().Events().Entries())
+            if (e["type"] == type) out.push_back(e);
+        return out;
+    }
+    // The entries of the log, each as "type" or "type:detail" for the kinds a test follows.
+    std::vector<std::string> Story(const std::function<bool(const json&)>& keep) const
+    {
+        std::vector<std::string> out;
+        for (const json& e : _runner->GetRuntime().App().Events().Entries())
+            if (keep(e)) out.push_back(Describe(e));
+        return out;
+    }
+    static std::string Describe(const json& e)
+    {
+        const std::string type = e["type"];
+        if (type == "sound") return "sound:" + e["clip"].get<std::string>();
+        if (type == "analytics") return "analytics:" + e["event"].get<std::string>();
+        if (type == "level")
+            return "level:" + std::to_string(e["level"].get<int>()) + ":" + e["mode"].get<std::string>();
+        if (type == "move") return "move:" + e["kind"].get<std::string>();
+        if (type == "tip") return "tip:" + e["text"].get<std::string>();
+        return type;
+    }
+    std::vector<json> Errors() const { return Events("error"); }
+
+    std::int64_t FramesRun = 0;
+    std::optional<std::int64_t> Frames;
+    fs::path Assets;
+
+private:
+    fs::path _data;
+    std::unique_ptr<HeadlessRunner> _runner;
+};
+
+// The centres of the list's bands, as the game lays the shipped pack out (a run of one frame).
+std::vector<float> BandCentres()
+{
+    TempFolder dir;
+    GameRun probe(dir.Path() / "data");
+    probe.Frames = 1;
+    std::vector<float> centres;
+    if (!probe.Run("")) return centres;
+    for (const auto& band : probe.List().LevelBounds().Levels)
+        centres.push_back(band.Centre());
+    return centres;
+}
+
+// A slow drag-list command from the centre of one level to another's: every step stays below
+// the fling's five pixels, so the list stops where the drag ends.
+std::string DragBetween(const std::vector<float>& centres, int from, int to)
+{
+    const double dy =
+        (centres.at(static_cast<std::size_t>(to)) - centres.at(static_cast<std::size_t>(from))) * 100.0;
+    const double seconds = std::max(0.3, std::abs(dy) / 240.0);
+    return "drag-list " + std::to_string(dy) + " " + std::to_string(seconds) + "\n";
+}
+
+bool IsPlayerVisible(const json& e)
+{
+    const std::string type = e["type"];
+    return type == "sound" || type == "analytics" || type == "level" || type == "move" || type == "tip" ||
+           type == "win";
+}
+
+bool NotWaveSound(const json& e)
+{
+    if (!IsPlayerVisible(e)) return false;
+    if (e["type"] != "sound") return true;
+    const std::string clip = e["clip"];
+    return clip != "NodeEnter" && clip != "NodeLeave" && clip != "GameStart" && clip != "GameEnd" &&
+           clip != "Ambient02";
+}
+
+template <class T> std::vector<std::string> Suffix(const std::vector<T>& all, const std::string& from)
+{
+    const auto at = std::find(all.begin(), all.end(), from);
+    return at == all.end() ? std::vector<std::string>{} : std::vector<std::string>(at, all.end());
+}
+
+TEST(GameScene, OpensOnTheSavedCurrentLevelWithEveryLevelInTheList)
+{
+    TempFolder dir;
+    SeedProgress(dir.Path() / "data", 2, 2);
+    GameRun run(dir.Path() / "data");
+    ASSERT_TRUE(run.Run("wait-idle\n"));
+    EXPECT_TRUE(run.Errors().empty()) << run.Errors().front();
+
+    const auto levels = run.Events("level");
+    ASSERT_FALSE(levels.empty());
+    EXPECT_EQ(levels.front()["level"], 2);
+    EXPECT_EQ(levels.front()["mode"], "play");
+
+    ScrollView& list = run.List();
+    EXPECT_FALSE(list.ScrollEnabled());
+    EXPECT_EQ(list.SelectedLevel(), 2);
+    const auto& bands = list.LevelBounds().Levels;
+    ASSERT_EQ(static_cast<int>(bands.size()), Core::Game::Levels::LevelCount());
+    EXPECT_NEAR(list.ListHeight(), bands[2].Centre(), 1e-4);
+    for (std::size_t i = 0; i < bands.size(); ++i)
+    {
+        ASSERT_NE(list.LevelObject(static_cast<int>(i)), nullptr);
+        // The controller renames the object of the board it builds; the others keep the list's names.
+        if (i != 2)
+        {
+            EXPECT_EQ(list.LevelObject(static_cast<int>(i))->Name(),
+                      "PuzzleGame (" + std::to_string(i + 1) + ")");
+        }
+        if (i > 0)
+        {
+            EXPECT_FLOAT_EQ(bands[i].Start, bands[i - 1].End);
+        }
+    }
+    // Only the level in play has a board; the others wait until they come near.
+    for (int i = 0; i < static_cast<int>(bands.size()); ++i)
+        EXPECT_EQ(list.LevelState(i)->GetSaveState().Started, i == 2) << "level " << i;
+    EXPECT_TRUE(list.LevelState(2)->BoardEnabled());
+}
+
+TEST(GameScene, LevelOptionOpensThatLevel)
+{
+    TempFolder dir;
+    GameRun run(dir.Path() / "data");
+    run.Frames = 30;
+    ASSERT_TRUE(run.Run("", {.Level = 5}));
+    EXPECT_EQ(run.List().SelectedLevel(), 5);
+    EXPECT_EQ(run.Events("level").front()["level"], 5);
+}
+
+TEST(GameScene, ListRoundTripDragsSnapsAndEntersAnUnlockedLevel)
+{
+    const std::vector<float> centres = BandCentres();
+    ASSERT_GE(centres.size(), 3u);
+    TempFolder dir;
+    SeedProgress(dir.Path() / "data", 0, 2);
+    GameRun run(dir.Path() / "data");
+    ASSERT_TRUE(run.Run("wait-idle\n"
+                        "tap-object LevelSelect\n"
+                        "wait-idle\n" +
+                        DragBetween(centres, 0, 1) +
+                        "wait-idle\n"
+                        "tap 360 640\n"
+                        "wait-idle\n"));
+    EXPECT_TRUE(run.Errors().empty()) << run.Errors().front();
+
+    // Into the list with its sounds, one level up with the reveal's sound, and into the level.
+    const std::vector<std::string> story = Suffix(run.Story(NotWaveSound), "level:0:play");
+    EXPECT_EQ(story, (std::vector<std::string>{"level:0:play", "sound:LevelEnable", "sound:MenuSelect",
+                                               "level:0:list", "sound:LevelEnable", "level:1:play"}));
+    ScrollView& list = run.List();
+    EXPECT_FALSE(list.ScrollEnabled());
+    EXPECT_EQ(list.SelectedLevel(), 1);
+    EXPECT_NEAR(list.ListHeight(), centres[1], 0.01);
+    // The neighbours built for the list went again; the level entered plays.
+    EXPECT_FALSE(list.LevelState(0)->GetSaveState().Started);
+    EXPECT_FALSE(list.LevelState(2)->GetSaveState().Started);
+    EXPECT_TRUE(list.LevelState(1)->BoardEnabled());
+
+    // Entering it made it the player's current level, saved once.
+    const auto saves = run.Events("save");
+    ASSERT_FALSE(saves.empty());
+    EXPECT_EQ(saves.back()["level"], 1);
+    EXPECT_NE(ReadFile(dir.Path() / "data" / "SavedLevels.yaml").find("currentLevel: 1"), std::string::npos);
+}
+
+TEST(GameScene, TapOnALockedLevelShowsTheTipAndStaysInTheList)
+{
+    const std::vector<float> centres = BandCentres();
+    ASSERT_GE(centres.size(), 2u);
+    TempFolder dir;
+    GameRun run(dir.Path() / "data");
+    ASSERT_TRUE(run.Run("wait-idle\n"
+                        "tap-object LevelSelect\n"
+                        "wait-idle\n" +
+                        DragBetween(centres, 0, 1) +
+                        "wait-idle\n"
+                        "tap 360 1216\n" // 0.45 of the screen above the centre: nothing
+                        "wait 0.5\n"
+                        "tap 360 640\n"
+                        "wait-idle\n"));
+    const auto tips = run.Events("tip");
+    ASSERT_EQ(tips.size(), 1u);
+    EXPECT_EQ(tips[0]["text"], "请先完成前置关卡！");
+    EXPECT_TRUE(run.List().ScrollEnabled());
+    EXPECT_EQ(run.List().SelectedLevel(), 1);
+    EXPECT_EQ(run.Events("level").back()["mode"], "list");
+}
+
+TEST(GameScene, ScriptedWinSavesReportsAndMovesOnToTheNextLevel)
+{
+    // Level 1 is entered from the list after the list went up to level 2 and back, so that
+    // level 3 is still built when level 1 is won: the win destroys it.
+    const std::vector<float> centres = BandCentres();
+    ASSERT_GE(centres.size(), 4u);
+    TempFolder dir;
+    SeedProgress(dir.Path() / "data", 0, 3);
+    GameRun run(dir.Path() / "data");
+    ASSERT_TRUE(run.Run("wait-idle\n"
+                        "tap-object LevelSelect\n"
+                        "wait-idle\n" +
+                        DragBetween(centres, 0, 2) + "wait-idle\n" + DragBetween(centres, 2, 1) +
+                        "wait-idle\n"
+                        "tap 360 640\n"
+                        "wait-idle\n"
+                        "swipe-node 2 0 Right\n"
+                        "wait-idle\n"
+                        "swipe-node 2 0 Right\n"
+                        "wait-idle\n"
+                        "swipe-node 4 0 Right\n"
+                        "wait-idle\n"
+                        "swipe-node 4 0 Up\n"
+                        "wait-idle\n"));
+    EXPECT_TRUE(run.Errors().empty()) << run.Errors().front();
+
+    const std::vector<std::string> story = Suffix(run.Story(NotWaveSound), "level:1:play");
+    EXPECT_EQ(story, (std::vector<std::string>{"level:1:play", "move:pull", "sound:MovePullMid", "move:push",
+                                               "sound:MovePushMid", "move:pull", "sound:MovePullMid",
+                                               "analytics:clicklv1", "move:push", "sound:MovePushMid",
+                                               "sound:WinBoard", "win", "analytics:quorlet.level.complete",
+                                               "level:2:play"}));
+
+    // The completion event carries the level as it was before this win.
+    const auto analytics = run.Events("analytics");
+    const auto complete = std::find_if(analytics.begin(), analytics.end(),
+                                       [](const json& e) { return e["event"] == "quorlet.level.complete"; });
+    ASSERT_NE(complete, analytics.end());
+    const json& values = (*complete)["values"];
+    EXPECT_EQ(values.size(), 5u);
+    EXPECT_EQ(values["level.name"], "Round the Corner");
+    EXPECT_EQ(values["level.moves"], 2);
+    EXPECT_EQ(values["level.movesBestScore"], 0);
+    EXPECT_EQ(values["level.winCount"], 0);
+    EXPECT_GT(values["level.timeElapsed"].get<double>(), 0.5);
+
+    // The next level starts half a second after the win.
+    const auto wins = run.Events("win");
+    ASSERT_EQ(wins.size(), 1u);
+    const auto levels = run.Events("level");
+    EXPECT_EQ(levels.back()["level"], 2);
+    EXPECT_NEAR(levels.back()["time"].get<double>() - wins[0]["time"].get<double>(), 0.5, 1.5 / 60.0);
+
+    // The list moved on to level 2 and the board beyond it went.
+    ScrollView& list = run.List();
+    EXPECT_EQ(list.SelectedLevel(), 2);
+    EXPECT_NEAR(list.ListHeight(), centres[2], 1e-3);
+    EXPECT_TRUE(list.LevelState(2)->BoardEnabled());
+    EXPECT_FALSE(list.LevelState(3)->GetSaveState().Started);
+    EXPECT_FALSE(list.LevelState(3)->Spawner()->HasBoard());
+
+    // Saved: the win counted, the best score kept and the next level unlocked.
+    const std::string saved = ReadFile(dir.Path() / "data" / "SavedLevels.yaml");
+    ASSERT_NE(saved.find("Round the Corner"), std::string::npos);
+    const std::string level1 = saved.substr(saved.find("Round the Corner"));
+    const std::string record = level1.substr(0, level1.find("\n- name:"));
+    EXPECT_NE(record.find("winCount: 1"), std::string::npos) << record;
+    EXPECT_NE(record.find("movesBestScore: 2"), std::string::npos) << record;
+    EXPECT_NE(saved.find("lockMaxLevel: 3"), std::string::npos);
+}
+
+TEST(GameScene, LevelSelectRightAfterAWinCancelsTheWinsNextSteps)
+{
+    TempFolder dir;
+    GameRun run(dir.Path() / "data");
+    ASSERT_TRUE(run.Run("wait-idle\n"
+                        "swipe-node 2 0 Right\n"
+                        "wait-idle\n"
+                        "swipe-node 2 0 Right\n"
+                        "wait 0.45\n" // the win lands during this wait
+                        "tap-object LevelSelect\n"
+                        "wait 2\n"));
+    ASSERT_EQ(run.Events("win").size(), 1u);
+    const std::vector<std::string> levels = run.Story([](const json& e) { return e["type"] == "level"; });
+    EXPECT_EQ(levels, (std::vector<std::string>{"level:0:play", "level:1:list"}));
+    // No level started behind the list's back, and the list was not scrolled away.
+    ScrollView& list = run.List();
+    EXPECT_TRUE(list.ScrollEnabled());
+    EXPECT_FALSE(list.LevelState(1)->BoardEnabled());
+}
+
+TEST(GameScene, MusicAndSoundSwitchesAreKeptAcrossARestart)
+{
+    TempFolder dir;
+    {
+        GameRun run(dir.Path() / "data");
+        ASSERT_TRUE(run.Run("wait-idle\n"
+                            "tap-object LevelSelect\n"
+                            "wait-idle\n"
+                            "tap-object Settings\n"
+                            "wait 1\n"
+                            "tap-object MusicToggle\n"
+                            "wait 1\n"
+                            "tap-object SfxToggle\n"
+                            "wait 1\n"));
+        EXPECT_TRUE(run.Errors().empty()) << run.Errors().front();
+        auto* audio = View::Control::GameAudio::Find(run.Scene());
+        ASSERT_NE(audio, nullptr);
+        EXPECT_FALSE(audio->MusicEnabled());
+        EXPECT_FALSE(audio->SfxEnabled());
+    }
+    GameRun again(dir.Path() / "data");
+    again.Frames = 30;
+    ASSERT_TRUE(again.Run(""));
+    auto* audio = View::Control::GameAudio::Find(again.Scene());
+    ASSERT_NE(audio, nullptr);
+    EXPECT_FALSE(audio->MusicEnabled());
+    EXPECT_FALSE(audio->SfxEnabled());
+    EXPECT_EQ(again.App().Prefs().GetInt("music.status"), 1);
+    EXPECT_EQ(again.App().Prefs().GetInt("sfx.status"), 1);
+}
+
+TEST(GameScene, OpenSettingsFreezeTheListUntilTheyClose)
+{
+    const std::vector<float> centres = BandCentres();
+    ASSERT_GE(centres.size(), 2u);
+    TempFolder dir;
+    SeedProgress(dir.Path() / "data", 0, 2);
+    GameRun run(dir.Path() / "data");
+    ASSERT_TRUE(run.Run("wait-idle\n"
+                        "tap-object LevelSelect\n"
+                        "wait-idle\n"
+                        "tap-object Settings\n"
+                        "wait 1\n" +
+                        DragBetween(centres, 0, 1) +
+                        "wait 0.5\n"
+                        "tap 360 640\n"
+                        "wait 0.5\n"
+                        "tap-object LevelSelect\n"
+                        "wait 1\n"
+                        "tap-object Settings\n"
+                        "wait-idle\n" +
+                        DragBetween(centres, 0, 1) + "wait-idle\n"));
+    // While the panel was open nothing moved the list or changed the mode; afterwards the drag
+    // took the list to level 1.
+    const std::vector<std::string> levels = run.Story([](const json& e) { return e["type"] == "level"; });
+    EXPECT_EQ(levels, (std::vector<std::string>{"level:0:play", "level:0:list"}));
+    EXPECT_TRUE(run.Events("tip").empty());
+    ScrollView& list = run.List();
+    EXPECT_FALSE(list.IsFrozen());
+    EXPECT_TRUE(list.ScrollEnabled());
+    EXPECT_EQ(list.SelectedLevel(), 1);
+    EXPECT_NEAR(list.ListHeight(), centres[1], 0.01);
+}
+
+TEST(GameScene, EscapeQuitsAndTheLastMoveIsOnDisk)
+{
+    TempFolder dir;
+    {
+        GameRun run(dir.Path() / "data");
+        ASSERT_TRUE(run.Run("wait-idle\n"
+                            "swipe-node 2 0 Right\n"
+                            "key Escape\n"
+                            "wait 5\n"));
+        EXPECT_EQ(run.Events("quit").size(), 1u);
+        EXPECT_LT(run.FramesRun, 5 * 60) << "the back key ended the run";
+        ASSERT_EQ(run.Events("move").size(), 1u);
+    }
+    // The store has stopped with the game, and the pulled arc waits in the saved copy.
+    EXPECT_FALSE(Core::Game::Levels::IsInitialized());
+    const std::string saved = ReadFile(dir.Path() / "data" / "SavedLevels.yaml");
+    const std::string first = saved.substr(0, saved.find("Round the Corner"));
+    EXPECT_NE(first.find("startPull: Right"), std::string::npos) << first;
+}
+
+TEST(GameScene, LevelThatDoesNotBuildIsSteppedOverByTheWin)
+{
+    TempFolder dir;
+    SeedProgress(dir.Path() / "data", 0, 0);
+    // Level 1's first arc in the saved copy hangs from a point that is no node.
+    std::string pack = ReadFile(dir.Path() / "data" / "SavedLevels.yaml");
+    const auto level1 = pack.find("- name: Round the Corner");
+    ASSERT_NE(level1, std::string::npos);
+    const auto parent = pack.find("- parent: [", level1);
+    ASSERT_NE(parent, std::string::npos);
+    const auto start = parent + std::string("- parent: [").size();
+    pack.replace(start, pack.find(']', start) - start, "77, 77");
+    std::ofstream(dir.Path() / "data" / "SavedLevels.yaml") << pack;
+
+    GameRun run(dir.Path() / "data");
+    ASSERT_TRUE(run.Run("wait-idle\n"
+                        "swipe-node 2 0 Right\n"
+                        "wait-idle\n"
+                        "swipe-node 2 0 Right\n"
+                        "wait-idle\n"));
+    ScrollView& list = run.List();
+    EXPECT_EQ(list.LevelObject(1), nullptr);
+    EXPECT_FALSE(list.LevelBounds().Levels[1].Built);
+    EXPECT_EQ(list.SelectedLevel(), 2);
+    EXPECT_EQ(run.Events("level").back()["level"], 2);
+    bool warned = false;
+    for (const json& e : run.Events("log"))
+        warned = warned || e["message"] == "Failed to create level (1)";
+    EXPECT_TRUE(warned);
+}
+
+TEST(GameScene, NoLevelsAtAllIsSaidOnScreenAndNothingBreaks)
+{
+    TempFolder dir;
+    fs::create_directories(dir.Path() / "assets" / "Levels");
+    GameRun run(dir.Path() / "data");
+    run.Assets = dir.Path() / "assets";
+    run.Frames = 60;
+    ASSERT_TRUE(run.Run("wait 0.2\n"
+                        "tap-object LevelSelect\n"
+                        "drag-list 300\n"
+                        "tap 360 640\n"));
+    EXPECT_NE(run.Scene().Find("NoLevels"), nullptr);
+    EXPECT_TRUE(run.Events("level").empty());
+    bool said = false;
+    for (const json& e : run.Events("log"))
+        said = said || (e["level"] == "error" &&
+                        e["message"].get<std::string>().find("The level list has no levels") == 0);
+    EXPECT_TRUE(said);
+}
+
+} // namespace

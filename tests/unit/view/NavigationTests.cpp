@@ -1,0 +1,315 @@
+// The shell's buttons and menus through the real pointer path (a press on the screen, the ray
+// from the main camera, the first collider hit): the buttons' looks and the stored preferences,
+// two quick presses making one action, the mode slides and the rotator's turn, the settings
+// panel with its separate freeze, and the HUD placed on screens of several sizes.
+
+#include "ShellScene.h"
+#include "engine/input/PointerEvent.h"
+#include "engine/render/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/TweenManager.h"
+#include "view/control/ButtonScript.h"
+#include "view/control/GameAudio.h"
+#include "view/control/ILevelList.h"
+#include "view/control/MenuRotator.h"
+#include "view/control/MoveDisplay.h"
+#include "view/control/NavigationScript.h"
+#include "view/control/ScreenAnchor.h"
+#include "view/control/ShellObjects.h"
+#include "view/control/TipPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+namespace
+{
+
+using shell_test::ShellScene;
+using namespace View::Control;
+
+// A stand-in for the level list: the mode flag, a freeze of its own, and the calls it got.
+class FakeLevelList : public engine::Component, public ILevelList
+{
+public:
+    bool ListMode = false;
+    bool Frozen = false;
+    int Restarts = 0;
+    int Entered = 0;
+
+    void EnableScroll() override
+    {
+        if (Frozen) return;
+        NavigationScript* nav = NavigationScript::Find(GetScene());
+        if (!ListMode)
+        {
+            ListMode = true;
+            nav->Hide();
+        }
+        else if (!nav->IsTweening())
+        {
+            ListMode = false;
+            ++Entered;
+            nav->Show();
+        }
+    }
+    void RestartLevel() override { ++Restarts; }
+    void ToggleMusic() override
+    {
+        GameAudio* audio = GameAudio::Find(GetScene());
+        audio->SetMusicEnabled(!audio->MusicEnabled());
+    }
+    void ToggleSfx() override
+    {
+        GameAudio* audio = GameAudio::Find(GetScene());
+        audio->SetSfxEnabled(!audio->SfxEnabled());
+    }
+    void ToggleFreeze() override { Frozen = !Frozen; }
+    bool IsFrozen() const override { return Frozen; }
+};
+
+class NavigationTest : public ShellScene
+{
+protected:
+    void Build(int width = 720, int height = 1280)
+    {
+        engine::Screen screen;
+        screen.Width = width;
+        screen.Height = height;
+        App->SetScreen(screen);
+        engine::Scene::CreationBatch batch(Scene());
+        auto& cameraObj = Create("Main Camera");
+        cameraObj.SetTag(std::string(engine::Camera::MainCameraTag));
+        cameraObj.GetTransform().SetPosition({0.0f, 0.0f, -20.0f});
+        Camera = &cameraObj.AddComponent<engine::Camera>();
+        Camera->OrthographicSize = 9.0f;
+        auto& list = Create("LevelList");
+        list.SetTag("MainView");
+        List = &list.AddComponent<FakeLevelList>();
+        Shell = BuildShell(Scene());
+    }
+    // Lets the slides, turns and presses that are under way finish.
+    void Settle()
+    {
+        Frame();
+        const auto moving = [&]
+        {
+            const engine::TweenManager& tweens = Engine->Tweens();
+            bool any = tweens.IsTweening(Shell.Display->GetGameObject()) ||
+                       tweens.IsTweening(Shell.Rotator->GetGameObject()) || Shell.Navigation->IsTweening() ||
+                       tweens.IsTweening(*Shell.ScrollHelper) || tweens.IsTweening(*Shell.Settings) ||
+                       tweens.IsTweening(List->GetGameObject());
+            for (engine::GameObject* button : Scene().FindGameObjectsWithTag("Button"))
+                any = any || tweens.IsTweening(*button);
+            return any;
+        };
+        ASSERT_TRUE(RunUntil([&] { return !moving(); }));
+    }
+
+    engine::GameObject& Named(const std::string& name) { return *Scene().Find(name); }
+    engine::Vector2 ScreenOf(const engine::GameObject& obj) const
+    {
+        const engine::Vector3 p = Camera->WorldToScreenPoint(obj.GetTransform().Position());
+        return {p.x, p.y};
+    }
+    // A finger press and lift on the object's place on the screen.
+    void Tap(const engine::GameObject& obj)
+    {
+        engine::PointerEvent e;
+        e.Id = 7;
+        e.Position = ScreenOf(obj);
+        e.Phase = engine::PointerPhase::Down;
+        App->GetInput().PushPointer(e);
+        Frame();
+        e.Phase = engine::PointerPhase::Up;
+        App->GetInput().PushPointer(e);
+        Frame();
+    }
+    bool ColliderOn(const std::string& name)
+    {
+        return Named(name).GetComponent<engine::BoxCollider>()->Enabled();
+    }
+    static bool Near(engine::Vector3 a, engine::Vector3 b)
+    {
+        return glm::all(glm::epsilonEqual(a, b, 1e-3f));
+    }
+
+    engine::Camera* Camera = nullptr;
+    FakeLevelList* List = nullptr;
+    ShellObjects Shell;
+};
+
+TEST_F(NavigationTest, AMusicButtonStoredOffStartsOffAndOnePressSwitchesTheMusicOn)
+{
+    App->Prefs().SetInt("music.status", 1);
+    Build();
+    Settle();
+    auto& music = *Named("MusicToggle").GetComponent<ButtonScript>();
+    EXPECT_TRUE(music.CurrentShape == music.ButtonShapeSecondary);
+    EXPECT_FALSE(music.ButtonShapePrimary->ActiveSelf());
+    EXPECT_TRUE(music.ButtonShapeSecondary->ActiveSelf());
+    auto& sfx = *Named("SfxToggle").GetComponent<ButtonScript>();
+    EXPECT_TRUE(sfx.CurrentShape == sfx.ButtonShapePrimary) << "sounds on: the first run stored 0";
+
+    // The panel is put away off-screen; pressing it there works all the same for a script.
+    music.Press();
+    EXPECT_TRUE(Shell.Audio->MusicEnabled());
+    EXPECT_EQ(App->Prefs().GetInt("music.status"), 0);
+    ASSERT_TRUE(RunUntil([&] { return !Engine->Tweens().IsTweening(music.GetGameObject()); }));
+    EXPECT_TRUE(music.CurrentShape == music.ButtonShapePrimary);
+    EXPECT_TRUE(music.ButtonShapePrimary->ActiveSelf());
+    EXPECT_FALSE(music.ButtonShapeSecondary->ActiveSelf());
+}
+
+TEST_F(NavigationTest, TwoQuickPressesMakeOneAction)
+{
+    Build();
+    Settle();
+    engine::GameObject& restart = Named("RestartLevel");
+    const engine::Vector3 rest = restart.GetTransform().LocalPosition();
+    Tap(restart);
+    Run(0.2);
+    Tap(restart); // still moving in
+    EXPECT_EQ(List->Restarts, 1);
+    ASSERT_TRUE(RunUntil([&] { return !Engine->Tweens().IsTweening(restart); }));
+    EXPECT_TRUE(Near(restart.GetTransform().LocalPosition(), rest)) << "back where it was";
+    Tap(restart);
+    EXPECT_EQ(List->Restarts, 2);
+}
+
+TEST_F(NavigationTest, LevelSelectSlidesTheHudOutAndTurnsTheRotatorToItsListFaceAndBack)
+{
+    Build();
+    engine::Transform& display = Shell.Display->GetTransform();
+    const engine::Vector3 displayHome = display.LocalPosition();
+    const engine::Vector3 helperHome = Shell.ScrollHelper->GetTransform().LocalPosition();
+    Frame();
+    EXPECT_TRUE(Near(display.LocalPosition(), displayHome + engine::Vector3(-4.0f, 1.5f, 0.0f)))
+        << "starts out of view and slides in";
+    Settle();
+    EXPECT_TRUE(Near(display.LocalPosition(), displayHome));
+    EXPECT_TRUE(
+        Near(Shell.ScrollHelper->GetTransform().LocalPosition(), helperHome + engine::Vector3(5, 0, 0)));
+    EXPECT_TRUE(ColliderOn("RestartLevel"));
+    EXPECT_FALSE(ColliderOn("Settings")) << "the list face takes no presses";
+
+    Tap(Named("LevelSelect"));
+    EXPECT_TRUE(List->ListMode);
+    EXPECT_FALSE(ColliderOn("RestartLevel")) << "switched off at once";
+    EXPECT_TRUE(Shell.Navigation->IsTweening());
+    const engine::Quaternion before = Shell.Rotator->GetTransform().LocalRotation();
+    Run(0.15);
+    EXPECT_EQ(Shell.Rotator->GetTransform().LocalRotation(), before) << "the turn waits 0.2 s";
+    ASSERT_TRUE(RunUntil([&] { return !Shell.Navigation->IsTweening(); }));
+    EXPECT_TRUE(ColliderOn("Settings"));
+    EXPECT_EQ(Shell.Rotator->CurrentRotation(), 180.0f);
+    Settle();
+    EXPECT_TRUE(Near(display.LocalPosition(), displayHome + engine::Vector3(-4.0f, 1.5f, 0.0f)));
+    EXPECT_TRUE(Near(Shell.ScrollHelper->GetTransform().LocalPosition(), helperHome));
+
+    // The settings button now faces the camera where the restart button was.
+    EXPECT_LT(glm::distance(ScreenOf(Named("Settings")), ScreenOf(Named("RestartLevel"))), 1.0f + 1e-3f);
+
+    Tap(Named("LevelSelect"));
+    EXPECT_FALSE(List->ListMode);
+    EXPECT_EQ(List->Entered, 1);
+    ASSERT_TRUE(RunUntil([&] { return !Shell.Navigation->IsTweening(); }));
+    Settle();
+    EXPECT_TRUE(ColliderOn("RestartLevel"));
+    EXPECT_FALSE(ColliderOn("Settings"));
+    EXPECT_EQ(Shell.Rotator->CurrentRotation(), 0.0f);
+    EXPECT_TRUE(Near(display.LocalPosition(), displayHome));
+    const engine::Quaternion turned = Shell.Rotator->GetTransform().LocalRotation();
+    EXPECT_NEAR(std::abs(turned.w), 1.0f, 1e-3f) << "a full cycle is two half turns";
+}
+
+TEST_F(NavigationTest, SettingsFreezeTheListWhileOpenAndLeaveItsModeAlone)
+{
+    Build();
+    Settle();
+    Tap(Named("LevelSelect"));
+    Settle();
+    ASSERT_TRUE(List->ListMode);
+    engine::Transform& list = List->GetTransform();
+    engine::Transform& panel = Shell.Settings->GetTransform();
+    const float panelAway = panel.LocalPosition().x;
+
+    Tap(Named("Settings"));
+    EXPECT_TRUE(Shell.Navigation->SettingsShown());
+    EXPECT_TRUE(List->Frozen);
+    Run(0.2);
+    Shell.Navigation->ToggleSettings(); // during the slide: ignored
+    EXPECT_TRUE(Shell.Navigation->SettingsShown());
+    Settle();
+    EXPECT_NEAR(list.LocalPosition().x, -40.0f, 1e-4f);
+    EXPECT_NEAR(panel.LocalPosition().x, 0.0f, 1e-4f);
+
+    Tap(Named("LevelSelect")); // the list refuses while frozen
+    EXPECT_TRUE(List->ListMode);
+
+    Tap(Named("MusicToggle"));
+    EXPECT_FALSE(Shell.Audio->MusicEnabled()) << "the panel's buttons work once it is in view";
+    Settle();
+    Tap(Named("SfxToggle"));
+    EXPECT_FALSE(Shell.Audio->SfxEnabled());
+    Settle();
+
+    Tap(Named("Settings"));
+    EXPECT_FALSE(List->Frozen);
+    Settle();
+    EXPECT_NEAR(list.LocalPosition().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(panel.LocalPosition().x, panelAway, 1e-4f);
+    EXPECT_TRUE(List->ListMode) << "still in the list";
+    Tap(Named("LevelSelect"));
+    EXPECT_FALSE(List->ListMode);
+}
+
+TEST_F(NavigationTest, TipsGoThroughTheNavigation)
+{
+    Build();
+    Frame();
+    Shell.Navigation->ShowTip("请先完成前置关卡！");
+    ASSERT_EQ(Events("tip").size(), 1u);
+    EXPECT_EQ(Events("tip")[0]["text"], "请先完成前置关卡！");
+    EXPECT_EQ(Shell.Tips->ItemCount(), 1u);
+}
+
+// Every button and the move display lie inside the screen's safe area, on a small phone, a large
+// one and a desktop window, and the HUD keeps its size on screen when the camera zooms.
+TEST_F(NavigationTest, TheHudFitsEveryScreen)
+{
+    struct Size
+    {
+        int W, H;
+    };
+    for (const Size s : {Size{390, 844}, Size{720, 1280}, Size{1280, 720}, Size{320, 480}})
+    {
+        SCOPED_TRACE(std::to_string(s.W) + "x" + std::to_string(s.H));
+        Restart();
+        Build(s.W, s.H);
+        Settle();
+        engine::Screen screen;
+        screen.Width = s.W;
+        screen.Height = s.H;
+        const float margin = ScreenAnchor::SafeMargin(screen);
+        const float unit = ScreenAnchor::PixelsPerUnit(screen);
+        for (const char* name : {"LevelSelect", "RestartLevel", "MoveText", "MoveDisplay"})
+        {
+            SCOPED_TRACE(name);
+            const engine::Vector2 p = ScreenOf(Named(name));
+            EXPECT_GE(p.x - 0.5f * unit, margin - 1.0f);
+            EXPECT_LE(p.x + 0.5f * unit, static_cast<float>(s.W) - margin + 1.0f);
+            EXPECT_GE(p.y - 0.5f * unit, margin - 1.0f);
+            EXPECT_LE(p.y + 0.5f * unit, static_cast<float>(s.H) - margin + 1.0f);
+        }
+        // Buttons do not overlap.
+        EXPECT_GT(glm::distance(ScreenOf(Named("LevelSelect")), ScreenOf(Named("RestartLevel"))), unit);
+
+        const engine::Vector2 before = ScreenOf(Named("LevelSelect"));
+        Camera->OrthographicSize = 20.0f;
+        Frame();
+        EXPECT_LT(glm::distance(ScreenOf(Named("LevelSelect")), before), 0.5f) << "the zoom leaves the HUD";
+    }
+}
+
+} // namespace
