@@ -1,15 +1,27 @@
 #include "utility/HsbColor.h"
 
 #include <algorithm>
-#include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 namespace Utility
 {
 
-const float HsbColor::Tolerance = std::bit_cast<float>(std::int32_t{64});
+namespace
+{
+// The float whose bit pattern is the integer 64 (a denormal): the comparisons' tolerance. The
+// browser build's C++ library has no std::bit_cast, so the bits are copied by hand.
+float FloatFromBits(std::int32_t bits)
+{
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+} // namespace
+
+const float HsbColor::Tolerance = FloatFromBits(64);
 
 namespace
 {
@@ -43,9 +55,11 @@ float LerpAngle(float a, float b, float t)
 
 void AppendFloat(std::string& out, float value)
 {
+    // Nine significant digits read back to the same float; the browser build's C++ library has
+    // no floating-point to_chars.
     char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
+    const int length = std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
+    if (length > 0) out.append(buffer, static_cast<std::size_t>(length));
 }
 
 } // namespace

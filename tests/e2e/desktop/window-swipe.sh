@@ -39,7 +39,7 @@ wait_for_event() {
 # for the offscreen run instead). The run has no frame limit: the test ends it with SIGTERM,
 # which quits the way closing the window does, once the drag has been seen.
 ALSOFT_DRIVERS=null QUORLET_WINDOW_SCREENSHOT="$work/window.png" \
-  "$exe" --data "$work/data" --events "$work/events.jsonl" \
+  "$exe" --demo --data "$work/data" --events "$work/events.jsonl" \
   >"$work/stdout.txt" 2>"$work/stderr.txt" &
 pid=$!
 
