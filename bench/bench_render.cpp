@@ -1,9 +1,10 @@
 // The renderer drawn offscreen at 720 x 1280 through EGL (Mesa's llvmpipe on machines without a
 // GPU), on two scenes:
-//   BM_DemoFrameCpu    the demo scene scaled up to 3 000 boxes, CPU work outside GL only: the
-//                      engine's frame (3 000 spinning boxes), the walk of the scene into a draw
-//                      list, and the renderer's culling, sort and packing;
-//   BM_DemoFrameFull   the same plus submitting the draws and waiting for the picture (glFinish),
+//   BM_GameFrameCpu    the game scene (a board in play, the heads-up display and buttons) with
+//                      3 000 spinning boxes behind it, CPU work outside GL only: the engine's
+//                      frame, the walk of the scene into a draw list, and the renderer's culling,
+//                      sort and packing;
+//   BM_GameFrameFull   the same plus submitting the draws and waiting for the picture (glFinish),
 //                      i.e. the whole frame time;
 //   BM_LevelList60Cpu  the level list: the boards of 60 levels (the shipped pack's layouts, over
 //                      and over) stood one under the other, each with its tilted lattice and
@@ -14,7 +15,6 @@
 #include "core/builders/GameBoardBuilder.h"
 #include "core/data/DirectionExtensions.h"
 #include "core/game/LevelParser.h"
-#include "demo/DemoScene.h"
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -24,6 +24,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/GameScene.h"
 #include "platform/desktop/EglOffscreen.h"
 #include "platform/gl/GlFramebuffer.h"
 #include "platform/gl/GlRenderer.h"
@@ -48,7 +49,7 @@ constexpr int W = 720;
 constexpr int H = 1280;
 constexpr int Boxes = 3000;
 
-// Turns its box a little every frame, as the demo's boxes do.
+// Turns its box a little every frame.
 class Spinner : public engine::Component
 {
 public:
@@ -59,10 +60,10 @@ private:
     float _speed;
 };
 
-// The demo scene plus a tilted 60 x 50 lattice of small lit boxes behind it.
-void BuildScaledDemo(engine::Engine& engine)
+// The game scene plus a tilted 60 x 50 lattice of small lit boxes behind its board.
+void BuildScaledGame(engine::Engine& engine)
 {
-    demo::BuildDemoScene(engine);
+    app::game::BuildGameScene(engine);
     engine::Scene& scene = engine.GetScene();
     engine::GameObject& lattice = scene.CreateGameObject("Lattice");
     lattice.GetTransform().SetLocalPosition({0.0f, 0.0f, 4.0f});
@@ -339,13 +340,13 @@ void Run(benchmark::State& state, void (*build)(engine::Engine&), bool full)
             benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_DemoFrameCpu(benchmark::State& state)
+void BM_GameFrameCpu(benchmark::State& state)
 {
-    Run(state, BuildScaledDemo, false);
+    Run(state, BuildScaledGame, false);
 }
-void BM_DemoFrameFull(benchmark::State& state)
+void BM_GameFrameFull(benchmark::State& state)
 {
-    Run(state, BuildScaledDemo, true);
+    Run(state, BuildScaledGame, true);
 }
 void BM_LevelList60Cpu(benchmark::State& state)
 {
@@ -356,8 +357,8 @@ void BM_LevelList60(benchmark::State& state)
     Run(state, BuildLevelList, true);
 }
 
-BENCHMARK(BM_DemoFrameCpu)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DemoFrameFull)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GameFrameCpu)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GameFrameFull)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LevelList60Cpu)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LevelList60)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -5,10 +5,9 @@
 //   quorlet --screenshot FILE [--frames N]
 // Every mode honours --data DIR (or QUORLET_DATA_DIR) for the persistent data folder.
 // Every platform runs the game scene (`--level N` opens level N, counted from 0; the player's
-// current level without it), or the engine's demo scene with `--demo`.
+// current level without it). The engine's demo scene is gone: `--demo` runs the game too.
 
 #include "GameIdentity.h"
-#include "demo/DemoScene.h"
 #include "engine/runtime/RunOptions.h"
 #include "game/GameScene.h"
 #include "level/LevelScene.h"
@@ -42,10 +41,9 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    engine::SceneFactory scene = demo::BuildDemoScene;
-    if (!options.Demo)
-        scene = [level = options.Level](engine::Engine& engine)
-        { app::game::BuildGameScene(engine, {.Level = level}); };
+    if (options.Demo) std::fputs("quorlet: --demo: the demo scene is gone; running the game\n", stderr);
+    const engine::SceneFactory scene = [level = options.Level](engine::Engine& engine)
+    { app::game::BuildGameScene(engine, {.Level = level}); };
 
 #if defined(QUORLET_HAS_WEB)
     return platform::web::RunWeb(options, scene);

@@ -512,3 +512,69 @@ TEST(GameScene, NoLevelsAtAllIsSaidOnScreenAndNothingBreaks)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(GameScene, TapObjectTapsTheButtonAndSaysWhoseColliderLiesInFront)
+{
+    TempFolder dir;
+    GameRun run(dir.Path() / "data");
+    // In play mode the settings button is on the holder's hidden face, behind the restart
+    // button; the tap still happens, on the restart button.
+    ASSERT_TRUE(run.Run("wait-idle\n"
+                        "tap-object Settings\n"
+                        "wait 1\n"
+                        "tap-object NoSuchThing\n"
+                        "wait 0.5\n"
+                        "tap-object LevelSelect\n"
+                        "wait-idle\n"));
+    const auto errors = run.Errors();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0]["line"], 2);
+    EXPECT_NE(errors[0]["message"].get<std::string>().find("\"RestartLevel\"'s"), std::string::npos)
+        << errors[0]["message"];
+    EXPECT_EQ(errors[1]["line"], 4);
+    EXPECT_NE(errors[1]["message"].get<std::string>().find("no active object"), std::string::npos);
+    EXPECT_FALSE(run.List().IsFrozen()) << "the settings did not open from the hidden face";
+    EXPECT_TRUE(run.List().ScrollEnabled()) << "the level-select button was tapped";
+}
+
+TEST(GameScene, ListScriptCommandsAreCheckedWhenTheScriptIsRead)
+{
+    struct Case
+    {
+        const char* script;
+        const char* error; // empty: accepted
+    };
+    const Case cases[] = {
+        {"tap-object LevelSelect", ""},
+        {"tap-object", "line 1: tap-object needs the name"},
+        {"tap-object Level Select", "line 1: tap-object needs the name"},
+        {"drag-list 300", ""},
+        {"drag-list -300 2.5", ""},
+        {"drag-list", "line 1: drag-list needs DY"},
+        {"drag-list up", "line 1: drag-list needs DY"},
+        {"drag-list 300 0", "line 1: drag-list needs DY"},
+        {"drag-list 300 1 2", "line 1: drag-list needs DY"},
+        {"drag-list 1e9", "line 1: drag-list needs DY"},
+    };
+    for (const Case& c : cases)
+    {
+        std::string error;
+        const auto script = InputScript::Parse(c.script, error);
+        if (std::string(c.error).empty())
+            EXPECT_TRUE(script) << c.script << ": " << error;
+        else
+            EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.script << ": " << error;
+    }
+    // The clock ends after a drag and after a tap.
+    std::string error;
+    const auto script = InputScript::Parse("drag-list 300 2\ntap-object LevelSelect\nwait 1\n", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_NEAR(script->Duration(), 2.0 + 0.05 + 1.0, 1e-9);
+    ASSERT_EQ(script->Steps().size(), 2u);
+    EXPECT_NEAR(script->Steps()[1].Time, 2.0, 1e-9);
+}
+
+} // namespace

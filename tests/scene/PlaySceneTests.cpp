@@ -8,6 +8,8 @@
 #include "core/game/LevelParser.h"
 #include "core/game/Puzzle.h"
 #include "engine/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptProbe.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Application.h"
@@ -20,6 +22,7 @@
 #include "platform/headless/HeadlessRunner.h"
 #include "support/TempFolder.h"
 #include "view/game/BoardAction.h"
+#include "view/game/CursorSwipe.h"
 #include "view/game/CursorView.h"
 #include "view/game/HintImages.h"
 #include "view/game/PuzzleSpawner.h"
@@ -630,6 +633,233 @@ TEST(PlayScene, TheBoardsPointersAreTheGamesOwnPictures)
     ASSERT_NE(particles, nullptr);
     ASSERT_NE(particles->GetComponent<engine::ParticleEmitter>(), nullptr);
     EXPECT_FALSE(particles->GetComponent<engine::ParticleEmitter>()->EmissionEnabled);
+}
+
+// A finger driven from inside the run, for swipes the script's node swipe cannot make: it
+// presses, moves a step every frame and lifts, through the real input queue.
+struct Finger
+{
+    std::vector<engine::PointerEvent> Events;
+    std::size_t Next = 0;
+
+    void Swipe(engine::Vector2 from, engine::Vector2 to, int steps = 8)
+    {
+        const auto add = [this](engine::PointerPhase phase, engine::Vector2 at)
+        {
+            engine::PointerEvent e;
+            e.Id = 1;
+            e.Phase = phase;
+            e.Position = at;
+            Events.push_back(e);
+        };
+        add(engine::PointerPhase::Down, from);
+        for (int i = 1; i <= steps; ++i)
+            add(engine::PointerPhase::Move,
+                from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+        add(engine::PointerPhase::Up, to);
+    }
+    bool Done() const { return Next >= Events.size(); }
+    void Step(engine::Input& input)
+    {
+        if (!Done()) input.PushPointer(Events[Next++]);
+    }
+};
+
+TEST(PlayScene, SwipesJudgedByTheirDirectionAndTheNodeUnderThemAsTheyGoOnTheBoard)
+{
+    // Level 2: a diagonal swipe over (1,0) does nothing; a swipe from off the board (the
+    // screen's left edge) to the right that ends over (1,0) acts on (1,0): it pulls the arc
+    // behind it, the one from (0,0).
+    const float cm = 160.0f / 2.54f;
+    const struct
+    {
+        const char* what;
+        engine::Vector2 fromOffset; // from the node's screen position
+        engine::Vector2 toOffset;
+        bool offBoardStart;
+        std::size_t moves;
+    } cases[] = {
+        {"diagonal", {0.0f, 0.0f}, {1.0f * cm, 1.0f * cm}, false, 0},
+        {"from off the board onto the node", {0.0f, 0.0f}, {0.0f, 0.0f}, true, 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        PlayRun run(dir, 2, "wait-idle\nwait 3\nwait-idle\n");
+        Finger finger;
+        run.OnEveryFrame(
+            [&]
+            {
+                if (run.State == nullptr || !engine::ScriptProbe::IsIdle()) return;
+                if (finger.Events.empty())
+                {
+                    const auto node = engine::ScriptProbe::NodeScreenPosition(1, 0);
+                    ASSERT_TRUE(node.has_value());
+                    const engine::Vector2 from =
+                        c.offBoardStart ? engine::Vector2{1.0f, node->y} : *node + c.fromOffset;
+                    finger.Swipe(from, *node + c.toOffset);
+                }
+                finger.Step(run.App().GetInput());
+            });
+        run.Run();
+        EXPECT_TRUE(finger.Done());
+        const auto moves = run.Events("move");
+        ASSERT_EQ(moves.size(), c.moves) << Describe(moves);
+        if (c.moves == 1)
+        {
+            EXPECT_EQ(moves[0]["x"], 1);
+            EXPECT_EQ(moves[0]["direction"], "Right");
+            EXPECT_EQ(moves[0]["accepted"], true);
+        }
+    }
+}
+
+TEST(PlayScene, TheControllerRefusesALevelOutsideThePackAndKeepsItsBoard)
+{
+    // Init with the pack's level count warns and changes nothing; InitSaved on a started board
+    // does nothing; NextLevel on the last level builds the last level again.
+    TempFolder dir;
+    // The shipped pack's last level.
+    const int last =
+        static_cast<int>(Core::Game::LevelParser::ReadLevelPackFile(std::string(QUORLET_TEST_ASSETS_DIR) +
+                                                                    "/Levels/BeginnerLevels.yaml")
+                             .Pack->Levels()
+                             .size()) -
+        1;
+    PlayRun run(dir, last, "wait-idle\n");
+    bool checked = false;
+    run.OnEveryFrame(
+        [&]
+        {
+            if (checked || run.State == nullptr) return;
+            checked = true;
+            PuzzleState& state = *run.State;
+            const std::uint64_t generation = state.Generation();
+            const int count = state.Spawner()->LevelCount();
+            ASSERT_EQ(count, last + 1);
+            state.Init(count, 1.0f, 1.0f, false);
+            EXPECT_EQ(state.Generation(), generation) << "the board shown stays";
+            EXPECT_EQ(state.CurrentLevel, last);
+            state.InitSaved();
+            EXPECT_EQ(state.Generation(), generation);
+            state.NextLevel(0.0f);
+            EXPECT_EQ(state.CurrentLevel, last);
+            EXPECT_GT(state.Generation(), generation) << "built again";
+        });
+    run.Run();
+    ASSERT_TRUE(checked);
+    bool warned = false;
+    for (const json& e : run.Events("log"))
+        warned = warned || e["message"] == "Requested level is outside of bounds, ignoring request";
+    EXPECT_TRUE(warned);
+}
+
+TEST(PlayScene, ASwipeQueuedBehindTheWinningPushIsNeverPlayed)
+{
+    // Level 2 is won by pulling (3,0)'s arc in from the left and pushing it up to the final
+    // node. A swipe made while the winning push animates waits, and is dropped with the board.
+    TempFolder dir;
+    PlayRun run(dir, 2,
+                "wait-idle\n"
+                "swipe-node 3 0 Right\n"
+                "wait-idle\n"
+                "swipe-node 3 0 Up 0.05\n"
+                "swipe-node 0 0 Up 0.05\n"
+                "wait-idle\n");
+    run.Run();
+    const auto moves = run.Events("move");
+    ASSERT_EQ(moves.size(), 2u) << Describe(moves);
+    EXPECT_EQ(run.Wins, std::vector<int>{2});
+    EXPECT_EQ(run.Count("InvalidRotate") + run.Count("NodeRotate90"), 0u) << "no feedback for it either";
+}
+
+TEST(PlayScene, TheTutorialHandMovesOnToTheNextExpectedNode)
+{
+    // Level 1's tutorial: (2,0) Right twice, then (4,0) Right and (4,0) Up. After the first
+    // pull and push the hand glides from (4,0), two grid steps of 2 further right.
+    TempFolder dir;
+    PlayRun run(dir, 1,
+                "wait-idle\n"
+                "swipe-node 2 0 Right\n"
+                "wait-idle\n"
+                "swipe-node 2 0 Right\n"
+                "wait-idle\n"
+                "wait 0.5\n");
+    run.Run();
+    ASSERT_NE(run.State, nullptr);
+    EXPECT_EQ(run.State->TutorialMove(), Core::Data::PointDir({4, 0}, Core::Data::Direction::Right));
+    View::Game::CursorSwipe* hand = nullptr;
+    for (View::Game::CursorSwipe* c : run.Scene().FindObjectsOfType<View::Game::CursorSwipe>())
+        if (c->GetTransform().Parent() == &run.State->GetTransform()) hand = c;
+    ASSERT_NE(hand, nullptr);
+    EXPECT_TRUE(hand->Showing());
+    const float x = hand->GetTransform().LocalPosition().x;
+    EXPECT_GE(x, 8.0f - 1e-3f);
+    EXPECT_LE(x, 8.0f + View::Game::CursorSwipe::MoveDistance + 1e-3f);
+}
+
+TEST(PlayScene, ABoardAlreadyWonWhenItIsBuiltEndsAfterItsBuildNotInsideIt)
+{
+    // A saved copy whose level 2 already joins the final node to the start island (an arc from
+    // (3,0) up to it): building the board must not run the win while the board is being built;
+    // the win comes once the build is over, and the level list moves on.
+    TempFolder dir;
+    {
+        PlayRun first(dir, 2, "wait-idle\n");
+        first.Run();
+    }
+    const auto path = dir.Path() / "data" / "SavedLevels.yaml";
+    std::string text;
+    {
+        std::ifstream in(path);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    // The saved copy starts as the shipped text.
+    const std::string arc = "  - parent: [1, 0]\n    direction: Right\n";
+    const auto at = text.find(arc, text.find("Pick a Side"));
+    ASSERT_NE(at, std::string::npos) << text;
+    text.insert(at + arc.size(), "  - parent: [3, 0]\n    direction: Up\n");
+    {
+        std::ofstream out(path, std::ios::trunc);
+        out << text;
+    }
+
+    PlayRun second(dir, 2, "wait-idle\nwait 2\nwait-idle\n");
+    second.Run();
+    EXPECT_TRUE(second.Events("error").empty()) << Describe(second.Events("error"));
+    EXPECT_EQ(second.Wins, std::vector<int>{2});
+    const auto wins = second.Events("win");
+    ASSERT_EQ(wins.size(), 1u);
+    // The board waves in for a second or so before its win.
+    EXPECT_GT(wins[0]["time"].get<double>(), 0.5) << wins[0].dump();
+}
+
+TEST(PlayScene, TheTutorialHandLeavesWithItsBoard)
+{
+    // The board of a tutorial level is sent away while the hand shows: the hand fades out with
+    // it instead of gliding on over an empty place.
+    TempFolder dir;
+    PlayRun run(dir, 1, "wait-idle\nwait 1\n");
+    View::Game::CursorSwipe* hand = nullptr;
+    bool sentAway = false;
+    bool showingWhenSentAway = false;
+    run.OnEveryFrame(
+        [&]
+        {
+            if (sentAway || run.State == nullptr || !engine::ScriptProbe::IsIdle()) return;
+            for (View::Game::CursorSwipe* c : run.Scene().FindObjectsOfType<View::Game::CursorSwipe>())
+                if (c->GetTransform().Parent() == &run.State->GetTransform()) hand = c;
+            if (hand == nullptr || !hand->Showing()) return;
+            sentAway = true;
+            showingWhenSentAway = true;
+            run.State->DestroyBoard(false);
+        });
+    run.Run();
+    ASSERT_TRUE(sentAway);
+    EXPECT_TRUE(showingWhenSentAway);
+    EXPECT_FALSE(hand->Showing());
+    EXPECT_NEAR(hand->GetComponent<engine::SpriteRenderer>()->SpriteColor.a, 0.0f, 1e-6f);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "view/control/GameSounds.h"
 #include "view/control/ScrollView.h"
 #include "view/control/ShellObjects.h"
+#include "view/game/CursorView.h"
 #include "view/templates/BoardTemplates.h"
 #include "view/tween/TweenRules.h"
 
@@ -81,6 +82,8 @@ void BuildGameScene(engine::Engine& engine, const GameSceneOptions& options)
     View::Control::ShellOptions shell;
     shell.WithFpsCounter = options.WithFpsCounter;
     View::Control::BuildShell(scene, shell);
+    // The mouse pointer of desktop builds (one for the scene, not one per board).
+    scene.CreateGameObject("Cursor").AddComponent<View::Game::CursorView>();
 }
 
 } // namespace app::game

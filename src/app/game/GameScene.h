@@ -14,6 +14,7 @@
 //   Navigation           NavigationScript (tag "Navigation"): the move display, LevelSelect,
 //                        the menu rotator (RestartLevel / Settings) and the tip panel
 //   RobotAnchor > Robot, GameController (the back key quits), FpsCounter (when asked for)
+//   Cursor               CursorView: the mouse pointer of desktop builds
 //
 // `level` (from 0) opens that level instead of the player's current one.
 

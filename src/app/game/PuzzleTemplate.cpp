@@ -19,10 +19,10 @@ engine::Template PuzzleTemplate()
                             {
                                 engine::GameObject& puzzle =
                                     View::Templates::BuildPuzzleObject(scene, nullptr, "PuzzleGame");
-                                View::Game::PlayComponents& play = View::Game::PlayComponents::AddTo(puzzle);
-                                // Every copy would save its own board's snapshots, the neighbours'
-                                // included: the list saves the played board's alone.
-                                scene.DestroyImmediate(&play);
+                                // The list saves the played board's snapshots itself: the
+                                // copies keep none of their own (a neighbour built for the
+                                // list must not become the current level).
+                                View::Game::PlayComponents::AddTo(puzzle, /*saveMoves=*/false);
                                 return puzzle;
                             });
 }

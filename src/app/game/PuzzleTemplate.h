@@ -9,7 +9,7 @@
 //     PuzzleInfo         the caption "第 N 关"
 //
 // The list saves the snapshots of the board being played itself (its handlers are subscribed
-// to that board only), so the copies carry no saver of their own.
+// to that board only), so the copies do not save their own moves.
 
 #include <string_view>
 

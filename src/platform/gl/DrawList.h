@@ -9,10 +9,16 @@
 // nothing in here flips an axis.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
+
+namespace engine
+{
+struct Texture;
+}
 
 namespace platform::gl
 {
@@ -55,14 +61,16 @@ enum class VAlign : std::uint8_t
     Bottom
 };
 
-// A flat coloured rectangle (a sprite without a picture, or an immediate label's backing).
-// model maps the unit quad (-0.5..0.5 in x and y) into world space, or into screen pixels
-// when screenSpace is set.
+// A sprite: its picture (straight-alpha RGBA, rows from the top) stretched over the rectangle
+// and tinted by color, or without a picture a flat coloured rectangle (also an immediate
+// label's backing). model maps the unit quad (-0.5..0.5 in x and y) into world space, or into
+// screen pixels when screenSpace is set.
 struct SpriteItem
 {
     glm::mat4 model{1.0f};
     glm::vec4 color{1.0f};
     bool screenSpace = false;
+    std::shared_ptr<const engine::Texture> picture;
 };
 
 // A run of text. In world space, model places the text's anchor point and plane (the text

@@ -153,25 +153,35 @@ void GlRenderer::Prepare(const DrawList& list)
         const VertexRange range = item.kind == 1 ? _text.AddRect(list.sprites[item.index])
                                                  : _text.AddText(list.texts[item.index], &view);
         if (range.count == 0) continue;
+        const engine::Texture* picture = item.kind == 1 ? list.sprites[item.index].picture.get() : nullptr;
         Run* last = _transparent.empty() ? nullptr : &_transparent.back();
-        if (last && last->kind == RunKind::Quads && last->first + last->count == range.first)
+        if (last && last->kind == RunKind::Quads && last->picture == picture &&
+            last->first + last->count == range.first)
             last->count += range.count;
         else
-            _transparent.push_back({RunKind::Quads, MeshShape::Quad, false, false, range.first, range.count});
+            _transparent.push_back(
+                {RunKind::Quads, MeshShape::Quad, false, false, range.first, range.count, picture});
     }
 
     // Screen-space items in list order: rectangles first, so a label's backing lies under text.
     // Without the drawable's size nothing is left out here.
     const ViewVolume screen(ScreenProjection(list.screenSize.x, list.screenSize.y));
     const ViewVolume* screenView = sized ? &screen : nullptr;
-    const std::size_t screenFirst = _text.VertexCount();
+    // Consecutive quads of the same picture (or none) share a run.
+    const auto addScreen = [this](VertexRange range, const engine::Texture* picture)
+    {
+        if (range.count == 0) return;
+        Run* last = _screen.empty() ? nullptr : &_screen.back();
+        if (last && last->picture == picture && last->first + last->count == range.first)
+            last->count += range.count;
+        else
+            _screen.push_back(
+                {RunKind::Quads, MeshShape::Quad, false, false, range.first, range.count, picture});
+    };
     for (const SpriteItem& s : list.sprites)
-        if (s.screenSpace) _text.AddRect(s, screenView);
+        if (s.screenSpace) addScreen(_text.AddRect(s, screenView), s.picture.get());
     for (const TextItem& t : list.texts)
-        if (t.screenSpace) _text.AddText(t, screenView);
-    if (_text.VertexCount() > screenFirst)
-        _screen.push_back(
-            {RunKind::Quads, MeshShape::Quad, false, false, screenFirst, _text.VertexCount() - screenFirst});
+        if (t.screenSpace) addScreen(_text.AddText(t, screenView), nullptr);
 
     _stats.meshInstances = static_cast<int>(_instances.size());
     _stats.textVertices = static_cast<int>(_text.VertexCount());
@@ -183,7 +193,7 @@ void GlRenderer::DrawRun(const Run& run, const glm::mat4& viewProjection)
 {
     if (run.kind == RunKind::Quads)
     {
-        _text.Draw({run.first, run.count}, viewProjection);
+        _text.Draw({run.first, run.count}, viewProjection, run.picture);
         ++_stats.drawCalls;
         return;
     }

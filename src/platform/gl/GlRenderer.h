@@ -76,6 +76,8 @@ private:
         bool coarse;
         std::size_t first; // instance index (meshes) or vertex index (quads)
         std::size_t count;
+        // Quads of one sprite's picture; null for text and flat rectangles (the glyph atlas).
+        const engine::Texture* picture = nullptr;
     };
     struct SortItem
     {

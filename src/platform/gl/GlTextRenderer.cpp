@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/render/Texture.h"
 #include "platform/gl/ShaderSources.h"
 
 namespace platform::gl
@@ -21,6 +22,8 @@ const void* Offset(std::size_t bytes)
 GlTextRenderer::~GlTextRenderer()
 {
     if (_texture != 0) glDeleteTextures(1, &_texture);
+    for (auto& [source, picture] : _pictures)
+        glDeleteTextures(1, &picture.Texture);
     if (_vao != 0) glDeleteVertexArrays(1, &_vao);
     if (_vbo != 0) glDeleteBuffers(1, &_vbo);
 }
@@ -31,6 +34,8 @@ bool GlTextRenderer::Create(std::string* error)
     _viewProjection = _shader.Uniform("uViewProjection");
     _shader.Use();
     glUniform1i(_shader.Uniform("uAtlas"), 0);
+    _usePicture = _shader.Uniform("uPicture");
+    glUniform1i(_usePicture, 0);
 
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
@@ -69,6 +74,7 @@ bool GlTextRenderer::LoadFont(const std::string& fontPath, int faceIndex, std::s
 void GlTextRenderer::Begin()
 {
     _vertices.clear();
+    _framePictures.clear();
     _culled = 0;
 }
 
@@ -129,13 +135,60 @@ VertexRange GlTextRenderer::AddRect(const SpriteItem& rect, const ViewVolume* vi
         ++_culled;
         return range;
     }
-    AddQuad(rect.model, {-0.5f, -0.5f}, {0.5f, 0.5f}, {-1, -1}, {-1, -1}, rect.color);
+    if (rect.picture)
+    {
+        // The picture's first row is its top: v runs from 0 at the top edge to 1 at the bottom.
+        AddQuad(rect.model, {-0.5f, -0.5f}, {0.5f, 0.5f}, {0, 1}, {1, 0}, rect.color);
+        _framePictures.push_back(rect.picture);
+    }
+    else
+        AddQuad(rect.model, {-0.5f, -0.5f}, {0.5f, 0.5f}, {-1, -1}, {-1, -1}, rect.color);
     range.count = 6;
     return range;
 }
 
+GLuint GlTextRenderer::PictureTexture(const engine::Texture* picture)
+{
+    auto found = _pictures.find(picture);
+    if (found != _pictures.end())
+    {
+        const auto live = found->second.Source.lock();
+        if (live.get() == picture) return found->second.Texture;
+        // A new picture where a freed one was: upload it afresh.
+        glDeleteTextures(1, &found->second.Texture);
+        _pictures.erase(found);
+    }
+    std::shared_ptr<const engine::Texture> source;
+    for (const auto& drawn : _framePictures)
+        if (drawn.get() == picture) source = drawn;
+    if (!source) return 0;
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture->Width, picture->Height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 picture->Rgba.data());
+    _pictures.emplace(picture, Picture{source, texture});
+    return texture;
+}
+
 void GlTextRenderer::Upload()
 {
+    // Pictures that have gone since the last frame free their textures.
+    for (auto it = _pictures.begin(); it != _pictures.end();)
+    {
+        if (it->second.Source.expired())
+        {
+            glDeleteTextures(1, &it->second.Texture);
+            it = _pictures.erase(it);
+        }
+        else
+            ++it;
+    }
     if (_atlas.Dirty() && _texture != 0)
     {
         glBindTexture(GL_TEXTURE_2D, _texture);
@@ -155,13 +208,16 @@ void GlTextRenderer::Upload()
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _vertices.data());
 }
 
-void GlTextRenderer::Draw(VertexRange range, const glm::mat4& viewProjection)
+void GlTextRenderer::Draw(VertexRange range, const glm::mat4& viewProjection, const engine::Texture* picture)
 {
     if (range.count == 0 || _vao == 0) return;
+    const GLuint pictureTexture = picture != nullptr ? PictureTexture(picture) : 0;
+    if (picture != nullptr && pictureTexture == 0) return;
     _shader.Use();
     glUniformMatrix4fv(_viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+    glUniform1i(_usePicture, pictureTexture != 0 ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, _texture);
+    glBindTexture(GL_TEXTURE_2D, pictureTexture != 0 ? pictureTexture : _texture);
     glBindVertexArray(_vao);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(range.first), static_cast<GLsizei>(range.count));
 }

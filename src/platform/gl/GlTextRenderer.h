@@ -1,9 +1,14 @@
 #pragma once
-// Batches text glyphs and flat rectangles into one vertex buffer per frame and draws ranges of
-// it. Vertices are transformed on the CPU (a label is a handful of quads), so one buffer and
-// one shader serve world-space and screen-space items alike; only the projection differs.
+// Batches text glyphs, flat rectangles and sprites' pictures into one vertex buffer per frame
+// and draws ranges of it. Vertices are transformed on the CPU (a label is a handful of quads),
+// so one buffer and one shader serve world-space and screen-space items alike; only the
+// projection differs, and a range of one sprite's picture binds that picture instead of the
+// glyph atlas. A picture is uploaded the first time it is drawn and kept while it lives; the
+// GL texture of a picture that has gone is freed at the next upload.
 
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -53,17 +58,32 @@ public:
     std::size_t VertexCount() const { return _vertices.size(); }
     int Culled() const { return _culled; }
 
-    // GL side: upload the frame's vertices (and the atlas if it grew), then draw ranges.
+    // GL side: upload the frame's vertices (and the atlas if it grew), then draw ranges; a
+    // range of sprite quads with a picture is drawn with `picture`.
     void Upload();
-    void Draw(VertexRange range, const glm::mat4& viewProjection);
+    void Draw(VertexRange range, const glm::mat4& viewProjection, const engine::Texture* picture = nullptr);
+    std::size_t PictureCount() const { return _pictures.size(); }
 
 private:
     void AddQuad(const glm::mat4& model, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
                  glm::vec4 color);
 
+    struct Picture
+    {
+        std::weak_ptr<const engine::Texture> Source;
+        GLuint Texture = 0;
+    };
+    // The GL texture of a picture, uploaded on first use.
+    GLuint PictureTexture(const engine::Texture* picture);
+
     FontAtlas _atlas;
     GlShader _shader;
     GLint _viewProjection = -1;
+    GLint _usePicture = -1;
+    // By picture; the weak reference tells a live picture from a new one at a freed address.
+    std::unordered_map<const engine::Texture*, Picture> _pictures;
+    // The pictures drawn this frame, kept alive until the frame's draws are done.
+    std::vector<std::shared_ptr<const engine::Texture>> _framePictures;
     GLuint _texture = 0, _vao = 0, _vbo = 0;
     std::size_t _capacity = 0;
     int _culled = 0;

@@ -6,6 +6,7 @@
 #include "engine/render/ScreenLabels.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -132,7 +133,9 @@ void SceneDrawList::Build(const engine::Scene& scene, const engine::ScreenLabels
                     item.model = glm::scale(placed, glm::vec3(sprite->Size.x, sprite->Size.y, 1.0f));
                     item.color = Vec(sprite->SpriteColor);
                     item.screenSpace = canvas != nullptr;
-                    out.sprites.push_back(item);
+                    if (sprite->Picture && sprite->Picture->Width > 0 && sprite->Picture->Height > 0)
+                        item.picture = sprite->Picture;
+                    out.sprites.push_back(std::move(item));
                 }
                 else if (const auto* label = dynamic_cast<const engine::TextLabel*>(component.get()))
                 {

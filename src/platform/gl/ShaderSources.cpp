@@ -98,6 +98,7 @@ std::string_view ShaderSources::QuadFragment()
 {
     return R"(
 uniform sampler2D uAtlas;
+uniform int uPicture;  // 1: uAtlas holds a sprite's RGBA picture; 0: the glyph atlas
 
 in vec2 vUv;
 in vec4 vColor;
@@ -105,8 +106,13 @@ in vec4 vColor;
 out vec4 fragColor;
 
 void main() {
-  float coverage = vUv.x < 0.0 ? 1.0 : texture(uAtlas, vUv).r;
-  fragColor = vec4(vColor.rgb, vColor.a * coverage);
+  if (vUv.x < 0.0) {
+    fragColor = vColor;
+  } else if (uPicture == 1) {
+    fragColor = vColor * texture(uAtlas, vUv);
+  } else {
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+  }
   if (fragColor.a <= 0.002) discard;
 }
 )";

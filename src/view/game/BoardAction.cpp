@@ -82,12 +82,18 @@ void BoardAction::ClearQueue()
 void BoardAction::Update()
 {
     // Nothing ends an animation when the wave-in ends: the oldest swipe queued during it plays
-    // as soon as the spawn is done.
+    // as soon as the spawn is done. A board that was won when it was built (its final node on
+    // the start island) has its win then, once the board has landed.
     const PuzzleSpawner* spawner = _puzzleState != nullptr ? _puzzleState->Spawner() : nullptr;
     const bool finished = spawner != nullptr && spawner->FinishedSpawn;
     if (finished && !_spawnSeen)
     {
         _spawnSeen = true;
+        if (IsActiveAndEnabled() && !_viewUpdating && _puzzleState->HasPuzzle() && _puzzleState->Win())
+        {
+            PlayWin();
+            return;
+        }
         if (!_viewUpdating && !_moveQueue.empty())
         {
             Queued entry = _moveQueue.front();

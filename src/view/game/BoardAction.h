@@ -10,7 +10,8 @@
 //
 // Queued swipes hold weak handles with the board's generation: a swipe whose node view is gone,
 // or that was made on an earlier board, is dropped when its turn comes. Init, DestroyBoard and a
-// win empty the queue. When the board's spawn ends, the oldest queued swipe plays.
+// win empty the queue. When the board's spawn ends, the oldest queued swipe plays; a board that
+// is already won when it is built has its win then (never inside the controller's Init).
 //
 // Every swipe that reaches the board is recorded in the event log as
 //   move  level, x, y, direction, kind (pull or push), accepted, reason (when not accepted:

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The game in a real window on a virtual X display: it opens, a mouse drag made through the X
-# server (xdotool) reaches the engine as a swipe, and the window's last frame is written as a
-# PNG that is not blank. Run under xvfb-run (scripts/stages/50-desktop-e2e.sh does).
+# The game in a real window on a virtual X display: it opens on the first level, a mouse drag
+# made through the X server (xdotool) from the board's middle node reaches the board as a swipe
+# (a move in the event log), and the window's last frame is written as a PNG that is not blank. Run under xvfb-run (scripts/stages/50-desktop-e2e.sh does).
 #   window-swipe.sh QUORLET_EXE PNG_STATS_EXE
 set -euo pipefail
 exe="$1"
@@ -39,7 +39,7 @@ wait_for_event() {
 # for the offscreen run instead). The run has no frame limit: the test ends it with SIGTERM,
 # which quits the way closing the window does, once the drag has been seen.
 ALSOFT_DRIVERS=null QUORLET_WINDOW_SCREENSHOT="$work/window.png" \
-  "$exe" --demo --data "$work/data" --events "$work/events.jsonl" \
+  "$exe" --data "$work/data" --events "$work/events.jsonl" \
   >"$work/stdout.txt" 2>"$work/stderr.txt" &
 pid=$!
 
@@ -58,16 +58,17 @@ if ! wait_for_event 120 '"type":"ready"'; then
 fi
 eval "$(xdotool getwindowgeometry --shell "$win")"   # WIDTH, HEIGHT of the window
 cx=$((WIDTH / 2)); cy=$((HEIGHT / 2))
-# A right swipe through the middle: press, move in steps, release.
-xdotool mousemove --window "$win" $((cx - WIDTH / 4)) "$cy" mousedown 1
+# A right swipe from the middle, where the first level's board has its middle node: press, move
+# in steps, release.
+xdotool mousemove --window "$win" "$cx" "$cy" mousedown 1
 for step in 1 2 3 4 5 6 7 8; do
-  xdotool mousemove --window "$win" $((cx - WIDTH / 4 + step * WIDTH / 16)) "$cy"
+  xdotool mousemove --window "$win" $((cx + step * WIDTH / 32)) "$cy"
   sleep 0.02
 done
 xdotool mouseup 1
 
 swiped=0
-wait_for_event 120 '"type":"gesture"' '"kind":"swipe"' '"direction":"Right"' && swiped=1
+wait_for_event 120 '"type":"move"' '"direction":"Right"' && swiped=1
 # Quit whatever happened, so the last frame and the log's end are written.
 kill -TERM "$pid" 2>/dev/null || true
 if ! timeout 120 tail --pid="$pid" -f /dev/null; then
@@ -78,7 +79,7 @@ wait "$pid" || { echo "window-swipe: the game exited with an error" >&2; cat "$w
 pid=""
 
 if [ "$swiped" != 1 ]; then
-  echo "window-swipe: no right swipe in the event log" >&2
+  echo "window-swipe: no right swipe on the board in the event log" >&2
   tail -20 "$work/events.jsonl" >&2 || true
   exit 1
 fi
@@ -89,5 +90,5 @@ for type in quit end; do
   }
 done
 "$stats" "$work/window.png" 50 0.02
-grep '"type":"gesture"' "$work/events.jsonl" | head -3
+grep '"type":"move"' "$work/events.jsonl" | head -3
 echo "window-swipe: passed"
