@@ -82,7 +82,11 @@ public:
         EXPECT_TRUE(started) << _runner->Error();
         if (!started) return false;
         FramesRun = _runner->Run();
-        _runner->Finish();
+        // A desktop window stops the runtime without the headless runner's last settling.
+        if (AsDesktopStops)
+            _runner->GetRuntime().Shutdown();
+        else
+            _runner->Finish();
         return true;
     }
 
@@ -126,6 +130,7 @@ public:
     std::int64_t FramesRun = 0;
     std::optional<std::int64_t> Frames;
     fs::path Assets;
+    bool AsDesktopStops = false;
 
 private:
     fs::path _data;
@@ -260,6 +265,26 @@ TEST(GameScene, ListRoundTripDragsSnapsAndEntersAnUnlockedLevel)
     ASSERT_FALSE(saves.empty());
     EXPECT_EQ(saves.back()["level"], 1);
     EXPECT_NE(ReadFile(dir.Path() / "data" / "SavedLevels.yaml").find("currentLevel: 1"), std::string::npos);
+}
+
+TEST(GameScene, ToTheListAndBackWithoutMovingSavesTheLevelOnceOnEntry)
+{
+    TempFolder dir;
+    GameRun run(dir.Path() / "data");
+    ASSERT_TRUE(run.Run("wait-idle\n"
+                        "tap-object LevelSelect\n"
+                        "wait-idle\n"
+                        "tap-object LevelSelect\n"
+                        "wait-idle\n"));
+    EXPECT_TRUE(run.Errors().empty()) << run.Errors().front();
+    const std::vector<std::string> levels = run.Story([](const json& e) { return e["type"] == "level"; });
+    EXPECT_EQ(levels, (std::vector<std::string>{"level:0:play", "level:0:list", "level:0:play"}));
+    // The first entry is the store's own first copy of the shipped pack; then one save.
+    std::vector<int> saved;
+    for (const json& e : run.Events("save"))
+        if (e["level"] >= 0) saved.push_back(e["merged"]);
+    EXPECT_EQ(saved, std::vector<int>{1});
+    EXPECT_FALSE(run.List().ScrollEnabled());
 }
 
 TEST(GameScene, TapOnALockedLevelShowsTheTipAndStaysInTheList)
@@ -445,6 +470,7 @@ TEST(GameScene, EscapeQuitsAndTheLastMoveIsOnDisk)
     TempFolder dir;
     {
         GameRun run(dir.Path() / "data");
+        run.AsDesktopStops = true;
         ASSERT_TRUE(run.Run("wait-idle\n"
                             "swipe-node 2 0 Right\n"
                             "key Escape\n"
@@ -452,6 +478,13 @@ TEST(GameScene, EscapeQuitsAndTheLastMoveIsOnDisk)
         EXPECT_EQ(run.Events("quit").size(), 1u);
         EXPECT_LT(run.FramesRun, 5 * 60) << "the back key ended the run";
         ASSERT_EQ(run.Events("move").size(), 1u);
+        // The move's save was finished in the frame of the quit and logged before the end.
+        const auto story = run.Story(
+            [](const json& e) { return e["type"] == "save" || e["type"] == "quit" || e["type"] == "end"; });
+        ASSERT_GE(story.size(), 3u);
+        EXPECT_EQ(std::vector<std::string>(story.end() - 3, story.end()),
+                  (std::vector<std::string>{"quit", "save", "end"}));
+        EXPECT_EQ(run.Events("save").back()["level"], 0);
     }
     // The store has stopped with the game, and the pulled arc waits in the saved copy.
     EXPECT_FALSE(Core::Game::Levels::IsInitialized());
@@ -460,19 +493,24 @@ TEST(GameScene, EscapeQuitsAndTheLastMoveIsOnDisk)
     EXPECT_NE(first.find("startPull: Right"), std::string::npos) << first;
 }
 
-TEST(GameScene, LevelThatDoesNotBuildIsSteppedOverByTheWin)
+// A saved copy in which level 1's first arc hangs from a point that is no node.
+void BreakLevelOne(const fs::path& data)
 {
-    TempFolder dir;
-    SeedProgress(dir.Path() / "data", 0, 0);
-    // Level 1's first arc in the saved copy hangs from a point that is no node.
-    std::string pack = ReadFile(dir.Path() / "data" / "SavedLevels.yaml");
+    std::string pack = ReadFile(data / "SavedLevels.yaml");
     const auto level1 = pack.find("- name: Round the Corner");
     ASSERT_NE(level1, std::string::npos);
     const auto parent = pack.find("- parent: [", level1);
     ASSERT_NE(parent, std::string::npos);
     const auto start = parent + std::string("- parent: [").size();
     pack.replace(start, pack.find(']', start) - start, "77, 77");
-    std::ofstream(dir.Path() / "data" / "SavedLevels.yaml") << pack;
+    std::ofstream(data / "SavedLevels.yaml") << pack;
+}
+
+TEST(GameScene, LevelThatDoesNotBuildIsSteppedOverByTheWin)
+{
+    TempFolder dir;
+    SeedProgress(dir.Path() / "data", 0, 0);
+    BreakLevelOne(dir.Path() / "data");
 
     GameRun run(dir.Path() / "data");
     ASSERT_TRUE(run.Run("wait-idle\n"
@@ -489,6 +527,22 @@ TEST(GameScene, LevelThatDoesNotBuildIsSteppedOverByTheWin)
     for (const json& e : run.Events("log"))
         warned = warned || e["message"] == "Failed to create level (1)";
     EXPECT_TRUE(warned);
+}
+
+TEST(GameScene, CurrentLevelThatDoesNotBuildOpensTheNextOneThatDoes)
+{
+    TempFolder dir;
+    SeedProgress(dir.Path() / "data", 1, 1);
+    BreakLevelOne(dir.Path() / "data");
+    GameRun run(dir.Path() / "data");
+    ASSERT_TRUE(run.Run("wait-idle\n"));
+    EXPECT_EQ(run.List().SelectedLevel(), 2);
+    EXPECT_EQ(run.Events("level").front()["level"], 2);
+    EXPECT_TRUE(run.List().LevelState(2)->BoardEnabled());
+    bool said = false;
+    for (const json& e : run.Events("log"))
+        said = said || (e["level"] == "error" && e["message"] == "Failed to start at level (1)");
+    EXPECT_TRUE(said);
 }
 
 TEST(GameScene, NoLevelsAtAllIsSaidOnScreenAndNothingBreaks)

@@ -13,6 +13,7 @@ namespace View::Control
 //   Settings      the settings panel in or out
 //   MusicToggle   music on or off
 //   SfxToggle     sound effects on or off
+//   Hint          the next swipe on the board in play (the board's HintController answers it)
 enum class ButtonType : std::int32_t
 {
     LevelSelect = 0,
@@ -20,12 +21,13 @@ enum class ButtonType : std::int32_t
     Settings = 2,
     MusicToggle = 3,
     SfxToggle = 4,
+    Hint = 5,
 };
 
-inline constexpr int ButtonTypeCount = 5;
+inline constexpr int ButtonTypeCount = 6;
 
 inline constexpr std::array<std::string_view, ButtonTypeCount> ButtonTypeNames = {
-    "LevelSelect", "RestartLevel", "Settings", "MusicToggle", "SfxToggle"};
+    "LevelSelect", "RestartLevel", "Settings", "MusicToggle", "SfxToggle", "Hint"};
 
 // The type's name; empty for a value outside the enumeration.
 constexpr std::string_view ButtonTypeName(ButtonType type)

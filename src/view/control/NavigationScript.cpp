@@ -53,6 +53,8 @@ void NavigationScript::Awake()
         {ButtonType::Settings, [](NavigationScript& nav, ILevelList*) { nav.ToggleSettings(); }},
         {ButtonType::MusicToggle, OnList(&ILevelList::ToggleMusic, "MusicToggle")},
         {ButtonType::SfxToggle, OnList(&ILevelList::ToggleSfx, "SfxToggle")},
+        // The board in play listens to the hint button itself.
+        {ButtonType::Hint, [](NavigationScript&, ILevelList*) {}},
     };
 
     engine::Scene& scene = GetScene();

@@ -27,6 +27,7 @@
 #include "view/control/GameDef.h"
 #include "view/control/MoveDisplay.h"
 #include "view/control/NavigationScript.h"
+#include "view/control/ScreenAnchor.h"
 #include "view/game/BoardAction.h"
 #include "view/game/LevelStoreHost.h"
 #include "view/game/PuzzleInfo.h"
@@ -85,6 +86,16 @@ void ScrollView::Start()
     app.Gestures().Register(_pan);
     app.Gestures().Register(_tap);
     _idleCheck = engine::ScriptProbe::AddIdleCheck([this] { return BusyReason(); });
+    _quitHook =
+        GetEngine().AddHook(engine::FramePhase::EndOfFrame,
+                            [this]
+                            {
+                                engine::Application* current = engine::Application::TryCurrent();
+                                if (_settledForQuit || current == nullptr || !current->QuitRequested())
+                                    return;
+                                _settledForQuit = true;
+                                if (Game::LevelStoreHost* store = _store.Get()) store->Settle();
+                            });
 
     if (!StartLevelStore()) return;
 
@@ -144,16 +155,18 @@ bool ScrollView::StartLevelStore()
 void ScrollView::ShowNoLevels(const std::string& why)
 {
     engine::Log::Error("The level list has no levels to show: " + why);
-    // Said on screen too, where the board would be.
+    // Said on screen too, where the board would be, and kept in the middle of any screen.
     engine::Scene& scene = GetScene();
     engine::GameObject& canvas = scene.CreateGameObject("NoLevels");
     canvas.AddComponent<engine::Canvas>(engine::Canvas::Mode::ScreenSpace);
-    engine::GameObject& text = scene.CreateGameObject("Text", &canvas.GetTransform());
-    const engine::Screen& screen = engine::Application::Current().GetScreen();
-    text.GetTransform().SetLocalPosition(
-        {static_cast<float>(screen.Width) / 2.0f, static_cast<float>(screen.Height) / 2.0f, 0.0f});
-    const float size = std::max(12.0f, static_cast<float>(std::min(screen.Width, screen.Height)) / 30.0f);
-    text.AddComponent<engine::TextLabel>("No levels: " + why, size, engine::Color::FromBytes(235, 240, 245));
+    engine::GameObject& middle = scene.CreateGameObject("Middle", &canvas.GetTransform());
+    auto& anchor = middle.AddComponent<ScreenAnchor>();
+    anchor.Mode = ScreenAnchor::Space::Canvas;
+    anchor.Anchor = {0.5f, 0.5f};
+    engine::GameObject& text = scene.CreateGameObject("Text", &middle.GetTransform());
+    text.AddComponent<engine::TextLabel>("The levels could not be loaded: " + why, 22.0f,
+                                         engine::Color::FromBytes(235, 240, 245));
+    anchor.Apply();
 }
 
 void ScrollView::BuildList()
@@ -597,6 +610,7 @@ const char* ScrollView::BusyReason() const
 void ScrollView::OnDestroy()
 {
     engine::ScriptProbe::Remove(_idleCheck);
+    if (_quitHook != 0) GetEngine().RemoveHook(_quitHook);
     if (engine::Application* app = engine::Application::TryCurrent())
     {
         if (_pan) app->Gestures().Unregister(_pan.get());

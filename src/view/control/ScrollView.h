@@ -13,7 +13,9 @@
 // When first active it registers its pan and tap recognisers, starts the level store (a
 // LevelStoreHost on this object: the store reads the shipped pack and the saved copy then, and
 // stops with this object, finishing the last write), builds the list and opens the player's
-// current level in play mode (or StartLevel, when set).
+// current level in play mode (or StartLevel, when set). When the game is asked to quit (the
+// back key, the window closed), the writes under way are finished at the end of that frame,
+// before the platform stops, so the last save and its event-log entry are never lost.
 //
 // A win sends "quorlet.level.complete" with the values of the level as it was built (before
 // this win), moves the list to the next level that builds after a second and starts it half a
@@ -179,6 +181,8 @@ private:
     std::shared_ptr<engine::PanRecognizer> _pan;
     std::shared_ptr<engine::TapRecognizer> _tap;
     std::uint64_t _idleCheck = 0;
+    std::uint64_t _quitHook = 0;
+    bool _settledForQuit = false;
 };
 
 } // namespace View::Control

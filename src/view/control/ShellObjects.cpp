@@ -130,6 +130,11 @@ void Icon(Scene& scene, Transform* face, ButtonType type, bool off)
             Mesh(scene, face, "Wave", MeshKind::Box, {0.1f + 0.1f * static_cast<float>(i), 0.0f, z},
                  thin * Vector3(0.04f, 0.18f + 0.14f * static_cast<float>(i), 1.0f), IconColor);
         break;
+    case ButtonType::Hint: // a light bulb on its screw base
+        Mesh(scene, face, "Bulb", MeshKind::Sphere, {0.0f, 0.07f, z}, {0.34f, 0.34f, 0.05f}, Accent);
+        Mesh(scene, face, "Base", MeshKind::Box, {0.0f, -0.17f, z}, thin * Vector3(0.16f, 0.14f, 1.0f),
+             IconColor);
+        break;
     }
     if (off)
         Mesh(scene, face, "Off", MeshKind::Box, {0.0f, 0.0f, z - 0.02f}, thin * Vector3(0.7f, 0.08f, 1.0f),
@@ -362,6 +367,10 @@ ShellObjects BuildShell(Scene& scene, const ShellOptions& options)
     rotator.TopButton = &restart;
     rotator.BottomButton = &settings;
     shell.Rotator = &rotator;
+
+    // The hint, left of the rotator; only the board in play answers it.
+    ButtonScript& hint = BuildButton(scene, T(topRight), ButtonType::Hint);
+    hint.GetTransform().SetLocalPosition({-2.6f, 0.0f, 0.0f});
 
     GameObject& tipCanvas = scene.CreateGameObject("TipCanvas", T(nav));
     tipCanvas.AddComponent<engine::Canvas>(engine::Canvas::Mode::ScreenSpace);

@@ -36,6 +36,7 @@ class TipPanel;
 //     TopRight            anchor
 //       LevelSelect         button (shown in both modes)
 //       ButtonSelect        MenuRotator: RestartLevel on the play face, Settings on the list face
+//       Hint                button: the next swipe on the board in play
 //     TipCanvas           screen-space canvas
 //       TipPanel            TipPanel, anchored at 45 % of the height; TipItem the template item
 //   ScrollHelper        tag "ScrollHelper", the list-mode hint at the right edge (below an anchor)

@@ -11,6 +11,7 @@
 #include "view/game/BoardAction.h"
 #include "view/game/BoardInput.h"
 #include "view/game/CursorSwipe.h"
+#include "view/game/HintController.h"
 #include "view/game/HintImages.h"
 #include "view/game/LevelStoreHost.h"
 #include "view/game/PuzzleInfo.h"
@@ -66,6 +67,8 @@ PlayComponents& PlayComponents::AddTo(engine::GameObject& puzzle, bool saveMoves
                              particles.AddComponent<engine::ParticleEmitter>();
                              return particles;
                          });
+
+    puzzle.AddComponent<HintController>();
 
     PlayComponents& play = puzzle.AddComponent<PlayComponents>();
     play._saveMoves = saveMoves;

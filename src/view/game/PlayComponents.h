@@ -8,7 +8,8 @@
 //                       input with its action queue (BoardInput, BoardAction), the view updater
 //                       (PuzzleView), the child "CursorSwipe" (the tutorial hand: a sprite with
 //                       CursorSwipe), the child "PuzzleInfo" (the caption: a canvas with its
-//                       text), a SwipeView with its particle template, and a PlayComponents,
+//                       text), a SwipeView with its particle template, a HintController (the
+//                       next swipe on request), and a PlayComponents,
 //                       which links the board to the level store unless `saveMoves` is false
 //                       (a level list saves the played board's snapshots itself, and its
 //                       neighbours' not at all). Returns that PlayComponents.

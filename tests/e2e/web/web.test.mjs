@@ -2,9 +2,10 @@
 //
 // A phone-sized page with touch loads the game with its test hook on (`?testhook`); the
 // hook reports the frame count, the canvas, the storage state and the event log, in which
-// every recognised swipe appears with its direction. Touches are real CDP touch events and
-// mouse drags real mouse events, so the whole path runs: browser event, our callbacks, the
-// engine's gesture recogniser.
+// every swipe that reaches the board in play appears as a move with its direction. Touches are
+// real CDP touch events and mouse drags real mouse events, so the whole path runs: browser
+// event, our callbacks, the engine's gesture recogniser, the board's ray cast and its moves.
+// A fresh browser profile opens the first level, whose middle node sits at the screen's centre.
 //
 //   QUORLET_WEB_SITE  folder with index.html and the program (default build/web/site)
 //   CHROMIUM          the browser (default: chromium on PATH)
@@ -41,8 +42,11 @@ function findChromium() {
   throw new Error('chromium not found on PATH (set CHROMIUM to the browser)');
 }
 
-// What the engine logs for a recognised swipe (its direction is in `direction`).
-const SWIPE = { type: 'gesture', kind: 'swipe' };
+// What the game logs for a swipe on a node of the board in play (its direction is in
+// `direction`; a swipe the tutorial does not ask for is logged too, as not accepted).
+const MOVE = { type: 'move' };
+// The first level's middle node, at the centre of a phone's screen (CSS pixels).
+const CENTRE = { x: 195, y: 422 };
 
 // A phone in portrait: 390 x 844 CSS pixels at 2 device pixels per CSS pixel, with touch.
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
@@ -93,8 +97,7 @@ async function openGame(context, { frames = 20 } = {}) {
     if (message.type() === 'error') problems.push(message.text());
   });
   page.problems = problems;
-  // The platform tests run the engine's demo scene, whose caption names the swipe it heard.
-  await page.goto(server.url + '?testhook&demo');
+  await page.goto(server.url + '?testhook');
   await waitForFrames(page, frames);
   return page;
 }
@@ -198,6 +201,18 @@ async function measurePng(page, png) {
   }, png.toString('base64'));
 }
 
+// Screenshots until the picture is more than one colour: the board waves in over a second or
+// two after the first frame, and a slow machine takes longer. Gives up after 20 s.
+async function waitForPicture(page) {
+  const end = Date.now() + 20_000;
+  for (;;) {
+    const png = await page.screenshot();
+    const picture = await measurePng(page, png);
+    if ((picture.colours >= 2 && picture.dominantShare < 0.99) || Date.now() > end) return { png, picture };
+    await page.waitForTimeout(200);
+  }
+}
+
 test('the page fills a phone screen, hides the loading indicator and draws a picture', async () => {
   const context = await browser.newContext(PHONE);
   try {
@@ -218,9 +233,10 @@ test('the page fills a phone screen, hides the loading indicator and draws a pic
     assert.deepEqual(scroll.slice(0, 2), [0, 0]);
     assert.ok(scroll[2] <= 844, 'page is not taller than the screen');
 
-    const png = await page.screenshot();
+    // The first level's three nodes wave in, each with its sound.
+    await waitForEvents(page, { type: 'sound', clip: 'NodeEnter' }, 0, 3);
+    const { png, picture } = await waitForPicture(page);
     fs.writeFileSync(path.join(results, 'phone.png'), png);
-    const picture = await measurePng(page, png);
     assert.equal(picture.width, 780);
     assert.ok(picture.colours >= 2, `screenshot has ${picture.colours} colour(s)`);
     assert.ok(picture.dominantShare < 0.99, `one colour covers ${(picture.dominantShare * 100).toFixed(1)}% of the screenshot`);
@@ -235,17 +251,17 @@ test('the page fills a phone screen, hides the loading indicator and draws a pic
   }
 });
 
-test('a touch swipe and a mouse drag are recognised with their directions', async () => {
+test('a touch swipe and a mouse drag on the board are played with their directions', async () => {
   const context = await browser.newContext(PHONE);
   try {
     const page = await openGame(context);
-    const centre = { x: 195, y: 422 };
+    const centre = CENTRE;
 
     const cases = [
       { input: 'touch', from: centre, to: { x: 195, y: 222 }, direction: 'Up' },
       { input: 'touch', from: centre, to: { x: 355, y: 422 }, direction: 'Right' },
-      { input: 'touch', from: { x: 100, y: 422 }, to: { x: 250, y: 272 }, direction: 'UpRight' },
-      { input: 'touch', fingers: 2, from: { x: 150, y: 600 }, to: { x: 150, y: 400 }, direction: 'Up' },
+      { input: 'touch', from: centre, to: { x: 35, y: 422 }, direction: 'Left' },
+      { input: 'touch', fingers: 2, from: centre, to: { x: 195, y: 222 }, direction: 'Up' },
       { input: 'mouse', from: centre, to: { x: 35, y: 422 }, direction: 'Left' },
       { input: 'mouse', from: centre, to: { x: 195, y: 622 }, direction: 'Down' },
     ];
@@ -258,16 +274,10 @@ test('a touch swipe and a mouse drag are recognised with their directions', asyn
       const seq = await nextSeq(page);
       if (c.input === 'touch') await touchSwipe(page, c.from, c.to, c.fingers ?? 1);
       else await mouseDrag(page, c.from, c.to);
-      const swipes = await waitForEvents(page, SWIPE, seq);
-      assert.equal(swipes.length, 1, `${c.input} ${c.direction}: one swipe, got ${JSON.stringify(swipes)}`);
-      assert.equal(swipes[0].direction, c.direction, `${c.input} swipe direction`);
-      assert.equal(swipes[0].touches, c.fingers ?? 1, `${c.input} swipe: fingers counted`);
-      // The demo scene's caption names the swipe it heard.
-      await page.waitForFunction(
-        (text) => window.quorletTest.report().scene.texts.includes(text),
-        `Swipe ${c.direction}`,
-        { timeout: 10_000, polling: 50 },
-      );
+      const moves = await waitForEvents(page, MOVE, seq);
+      assert.equal(moves.length, 1, `${c.input} ${c.direction}: one move, got ${JSON.stringify(moves)}`);
+      assert.equal(moves[0].direction, c.direction, `${c.input} swipe direction`);
+      assert.deepEqual([moves[0].x, moves[0].y], [2, 0], `${c.input} swipe: on the middle node`);
 
       // A touch arrives as touch pointers only, never also as the browser's emulated mouse.
       await page.waitForTimeout(100);
@@ -321,7 +331,7 @@ test('turning the phone resizes the drawing buffer; a hidden page pauses the loo
     await waitForEvents(page, { type: 'webgl.restored', ok: true }, 0);
     const restored = await report(page);
     await waitForFrames(page, restored.frames + 5);
-    const picture = await measurePng(page, await page.screenshot());
+    const { picture } = await waitForPicture(page);
     assert.ok(picture.dominantShare < 0.99, 'the scene is drawn again after the context came back');
   } finally {
     await context.close();
@@ -356,24 +366,18 @@ test('a touch resumes the sound; the back key ends the game', async () => {
   }
 });
 
-test('the game keeps its stored swipe count across a reload', async () => {
+test('the game keeps the player\'s move across a reload', async () => {
   const context = await browser.newContext(PHONE);
   try {
     const page = await openGame(context);
-    const swipeCount = async (seq) => {
-      const writes = await waitForEvents(page, { type: 'pref', key: 'demo.swipes' }, seq);
-      return writes[writes.length - 1].value;
-    };
     let seq = await nextSeq(page);
     const synced = (await report(page)).storage.syncsFinished;
-    await touchSwipe(page, { x: 195, y: 500 }, { x: 195, y: 300 });
-    const first = await swipeCount(seq);
-    seq = await nextSeq(page);
-    await touchSwipe(page, { x: 195, y: 300 }, { x: 195, y: 500 });
-    const second = await swipeCount(seq);
-    assert.equal(second, first + 1);
-    // Saved at the end of the frame, then copied to the browser's storage.
-    await waitForEvents(page, { type: 'prefs.save', ok: true }, seq);
+    // The first level's tutorial pull: the arc behind the middle node comes into it.
+    await touchSwipe(page, CENTRE, { x: 355, y: 422 });
+    const [pull] = await waitForEvents(page, { ...MOVE, accepted: true }, seq);
+    assert.equal(pull.kind, 'pull');
+    // Saved after the move, then copied to the browser's storage.
+    await waitForEvents(page, { type: 'save', ok: true }, seq);
     await page.waitForFunction(
       (n) => {
         const s = window.quorletTest.report().storage;
@@ -385,9 +389,13 @@ test('the game keeps its stored swipe count across a reload', async () => {
 
     await page.reload();
     await waitForFrames(page, 3);
+    assert.match(await page.evaluate(() => window.quorletTest.readFile('SavedLevels.yaml')), /startPull: Right/);
+    // The arc is still held: the same swipe now pushes it on, which wins the level.
     seq = await nextSeq(page);
-    await mouseDrag(page, { x: 100, y: 422 }, { x: 300, y: 422 });
-    assert.equal(await swipeCount(seq), second + 1, 'the count went on from the stored one');
+    await mouseDrag(page, CENTRE, { x: 300, y: 422 });
+    const [push] = await waitForEvents(page, { ...MOVE, accepted: true }, seq);
+    assert.equal(push.kind, 'push', 'the move went on from the stored one');
+    await waitForEvents(page, { type: 'win', level: 0 }, seq);
   } finally {
     await context.close();
   }
@@ -444,8 +452,8 @@ test('without IndexedDB the game still runs, keeping its data in memory', async 
     assert.equal(r.storage.state, 'failed');
     assert.match(r.storage.error, /keeps no saved data/);
     const seq = await nextSeq(page);
-    await touchSwipe(page, { x: 195, y: 500 }, { x: 195, y: 300 });
-    await waitForEvents(page, { type: 'prefs.save', ok: true }, seq);
+    await touchSwipe(page, CENTRE, { x: 355, y: 422 });
+    await waitForEvents(page, { type: 'save', ok: true }, seq);
   } finally {
     await context.close();
   }
