@@ -14,6 +14,9 @@
 // one thread at most, which writes the newest snapshot; a save that arrives while a write runs
 // waits as the pending snapshot (a newer one replaces it) and is written when that write ends.
 // Every write goes through a temporary file that is synced and renamed over the saved copy.
+//
+// The implementation is split by job (reader, records conversion, writer, background writer,
+// recovery of the saved copy); LevelParserDetail.h lists the files and what they share.
 
 #include <cstddef>
 #include <cstdint>
@@ -40,7 +43,7 @@ public:
     {
         std::optional<std::vector<std::int32_t>> Parent;
         Core::Data::Direction Direction = Core::Data::Direction::None;
-        int Line = 0;  // source line when read from a file (0: not read); not written
+        int Line = 0; // source line when read from a file (0: not read); not written
 
         static PointDirSer Create(const Core::Data::PointDir& pointDir);
         friend bool operator==(const PointDirSer& a, const PointDirSer& b)
@@ -63,7 +66,7 @@ public:
         std::optional<std::vector<std::int32_t>> FinalNode;
         Core::Data::Direction StartPull = Core::Data::Direction::None;
         std::optional<std::vector<PointDirSer>> Tutorial;
-        int Line = 0;  // source line when read from a file (0: not read); not written
+        int Line = 0; // source line when read from a file (0: not read); not written
 
         static LevelSer Create(const Level& level);
     };
@@ -138,7 +141,8 @@ public:
 
     // Writes the pack to `filePath` now, through the temporary file beside it. Returns an error
     // text, or nothing on success. The background writer runs exactly this code.
-    static std::optional<std::string> WriteLevelPackFile(const LevelPack& levelPack, const std::string& filePath);
+    static std::optional<std::string> WriteLevelPackFile(const LevelPack& levelPack,
+                                                         const std::string& filePath);
 
     // Saves the pack: a snapshot is taken now and written in the background (or at once in
     // synchronous mode). Never blocks on a running write.
