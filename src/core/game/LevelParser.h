@@ -98,6 +98,8 @@ public:
     // a thousand-level pack holds. Bounds the work and memory of a small file whose aliases repeat
     // a big list many times.
     static constexpr std::size_t MaxValues = 1u << 20;
+    // The deepest nesting of lists and mappings read (the format itself needs six levels).
+    static constexpr std::size_t MaxDepth = 500;
 
     // ---- Reading ----------------------------------------------------------------------------
 

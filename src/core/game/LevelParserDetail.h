@@ -5,7 +5,7 @@
 // and the one function every save of a pack runs.
 //
 // The format's code is split by job:
-//   LevelReader.cpp           YAML text to the serialised forms
+//   LevelReader.cpp           YAML text to the serialised forms and records (libyaml events)
 //   LevelRecords.cpp          serialised forms to and from Level and LevelPack
 //   LevelWriter.cpp           serialised forms to YAML text, the write through a temporary file
 //   LevelBackgroundWriter.cpp the writer thread, the environment (Configure)
@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/game/LevelParser.h"
 #include "core/game/LevelsSettings.h"
@@ -39,6 +40,14 @@ void ProtectSavedCopy(const std::string& path);
 // The text of the shipped resource at `filePath`, loaded through the configured host, or
 // nothing with the reason in `error`.
 std::optional<std::string> LoadResource(const std::string& filePath, std::string& error);
+
+// The record of a serialised level, taking its texts and lists over.
+std::optional<Level> ToLevel(LevelParser::LevelSer&& levelSer, int number, std::string& error);
+
+// The pack of serialised pack fields and levels already converted; fails only when the pack
+// had no 'levels' list.
+std::optional<LevelPack> ToLevelPack(LevelParser::LevelPackSer&& levelPackSer, std::vector<Level>&& levels,
+                                     std::string& error);
 
 // Writes the snapshot to `path` through its temporary file; the error text, or nothing.
 std::optional<std::string> WriteSnapshot(const LevelParser::LevelPackSer& snapshot, const std::string& path);

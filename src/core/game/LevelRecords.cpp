@@ -100,7 +100,12 @@ LevelParser::LevelPackSer LevelParser::LevelPackSer::Create(const LevelPack& lev
     return ser;
 }
 
-std::optional<Level> LevelParser::ToLevel(const LevelSer& levelSer, int number, std::string& error)
+namespace
+{
+
+// The record of a serialised level, with its name and description already taken out of it.
+std::optional<Level> MakeLevel(const LevelParser::LevelSer& levelSer, std::string name,
+                               std::string description, int number, std::string& error)
 {
     const std::string what = "level " + std::to_string(number);
     const int line = levelSer.Line;
@@ -165,9 +170,35 @@ std::optional<Level> LevelParser::ToLevel(const LevelSer& levelSer, int number, 
     }
     const Point start = startNode ? *startNode : nodes.front();
     const Point finish = finalNode ? *finalNode : nodes.back();
-    return Level(levelSer.Name.value_or(""), levelSer.Description.value_or(""), number, std::move(nodes),
-                 std::move(*arcs), start, finish, levelSer.StartPull, levelSer.Moves, levelSer.MovesBestScore,
-                 levelSer.TimeElapsed, levelSer.WinCount, std::move(tutorial));
+    return Level(std::move(name), std::move(description), number, std::move(nodes), std::move(*arcs), start,
+                 finish, levelSer.StartPull, levelSer.Moves, levelSer.MovesBestScore, levelSer.TimeElapsed,
+                 levelSer.WinCount, std::move(tutorial));
+}
+
+} // namespace
+
+std::optional<Level> LevelParser::ToLevel(const LevelSer& levelSer, int number, std::string& error)
+{
+    return MakeLevel(levelSer, levelSer.Name.value_or(""), levelSer.Description.value_or(""), number, error);
+}
+
+std::optional<Level> LevelFormat::ToLevel(LevelParser::LevelSer&& levelSer, int number, std::string& error)
+{
+    std::string name = std::move(levelSer.Name).value_or("");
+    std::string description = std::move(levelSer.Description).value_or("");
+    return MakeLevel(levelSer, std::move(name), std::move(description), number, error);
+}
+
+std::optional<LevelPack> LevelFormat::ToLevelPack(LevelParser::LevelPackSer&& levelPackSer,
+                                                  std::vector<Level>&& levels, std::string& error)
+{
+    if (!levelPackSer.Levels)
+    {
+        error = "line 1: the pack has no 'levels' list";
+        return std::nullopt;
+    }
+    return LevelPack(std::move(levelPackSer.Info).value_or(LevelPackInfo{}), levelPackSer.CurrentLevel,
+                     std::move(levels), levelPackSer.AdCount, levelPackSer.LockMaxLevel);
 }
 
 std::optional<LevelPack> LevelParser::ToLevelPack(const LevelPackSer& levelPackSer, std::string& error)

@@ -37,9 +37,22 @@ void EmitPoint(YAML::Emitter& out, const std::vector<std::int32_t>& numbers)
     out << YAML::EndSeq;
 }
 
+// Whether the text holds a character that the emitter writes as it is but that YAML does not
+// allow in a file: DEL (U+007F) and the non-characters U+FFFE and U+FFFF.
+bool NeedsEscapes(const std::string& text)
+{
+    return text.find('\x7f') != std::string::npos || text.find("\xef\xbf\xbe") != std::string::npos ||
+           text.find("\xef\xbf\xbf") != std::string::npos;
+}
+
 void EmitText(YAML::Emitter& out, const char* key, const std::optional<std::string>& text)
 {
-    if (text && !text->empty()) out << YAML::Key << key << YAML::Value << YAML::DoubleQuoted << *text;
+    if (!text || text->empty()) return;
+    out << YAML::Key << key << YAML::Value;
+    // Such a text is written with every character past ASCII escaped, so the file stays
+    // readable; other texts keep their characters (Chinese included) as they are.
+    if (NeedsEscapes(*text)) out << YAML::EscapeNonAscii;
+    out << YAML::DoubleQuoted << *text;
 }
 
 void EmitInt(YAML::Emitter& out, const char* key, std::int64_t value)
