@@ -201,7 +201,7 @@ void LevelParser::SerializeLevelPack(const LevelPack& levelPack, const std::stri
 {
     if (TheWriter().IsProtected(filePath))
     {
-        Warn("Level progress not saved: " + filePath + " holds an unreadable copy that could not be kept");
+        Warn("Level progress not saved: " + filePath + " could not be read at start and is kept as it is");
         return;
     }
     WriteJob job;

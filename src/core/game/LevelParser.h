@@ -124,9 +124,12 @@ public:
     // Loads the player's saved copy at `filePath`, with the shipped resource `fallbackFilePath`
     // as its origin. The resource is always parsed. When the saved copy exists and reads, that
     // pack is returned. When it does not exist, the resource's text is written there unchanged
-    // and the resource's pack is returned. When it exists but cannot be read, it is first moved
-    // aside to a name that says so (see UnreadableCopyPath), with a warning, and then handled as
-    // a missing copy: the player's old file is never overwritten by the game. When `shippedPack`
+    // and the resource's pack is returned. When it opens but is not a pack (damage), it is first
+    // moved aside to a name that says so (see UnreadableCopyPath), with a warning, and then
+    // handled as a missing copy. When it cannot be opened or read (permissions, an I/O error),
+    // it is left in place and the resource's pack is returned, with a warning, and no save
+    // writes over it this session: the player's old file is never overwritten by the game. A
+    // temporary file left beside it by an interrupted write is removed first. When `shippedPack`
     // is given it receives the resource's pack, so a caller that keeps both reads it only once.
     static Result DeserializeLevelPack(const std::string& filePath, const std::string& fallbackFilePath,
                                        LevelPack* shippedPack = nullptr);

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <string>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "LevelFileTestSupport.h"
 #include "core/game/GameBoard.h"
@@ -50,8 +53,8 @@ std::string PackText(int levels, const std::string& tail = "adCount: 2\n")
 // A snapshot of level n in play: the arc moved to the other field, some moves made.
 Level Snapshot(int n, std::int64_t moves, std::int64_t best = 0, std::int64_t wins = 0)
 {
-    return Level("L" + std::to_string(n), "", n, {{0, 0}, {2, 0}, {2, 2}}, {{{2, 0}, Direction::Up}}, {2, 0}, {2, 2},
-                 Direction::None, moves, best, 3.5, wins, std::nullopt);
+    return Level("L" + std::to_string(n), "", n, {{0, 0}, {2, 0}, {2, 2}}, {{{2, 0}, Direction::Up}}, {2, 0},
+                 {2, 2}, Direction::None, moves, best, 3.5, wins, std::nullopt);
 }
 
 class LevelStore : public ::testing::Test
@@ -144,8 +147,9 @@ TEST_F(LevelStore, BuildsBoardsFromTheShippedOrTheSavedRecord)
     EXPECT_EQ(restarted->Metadata(), Levels::OriginalLevels().Levels()[0]);
 
     // A saved record that does not build (start and final on one node) gives no board.
-    Levels::SaveLevel(Level("bad", "", 1, {{0, 0}, {2, 0}}, {}, {0, 0}, {0, 0}, Direction::None, 0, 0, 0, 0, std::nullopt),
-                      false);
+    Levels::SaveLevel(
+        Level("bad", "", 1, {{0, 0}, {2, 0}}, {}, {0, 0}, {0, 0}, Direction::None, 0, 0, 0, 0, std::nullopt),
+        false);
     EXPECT_EQ(Levels::BuildLevel(1, false), nullptr);
     EXPECT_NE(Levels::BuildLevel(1, true), nullptr);
 }
@@ -246,7 +250,7 @@ TEST_F(LevelStore, RemoveDataDeletesTheSavedCopyOnly)
     Levels::RemoveData();
     EXPECT_FALSE(std::filesystem::exists(SavedPath()));
     EXPECT_EQ(Levels::AdCount(), 1);
-    Levels::RemoveData();  // nothing to delete: no harm
+    Levels::RemoveData(); // nothing to delete: no harm
 
     Levels::Shutdown();
     ASSERT_TRUE(Start());
@@ -265,7 +269,8 @@ TEST_F(LevelStore, WithoutTheShippedPackThereAreNoLevelsAndTheSavedCopyIsKept)
         else
             Host.Resources[Levels::BeginnerLevels] = shipped;
         EXPECT_FALSE(Start());
-        EXPECT_NE(Levels::InitError().find("Levels/BeginnerLevels"), std::string::npos) << Levels::InitError();
+        EXPECT_NE(Levels::InitError().find("Levels/BeginnerLevels"), std::string::npos)
+            << Levels::InitError();
         EXPECT_EQ(Levels::LevelCount(), 0);
         EXPECT_EQ(Levels::BuildLevel(0, false), nullptr);
         Levels::SaveLevel(Snapshot(0, 1), true);
@@ -295,7 +300,7 @@ TEST_F(LevelStore, AnUnreadableSavedCopyIsKeptBesideTheNewOne)
 {
     const std::vector<std::string> unreadable = {
         "garbage that is not a pack",
-        PackText(5).substr(0, PackText(5).find("[2, 0]") + 2),  // torn in the middle of a list
+        PackText(5).substr(0, PackText(5).find("[2, 0]") + 2), // torn in the middle of a list
         "levels:\n- nodes: [[0, 0]]\n",
         std::string("\x00\x01\xff", 3),
     };
@@ -307,12 +312,13 @@ TEST_F(LevelStore, AnUnreadableSavedCopyIsKeptBesideTheNewOne)
         ASSERT_TRUE(Start());
         EXPECT_EQ(Levels::CurrentLevels(), Levels::OriginalLevels());
         const std::string kept =
-            Folder / (i == 0 ? std::string("SavedLevels.unreadable.yaml") : "SavedLevels.unreadable-" + std::to_string(i + 1) + ".yaml");
+            Folder / (i == 0 ? std::string("SavedLevels.unreadable.yaml")
+                             : "SavedLevels.unreadable-" + std::to_string(i + 1) + ".yaml");
         EXPECT_EQ(QuorletTest::ReadFile(kept), unreadable[i]);
         EXPECT_EQ(QuorletTest::ReadFile(SavedPath()), PackText(5));
         const auto warnings = Host.Warnings();
         ASSERT_EQ(warnings.size(), warningsBefore + 1);
-        EXPECT_NE(warnings.back().find("cannot be read"), std::string::npos) << warnings.back();
+        EXPECT_NE(warnings.back().find("is damaged"), std::string::npos) << warnings.back();
         EXPECT_NE(warnings.back().find(kept), std::string::npos) << warnings.back();
         Levels::Shutdown();
     }
@@ -335,8 +341,76 @@ TEST_F(LevelStore, AnUnreadableCopyThatCannotBeKeptAsideIsNeverOverwritten)
     EXPECT_EQ(QuorletTest::ReadFile(SavedPath()), "torn: [");
     const auto warnings = Host.Warnings();
     ASSERT_EQ(warnings.size(), 3u);
-    EXPECT_NE(warnings[0].find("nor be moved aside"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("cannot be moved aside"), std::string::npos) << warnings[0];
     EXPECT_NE(warnings[1].find("not saved"), std::string::npos) << warnings[1];
+}
+
+TEST_F(LevelStore, ASavedCopyThatCannotBeOpenedIsKeptAndNotWrittenOver)
+{
+    // Not damage: the file may hold the player's progress, which a later start can read.
+    struct Case
+    {
+        const char* Name;
+        std::function<void(const std::string&)> Make;
+        std::function<void(const std::string&)> Undo;
+    };
+    std::vector<Case> cases = {
+        {"a folder where the file should be",
+         [](const std::string& path) { std::filesystem::create_directory(path); },
+         [](const std::string& path) { std::filesystem::remove(path); }},
+    };
+    if (::geteuid() != 0) // the superuser reads a file of any mode
+        cases.push_back({"a file without read permission",
+                         [](const std::string& path)
+                         {
+                             QuorletTest::WriteFile(path, PackText(5));
+                             std::filesystem::permissions(path, std::filesystem::perms::none);
+                         },
+                         [](const std::string& path)
+                         {
+                             std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+                             std::filesystem::remove(path);
+                         }});
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        c.Make(SavedPath());
+        const std::size_t warningsBefore = Host.Warnings().size();
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(Levels::CurrentLevels(), Levels::OriginalLevels());
+        Levels::SaveLevel(Snapshot(0, 1), false);
+        LevelParser::FinishWrites();
+        EXPECT_FALSE(std::filesystem::exists(Folder / "SavedLevels.unreadable.yaml"));
+        EXPECT_FALSE(std::filesystem::is_regular_file(Folder / "TempLevels.yaml"));
+        const auto warnings = Host.Warnings();
+        ASSERT_EQ(warnings.size(), warningsBefore + 2);
+        EXPECT_NE(warnings[warningsBefore].find("left as it is"), std::string::npos)
+            << warnings[warningsBefore];
+        EXPECT_NE(warnings[warningsBefore].find("will not be saved"), std::string::npos)
+            << warnings[warningsBefore];
+        EXPECT_NE(warnings.back().find("not saved"), std::string::npos) << warnings.back();
+        Levels::Shutdown();
+        c.Undo(SavedPath());
+    }
+}
+
+TEST_F(LevelStore, AnUnfinishedSaveLeftByACrashIsRemovedAtStart)
+{
+    QuorletTest::WriteFile(SavedPath(), PackText(5, "adCount: 1\n"));
+    QuorletTest::WriteFile(Folder / "TempLevels.yaml", "levels:\n- name: \"torn");
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Levels::AdCount(), 1);
+    EXPECT_FALSE(std::filesystem::exists(Folder / "TempLevels.yaml"));
+    EXPECT_TRUE(Host.Warnings().empty());
+}
+
+TEST_F(LevelStore, ASavedCopyPastTheSizeCapIsSetAsideAsDamaged)
+{
+    QuorletTest::WriteFile(SavedPath(),
+                           PackText(5) + "# " + std::string(LevelParser::MaxFileBytes, 'x') + "\n");
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(std::filesystem::exists(Folder / "SavedLevels.unreadable.yaml"));
+    EXPECT_EQ(QuorletTest::ReadFile(SavedPath()), PackText(5));
 }
 
 // A host whose after-write hook holds the first write until the test lets it go.
@@ -404,20 +478,22 @@ TEST_F(LevelStore, SavesDuringAWriteAreWrittenWhenItEnds)
     held.WaitForFirstWrite();
     EXPECT_TRUE(LevelParser::IsWriting());
     for (int moves = 1; moves <= 20; ++moves)
-        Levels::SaveLevel(Snapshot(0, moves), false);  // the winning move, say, then the game quits
+        Levels::SaveLevel(Snapshot(0, moves), false); // the winning move, say, then the game quits
     const LevelPack last = Levels::CurrentLevels();
 
     // Shut down while the first write is still held: the shutdown waits for it and for the
     // newest pending snapshot.
-    std::thread releaser([&held] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        held.Release();
-    });
+    std::thread releaser(
+        [&held]
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            held.Release();
+        });
     Levels::Shutdown();
     releaser.join();
 
     EXPECT_FALSE(LevelParser::IsWriting());
-    EXPECT_EQ(held.Writes(), 2);  // the first save, then only the newest of the twenty
+    EXPECT_EQ(held.Writes(), 2); // the first save, then only the newest of the twenty
     EXPECT_EQ(held.MaxInside(), 1);
     EXPECT_TRUE(held.AllOk());
     for (const auto& id : held.Threads())
@@ -432,11 +508,12 @@ TEST_F(LevelStore, SynchronousSavesAreOnDiskWhenTheCallReturns)
 {
     std::vector<std::thread::id> threads;
     LevelsSettings settings = Settings(true);
-    settings.AfterWrite = [&threads](const std::string&, bool ok) {
+    settings.AfterWrite = [&threads](const std::string&, bool ok)
+    {
         EXPECT_TRUE(ok);
         threads.push_back(std::this_thread::get_id());
     };
-    ASSERT_TRUE(Levels::Init(settings));  // the first start writes the saved copy: one call
+    ASSERT_TRUE(Levels::Init(settings)); // the first start writes the saved copy: one call
     for (int moves = 1; moves <= 3; ++moves)
     {
         Levels::SaveLevel(Snapshot(0, moves), false);
@@ -461,8 +538,9 @@ TEST_F(LevelStore, AnUpdateThatAddsLevelsShowsThemToAnOldSavedCopy)
     EXPECT_EQ(Levels::CurrentLevels().Levels()[0].WinCount(), 1);
     EXPECT_EQ(Levels::CurrentLevels().Levels()[1].Moves(), 2);
     for (int n = 2; n < 5; ++n)
-        EXPECT_EQ(Levels::CurrentLevels().Levels()[static_cast<std::size_t>(n)], Levels::OriginalLevels().Levels()[static_cast<std::size_t>(n)]);
-    EXPECT_EQ(Levels::LockMaxLevel(), 2);  // the first new level is open
+        EXPECT_EQ(Levels::CurrentLevels().Levels()[static_cast<std::size_t>(n)],
+                  Levels::OriginalLevels().Levels()[static_cast<std::size_t>(n)]);
+    EXPECT_EQ(Levels::LockMaxLevel(), 2); // the first new level is open
     EXPECT_EQ(Levels::AdCount(), 1);
     EXPECT_NE(Levels::BuildLevel(4, false), nullptr);
 
@@ -476,7 +554,7 @@ TEST_F(LevelStore, ASavedCopyWithMoreLevelsThanTheShippedPackKeepsThem)
     ASSERT_TRUE(Start());
     ASSERT_EQ(Levels::LevelCount(), 7);
     EXPECT_NE(Levels::BuildLevel(6, false), nullptr);
-    EXPECT_EQ(Levels::BuildLevel(6, true), nullptr);  // no shipped record to restart from
+    EXPECT_EQ(Levels::BuildLevel(6, true), nullptr); // no shipped record to restart from
 
     // A win of such a level is stored from its snapshot, with the win counted and no moves.
     Levels::SaveLevel(Snapshot(6, 8, 8, 1), true);
@@ -500,14 +578,14 @@ TEST_F(LevelStore, OutOfRangeLevelNumbersAreBroughtIntoRangeOnLoad)
     // Five levels: the highest unlocked level may be 5, one past the last, which records a
     // won last level.
     const std::vector<Case> cases = {
-        {"-3", "-1", 0, 0},      {"9", "99", 4, 5},    {"3", "1", 1, 1},
-        {"2", "5", 2, 5},        {"4", "3", 3, 3},     {"0", "2147483647", 0, 5},
-        {"-2147483648", "0", 0, 0},
+        {"-3", "-1", 0, 0}, {"9", "99", 4, 5},         {"3", "1", 1, 1},           {"2", "5", 2, 5},
+        {"4", "3", 3, 3},   {"0", "2147483647", 0, 5}, {"-2147483648", "0", 0, 0},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE("currentLevel " + c.Current + ", lockMaxLevel " + c.Lock);
-        QuorletTest::WriteFile(SavedPath(), PackText(5, "currentLevel: " + c.Current + "\nlockMaxLevel: " + c.Lock + "\n"));
+        QuorletTest::WriteFile(
+            SavedPath(), PackText(5, "currentLevel: " + c.Current + "\nlockMaxLevel: " + c.Lock + "\n"));
         ASSERT_TRUE(Start());
         EXPECT_EQ(Levels::CurrentLevelNum(), c.WantCurrent);
         EXPECT_EQ(Levels::LockMaxLevel(), c.WantLock);
