@@ -17,12 +17,14 @@
 #include "core/builders/BoardPrinter.h"
 #include "core/builders/GameBoardBuilder.h"
 #include "core/data/PointDir.h"
+#include "core/data/PrintableText.h"
 #include "core/game/GameBoard.h"
 #include "core/game/LevelPack.h"
 #include "core/game/LevelParser.h"
 #include "core/game/Puzzle.h"
 #include "core/items/Arc.h"
 #include "core/items/Field.h"
+#include "core/items/Node.h"
 
 namespace Tools
 {
@@ -38,21 +40,26 @@ using Core::Game::Puzzle;
 namespace
 {
 
+// Names, paths and messages as they may be shown: control bytes and invalid UTF-8 escaped, so
+// that nothing read from a file or typed on the command line acts on the terminal.
+std::string Shown(const std::string& text)
+{
+    return Core::Data::PrintableText(text);
+}
+
 int UsageFailure(std::ostream& err, const std::string& what)
 {
-    err << "error: " << what << " (run 'quorlet-levels help' for usage)\n";
+    err << "error: " << Shown(what) << " (run 'quorlet-levels help' for usage)\n";
     return LevelTool::Usage;
 }
 
 // A level number: plain decimal digits that fit 32 bits.
 std::optional<std::size_t> ParseLevelNumber(const std::string& text)
 {
-    if (text.empty() || text.front() < '0' || text.front() > '9')
-        return std::nullopt;
+    if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
     std::int32_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < 0)
-        return std::nullopt;
+    if (ec != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
     return static_cast<std::size_t>(value);
 }
 
@@ -61,7 +68,7 @@ std::optional<LevelPack> ReadPack(const std::string& path, std::ostream& err)
     auto result = Core::Game::LevelParser::ReadLevelPackFile(path);
     if (!result)
     {
-        err << "error: " << path << ": " << result.Error << "\n";
+        err << "error: " << Shown(path) << ": " << Shown(result.Error) << "\n";
         return std::nullopt;
     }
     return std::move(result.Pack);
@@ -70,9 +77,8 @@ std::optional<LevelPack> ReadPack(const std::string& path, std::ostream& err)
 // Checks that `number` names a level of the pack.
 bool HasLevel(const LevelPack& pack, std::size_t number, const std::string& path, std::ostream& err)
 {
-    if (number < pack.Levels().size())
-        return true;
-    err << "error: " << path << " has no level " << number << " (it has " << pack.Levels().size()
+    if (number < pack.Levels().size()) return true;
+    err << "error: " << Shown(path) << " has no level " << number << " (it has " << pack.Levels().size()
         << (pack.Levels().size() == 1 ? " level)\n" : " levels)\n");
     return false;
 }
@@ -90,8 +96,7 @@ std::string TooLargeText(const Core::Game::GameBoard& board)
 std::unique_ptr<Puzzle> OpenLevel(const Level& level)
 {
     auto board = GameBoardBuilder::BuildBoard(level);
-    if (!board)
-        return nullptr;
+    if (!board) return nullptr;
     auto puzzle = std::make_unique<Puzzle>(std::move(board));
     if (level.StartPull() != Direction::None)
         puzzle->PullArc(puzzle->StartNode()->Position(), level.StartPull());
@@ -116,7 +121,8 @@ Selection SelectLevels(const std::vector<std::string>& args, const std::string& 
         selection.Status = UsageFailure(err, usage);
     else if (args.size() == 3 && !(only = ParseLevelNumber(args[2])))
         selection.Status = UsageFailure(err, "LEVEL must be a level number, not '" + args[2] + "'");
-    else if (!(selection.Pack = ReadPack(args[1], err)) || (only && !HasLevel(*selection.Pack, *only, args[1], err)))
+    else if (!(selection.Pack = ReadPack(args[1], err)) ||
+             (only && !HasLevel(*selection.Pack, *only, args[1], err)))
         selection.Status = LevelTool::Failed;
     if (selection.Status != LevelTool::Ok)
     {
@@ -128,17 +134,49 @@ Selection SelectLevels(const std::vector<std::string>& args, const std::string& 
     return selection;
 }
 
+// The picture of a board with its start node drawn as 'S' and its final node as 'F' (a start
+// node that is also the final one shows as 'S').
+std::string MarkedPicture(const Core::Game::GameBoard& board, std::string picture)
+{
+    const auto& nodes = board.Nodes().Items();
+    if (nodes.empty()) return picture;
+    std::int64_t minX = nodes.front()->Position().x;
+    std::int64_t minY = nodes.front()->Position().y;
+    for (const auto* node : nodes)
+    {
+        minX = std::min<std::int64_t>(minX, node->Position().x);
+        minY = std::min<std::int64_t>(minY, node->Position().y);
+    }
+    std::vector<std::size_t> lineStarts = {0};
+    for (std::size_t i = 0; i < picture.size(); ++i)
+        if (picture[i] == '\n') lineStarts.push_back(i + 1);
+    auto mark = [&](const Core::Items::Node* node, char symbol)
+    {
+        const auto row = static_cast<std::size_t>(2 * (node->Position().y - minY));
+        const auto column = static_cast<std::size_t>(2 * (node->Position().x - minX));
+        if (row >= lineStarts.size()) return;
+        const std::size_t at = lineStarts[row] + column;
+        if (at < picture.size() && (picture[at] == BoardPrinter::Node || picture[at] == 'F'))
+            picture[at] = symbol;
+    };
+    for (const auto* node : nodes)
+        if (node->Final()) mark(node, 'F');
+    if (board.StartNode() != nullptr) mark(board.StartNode(), 'S');
+    return picture;
+}
+
 int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     const auto selection = SelectLevels(args, "print takes FILE [LEVEL]", err);
-    if (!selection.Pack)
-        return selection.Status;
+    if (!selection.Pack) return selection.Status;
 
+    out << "legend: S start node, F final node, O other node, - and | arcs; the first line is the lowest "
+           "row\n";
     int status = LevelTool::Ok;
     for (std::size_t n = selection.First; n < selection.End; ++n)
     {
         const Level& level = selection.Pack->Levels()[n];
-        out << "level " << n << ": " << level.Name() << "\n";
+        out << "level " << n << ": " << Shown(level.Name()) << "\n";
         const auto board = GameBoardBuilder::BuildBoard(level);
         if (!board)
         {
@@ -154,31 +192,29 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
             status = LevelTool::Failed;
             continue;
         }
-        out << *picture;
+        out << MarkedPicture(*board, *picture);
+        out << "best " << level.MovesBestScore() << " (the fewest pushes of a win; 0: never won)\n";
     }
     return status;
 }
 
 int Play(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    if (args.size() < 3)
-        return UsageFailure(err, "play takes FILE LEVEL [SWIPE ...]");
+    if (args.size() < 3) return UsageFailure(err, "play takes FILE LEVEL [SWIPE ...]");
     const auto number = ParseLevelNumber(args[2]);
-    if (!number)
-        return UsageFailure(err, "LEVEL must be a level number, not '" + args[2] + "'");
+    if (!number) return UsageFailure(err, "LEVEL must be a level number, not '" + args[2] + "'");
     std::vector<PointDir> swipes;
     for (std::size_t i = 3; i < args.size(); ++i)
     {
         const auto swipe = SwipeText::Parse(args[i]);
         if (!swipe)
-            return UsageFailure(err, "'" + args[i] + "' is not a swipe X,Y,DIR with DIR one of Up, Down, Left, Right");
+            return UsageFailure(err, "'" + args[i] +
+                                         "' is not a swipe X,Y,DIR with DIR one of Up, Down, Left, Right");
         swipes.push_back(*swipe);
     }
     const auto pack = ReadPack(args[1], err);
-    if (!pack)
-        return LevelTool::Failed;
-    if (!HasLevel(*pack, *number, args[1], err))
-        return LevelTool::Failed;
+    if (!pack) return LevelTool::Failed;
+    if (!HasLevel(*pack, *number, args[1], err)) return LevelTool::Failed;
 
     const auto puzzle = OpenLevel(pack->Levels()[*number]);
     if (!puzzle)
@@ -192,12 +228,20 @@ int Play(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         return LevelTool::Failed;
     }
 
-    for (const PointDir& swipe : swipes)
+    // Every swipe is played and reported; each refused one is also named on stderr with the
+    // reason, and makes the exit status 1.
+    std::vector<std::string> refusals;
+    for (std::size_t i = 0; i < swipes.size(); ++i)
     {
+        const PointDir& swipe = swipes[i];
         const bool push = puzzle->IsPulled();
+        const std::string problem = LevelValidator::SwipeProblem(*puzzle, swipe);
         const bool ok = push ? puzzle->PushArc(swipe.Point, swipe.Direction)
                              : puzzle->PullArc(swipe.Point, swipe.Direction);
         out << SwipeText::Format(swipe) << (push ? " push " : " pull ") << (ok ? "ok" : "refused") << "\n";
+        if (!ok)
+            refusals.push_back("swipe " + std::to_string(i + 1) + " (" + SwipeText::Format(swipe) + ", a " +
+                               (push ? "push" : "pull") + ") is refused: " + problem);
     }
 
     const auto& state = puzzle->PlayerState();
@@ -207,23 +251,24 @@ int Play(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         << " win=" << (puzzle->Win() ? "true" : "false") << " held="
         << (puzzle->IsPulled() ? std::to_string(puzzle->PulledArc()->Length()) : std::string("none"))
         << " player=" << state.PullPosition().ToString() << "\n";
-    return LevelTool::Ok;
+    if (refusals.empty()) return LevelTool::Ok;
+    out.flush();
+    for (const auto& refusal : refusals)
+        err << "error: " << Shown(refusal) << "\n";
+    return LevelTool::Failed;
 }
 
 int Validate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    if (args.size() != 2)
-        return UsageFailure(err, "validate takes FILE");
+    if (args.size() != 2) return UsageFailure(err, "validate takes FILE");
     const auto pack = ReadPack(args[1], err);
-    if (!pack)
-        return LevelTool::Failed;
+    if (!pack) return LevelTool::Failed;
     int status = LevelTool::Ok;
     for (std::size_t n = 0; n < pack->Levels().size(); ++n)
     {
         const auto problem = LevelValidator::Check(pack->Levels()[n]);
         out << "level " << n << ": " << problem.value_or("ok") << "\n";
-        if (problem)
-            status = LevelTool::Failed;
+        if (problem) status = LevelTool::Failed;
     }
     return status;
 }
@@ -236,8 +281,7 @@ bool Replays(const Level& level, const LevelSolver::Result& result)
     const auto puzzle = OpenLevel(level);
     const std::int64_t before = puzzle->NumMoves();
     for (const PointDir& swipe : result.Swipes)
-        if (!GameSwipe::Play(*puzzle, swipe))
-            return false;
+        if (!GameSwipe::Play(*puzzle, swipe)) return false;
     return puzzle->Win() && puzzle->NumMoves() - before == result.Par;
 }
 
@@ -255,8 +299,7 @@ int Solve(std::vector<std::string> args, std::ostream& out, std::ostream& err)
         args.pop_back();
     }
     const auto selection = SelectLevels(args, "solve takes FILE [LEVEL] [--max-states=N]", err);
-    if (!selection.Pack)
-        return selection.Status;
+    if (!selection.Pack) return selection.Status;
 
     int status = LevelTool::Ok;
     for (std::size_t n = selection.First; n < selection.End; ++n)
@@ -270,8 +313,7 @@ int Solve(std::vector<std::string> args, std::ostream& out, std::ostream& err)
             continue;
         }
         std::optional<std::int32_t> held;
-        if (puzzle->IsPulled())
-            held = puzzle->PulledArc()->Length();
+        if (puzzle->IsPulled()) held = puzzle->PulledArc()->Length();
         const auto result =
             LevelSolver::Solve(puzzle->Board(), held, puzzle->PlayerState().PullPosition(), maxStates);
         switch (result.Outcome)
@@ -281,8 +323,16 @@ int Solve(std::vector<std::string> args, std::ostream& out, std::ostream& err)
             break;
         case LevelSolver::Outcome::TooLarge:
             out.flush();
-            err << "error: level " << n << ": the search stopped at its limit after " << result.States
-                << " positions; the level is too large to solve\n";
+            // The solver says only that a limit was met: the positions limit when that many
+            // were visited, otherwise its memory (MaxKeyBytes) or work (MaxWork) limit.
+            if (result.States >= maxStates)
+                err << "error: level " << n << ": the search stopped at its limit of " << maxStates
+                    << " positions (--max-states); the level is too large to solve\n";
+            else
+                err << "error: level " << n << ": the search stopped at its memory limit ("
+                    << (LevelSolver::MaxKeyBytes >> 20) << " MB of positions) or its work limit ("
+                    << LevelSolver::MaxWork << " steps) after " << result.States
+                    << " positions; the level is too large to solve\n";
             status = LevelTool::Failed;
             break;
         case LevelSolver::Outcome::Solved:
@@ -305,14 +355,12 @@ int Solve(std::vector<std::string> args, std::ostream& out, std::ostream& err)
 
 int Roundtrip(const std::vector<std::string>& args, std::ostream& err)
 {
-    if (args.size() != 3)
-        return UsageFailure(err, "roundtrip takes IN OUT");
+    if (args.size() != 3) return UsageFailure(err, "roundtrip takes IN OUT");
     const auto pack = ReadPack(args[1], err);
-    if (!pack)
-        return LevelTool::Failed;
+    if (!pack) return LevelTool::Failed;
     if (const auto error = Core::Game::LevelParser::WriteLevelPackFile(*pack, args[2]))
     {
-        err << "error: " << args[2] << ": " << *error << "\n";
+        err << "error: " << Shown(*error) << "\n";
         return LevelTool::Failed;
     }
     return LevelTool::Ok;
@@ -328,30 +376,25 @@ std::string LevelTool::UsageText()
            "  quorlet-levels validate FILE                check every level; exit 0 when all are sound\n"
            "  quorlet-levels solve FILE [LEVEL]           fewest pushes that win, and a line of swipes\n"
            "                 [--max-states=N]             (stops after N positions; at most 500000)\n"
-           "  quorlet-levels roundtrip IN OUT             read IN and write it to OUT with the game's writer\n"
+           "  quorlet-levels roundtrip IN OUT             read IN and write it to OUT with the game's "
+           "writer\n"
            "LEVEL counts from 0. Exit status: 0 ok, 1 bad file or refused input, 2 usage error.\n";
 }
 
 int LevelTool::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    if (args.empty())
-        return UsageFailure(err, "no command given");
+    if (args.empty()) return UsageFailure(err, "no command given");
     const std::string& command = args[0];
     if (command == "help" || command == "--help" || command == "-h")
     {
         out << UsageText();
         return Ok;
     }
-    if (command == "print")
-        return Print(args, out, err);
-    if (command == "play")
-        return Play(args, out, err);
-    if (command == "validate")
-        return Validate(args, out, err);
-    if (command == "solve")
-        return Solve(args, out, err);
-    if (command == "roundtrip")
-        return Roundtrip(args, err);
+    if (command == "print") return Print(args, out, err);
+    if (command == "play") return Play(args, out, err);
+    if (command == "validate") return Validate(args, out, err);
+    if (command == "solve") return Solve(args, out, err);
+    if (command == "roundtrip") return Roundtrip(args, err);
     return UsageFailure(err, "unknown command '" + command + "'");
 }
 

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/data/PrintableText.h"
 #include "core/game/ILevelsHost.h"
 #include "core/game/LevelParser.h"
 #include "core/game/LevelParserDetail.h"
@@ -38,7 +39,8 @@ void RunJob(const WriteJob& job)
     const auto error = LevelFormat::WriteSnapshot(job.Snapshot, job.Path);
     try
     {
-        if (error && job.Host != nullptr) job.Host->LogWarning("Level progress not saved: " + *error);
+        if (error && job.Host != nullptr)
+            job.Host->LogWarning(Data::PrintableText("Level progress not saved: " + *error));
         if (job.AfterWrite) job.AfterWrite(job.Path, !error);
     }
     catch (...)
@@ -178,7 +180,8 @@ LevelsSettings& LevelFormat::Settings()
 
 void LevelFormat::Warn(const std::string& message)
 {
-    if (Settings().Host != nullptr) Settings().Host->LogWarning(message);
+    // Messages carry paths and texts from files: control bytes and invalid UTF-8 are escaped.
+    if (Settings().Host != nullptr) Settings().Host->LogWarning(Data::PrintableText(message));
 }
 
 void LevelFormat::NotifyWritten(const std::string& path, bool ok)

@@ -144,8 +144,9 @@ public:
     static std::string ToYaml(const LevelPackSer& levelPackSer);
     static std::string ToYaml(const LevelPack& levelPack);
 
-    // Writes the pack to `filePath` now, through the temporary file beside it. Returns an error
-    // text, or nothing on success. The background writer runs exactly this code.
+    // Writes the pack to `filePath` now (the level tool's writer), through a temporary file
+    // beside it with a name of its own, so no other file is touched. Returns an error text that
+    // names `filePath`, or nothing on success.
     static std::optional<std::string> WriteLevelPackFile(const LevelPack& levelPack,
                                                          const std::string& filePath);
 

@@ -1,11 +1,18 @@
 // Writing a level pack: the serialised forms to YAML text, and the write of a file through the
 // temporary file beside it.
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 
 #include <yaml-cpp/yaml.h>
+
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "core/data/DirectionExtensions.h"
 #include "core/data/RealText.h"
@@ -124,6 +131,30 @@ void EmitLevel(YAML::Emitter& out, const LevelParser::LevelSer& level)
     out << YAML::EndMap;
 }
 
+// A new, empty file beside `filePath` whose name no other file has (".NAME.tmp-XXXXXX"), so
+// that a write to any path never touches a file that happens to be there; nothing and the
+// reason when it cannot be made.
+std::optional<std::string> MakeTemporaryFile(const std::string& filePath, std::string& reason)
+{
+#if defined(_WIN32)
+    (void)reason;
+    return LevelParser::TempFilePathFor(filePath);
+#else
+    const std::filesystem::path path(filePath);
+    std::string pattern = (path.parent_path() / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+    {
+        reason = std::strerror(errno);
+        return std::nullopt;
+    }
+    // mkstemp makes the file private; the result should have a level file's usual mode.
+    ::fchmod(fd, 0644);
+    ::close(fd);
+    return pattern;
+#endif
+}
+
 } // namespace
 
 std::optional<std::string> LevelFormat::WriteSnapshot(const LevelParser::LevelPackSer& snapshot,
@@ -183,14 +214,25 @@ std::string LevelParser::ToYaml(const LevelPack& levelPack)
 std::optional<std::string> LevelParser::WriteLevelPackFile(const LevelPack& levelPack,
                                                            const std::string& filePath)
 {
+    std::string text;
     try
     {
-        return LevelFormat::WriteSnapshot(LevelPackSer::Create(levelPack), filePath);
+        text = ToYaml(LevelPackSer::Create(levelPack));
     }
     catch (const std::exception& e)
     {
         return "cannot write " + filePath + ": " + e.what();
     }
+    std::string reason;
+    const auto tempPath = MakeTemporaryFile(filePath, reason);
+    if (!tempPath) return "cannot write " + filePath + ": " + reason;
+    const auto error = SafeFile::Replace(filePath, *tempPath, text);
+    if (!error) return std::nullopt;
+    SafeFile::Remove(*tempPath);
+    // The file's own error names the temporary file; the caller knows only its own.
+    const std::size_t colon = error->rfind(": ");
+    return "cannot write " + filePath + ": " +
+           (colon == std::string::npos ? *error : error->substr(colon + 2));
 }
 
 std::string LevelParser::TempFilePath()

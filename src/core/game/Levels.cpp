@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/builders/GameBoardBuilder.h"
+#include "core/data/PrintableText.h"
 #include "core/game/ILevelsHost.h"
 #include "core/game/LevelParser.h"
 #include "core/game/SafeFile.h"
@@ -32,10 +33,10 @@ State& S()
     return state;
 }
 
+// Messages carry paths and texts from files: control bytes and invalid UTF-8 are escaped.
 void Warn(const std::string& message)
 {
-    if (S().Settings.Host != nullptr)
-        S().Settings.Host->LogWarning(message);
+    if (S().Settings.Host != nullptr) S().Settings.Host->LogWarning(Data::PrintableText(message));
 }
 
 std::int64_t PlusOne(std::int64_t value)
@@ -54,7 +55,8 @@ LevelPack Reconcile(const LevelPack& saved, const LevelPack& shipped)
         levels.push_back(shipped.Levels()[i]);
     const auto count = static_cast<std::int32_t>(levels.size());
     const std::int32_t lockMaxLevel = std::clamp(saved.LockMaxLevel(), 0, count);
-    const std::int32_t currentLevel = std::clamp(saved.CurrentLevelNum(), 0, std::max(0, std::min(lockMaxLevel, count - 1)));
+    const std::int32_t currentLevel =
+        std::clamp(saved.CurrentLevelNum(), 0, std::max(0, std::min(lockMaxLevel, count - 1)));
     return LevelPack(saved.PackInfo(), currentLevel, std::move(levels), saved.AdCount(), lockMaxLevel);
 }
 
@@ -71,7 +73,8 @@ bool Levels::Init(const LevelsSettings& settings)
     State& s = S();
     s.Settings = settings;
     LevelParser::Configure(settings);
-    const std::string folder = settings.PersistentDataPath.empty() ? std::string(".") : settings.PersistentDataPath;
+    const std::string folder =
+        settings.PersistentDataPath.empty() ? std::string(".") : settings.PersistentDataPath;
     s.SavedLevels = folder + "/SavedLevels.yaml";
 
     LevelPack original;
@@ -122,20 +125,17 @@ const LevelPack& Levels::CurrentLevels()
 
 std::unique_ptr<GameBoard> Levels::BuildLevel(int levelNum, bool restart)
 {
-    if (levelNum < 0 || levelNum >= LevelCount())
-        return nullptr;
+    if (levelNum < 0 || levelNum >= LevelCount()) return nullptr;
     const LevelPack& pack = restart ? S().OriginalLevels : S().CurrentLevels;
     const auto index = static_cast<std::size_t>(levelNum);
-    if (index >= pack.Levels().size())
-        return nullptr;
+    if (index >= pack.Levels().size()) return nullptr;
     return Builders::GameBoardBuilder::BuildBoard(pack.Levels()[index]);
 }
 
 void Levels::SaveLevel(const Level& level, bool win)
 {
     State& s = S();
-    if (!s.Initialized)
-        return;
+    if (!s.Initialized) return;
     const std::int32_t number = level.Number();
     if (number < 0 || number >= LevelCount())
     {
@@ -151,9 +151,9 @@ void Levels::SaveLevel(const Level& level, bool win)
         if (index < s.OriginalLevels.Levels().size())
             record = s.OriginalLevels.Levels()[index];
         else
-            record = Level(level.Name(), level.Description(), number, level.Nodes(), level.Arcs(), level.StartNode(),
-                           level.FinalNode(), level.StartPull(), 0, level.MovesBestScore(), level.TimeElapsed(),
-                           level.WinCount(),
+            record = Level(level.Name(), level.Description(), number, level.Nodes(), level.Arcs(),
+                           level.StartNode(), level.FinalNode(), level.StartPull(), 0, level.MovesBestScore(),
+                           level.TimeElapsed(), level.WinCount(),
                            level.Tutorial() ? std::optional(*level.Tutorial()) : std::nullopt);
         record.SetWinCount(PlusOne(level.WinCount()));
         record.SetMovesBestScore(level.MovesBestScore());
@@ -161,11 +161,9 @@ void Levels::SaveLevel(const Level& level, bool win)
         if (s.CurrentLevels.LockMaxLevel() < number + 1)
         {
             s.CurrentLevels.SetLockMaxLevel(number + 1);
-            if (s.Settings.Host != nullptr)
-                s.Settings.Host->FinishLevel(number);
+            if (s.Settings.Host != nullptr) s.Settings.Host->FinishLevel(number);
         }
-        if (s.Settings.Host != nullptr)
-            s.Settings.Host->CustomEvent(CLICKLV + std::to_string(number));
+        if (s.Settings.Host != nullptr) s.Settings.Host->CustomEvent(CLICKLV + std::to_string(number));
     }
     s.CurrentLevels.SetCurrentLevelNum(std::min(number, s.CurrentLevels.LockMaxLevel()));
     s.CurrentLevels.SetLevel(index, std::move(record));
@@ -175,22 +173,18 @@ void Levels::SaveLevel(const Level& level, bool win)
 void Levels::SaveAd(std::int32_t count)
 {
     State& s = S();
-    if (!s.Initialized)
-        return;
+    if (!s.Initialized) return;
     s.CurrentLevels.SetAdCount(count);
     Save();
-    if (count == MaxAdCount && s.Settings.Host != nullptr)
-        s.Settings.Host->CustomEvent(ADRESETEVENT);
+    if (count == MaxAdCount && s.Settings.Host != nullptr) s.Settings.Host->CustomEvent(ADRESETEVENT);
 }
 
 void Levels::RemoveData()
 {
-    if (S().SavedLevels.empty())
-        return;
+    if (S().SavedLevels.empty()) return;
     // A write still under way would bring the file back.
     LevelParser::FinishWrites();
-    if (!SafeFile::Remove(S().SavedLevels))
-        Warn("Cannot delete " + S().SavedLevels);
+    if (!SafeFile::Remove(S().SavedLevels)) Warn("Cannot delete " + S().SavedLevels);
 }
 
 std::int32_t Levels::LevelCount()

@@ -510,9 +510,13 @@ TEST(LevelFiles, WriteAndReadAFile)
     const auto back = LevelParser::ReadLevelPackFile(path);
     ASSERT_TRUE(back) << back.Error;
     EXPECT_EQ(*back.Pack, pack);
-    // The temporary file was renamed into place: nothing is left beside the result.
-    EXPECT_FALSE(std::filesystem::exists(folder / "TempLevels.yaml"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+    // The temporary file was renamed into place: nothing is left beside the result, and a
+    // file that has the game's temporary name is not touched.
+    QuorletTest::WriteFile(folder / "TempLevels.yaml", "someone else's");
+    EXPECT_EQ(LevelParser::WriteLevelPackFile(pack, path), std::nullopt);
+    EXPECT_EQ(QuorletTest::ReadFile(folder / "TempLevels.yaml"), "someone else's");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 2);
+    std::filesystem::remove(folder / "TempLevels.yaml");
 
     // Writing over an existing file replaces it.
     const LevelPack other = MakePack({MakeLevel("c", 0)});
@@ -540,10 +544,11 @@ TEST(LevelFiles, FileErrorsAreReported)
     const auto bad = LevelParser::ReadLevelPackFile(folder / "bad.yaml");
     EXPECT_EQ(bad.Error, "line 2: level 0 has no arcs (write 'arcs: []' for a level without arcs)");
 
-    // A folder that does not exist: the write fails and says where.
-    const auto error = LevelParser::WriteLevelPackFile(MakePack({}), folder / "no/such/folder/out.yaml");
+    // A folder that does not exist: the write fails and names the file asked for.
+    const std::string nowhere = folder / "no/such/folder/out.yaml";
+    const auto error = LevelParser::WriteLevelPackFile(MakePack({}), nowhere);
     ASSERT_TRUE(error.has_value());
-    EXPECT_NE(error->find("TempLevels.yaml"), std::string::npos) << *error;
+    EXPECT_EQ(*error, "cannot write " + nowhere + ": No such file or directory");
 }
 
 TEST(LevelFiles, TooLargeFilesAreRefusedBeforeParsing)
