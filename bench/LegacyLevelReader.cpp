@@ -14,8 +14,8 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include "base/Utf8.h"
 #include "core/data/DirectionExtensions.h"
-#include "core/data/PrintableText.h"
 #include "core/data/RealText.h"
 
 namespace Bench
@@ -23,7 +23,6 @@ namespace Bench
 
 using Core::Data::Direction;
 using Core::Data::DirectionExtensions;
-using Core::Data::IsUtf8;
 using Core::Game::LevelPackInfo;
 using Core::Game::LevelParser;
 
@@ -184,7 +183,8 @@ private:
     {
         Count(node);
         const std::string& text = Scalar(node, key, "a text");
-        if (!IsUtf8(text)) throw FormatError{LineOf(node), key + ": the text is not valid UTF-8"};
+        if (!Base::Utf8::IsValid(text))
+            throw FormatError{LineOf(node), key + ": the text is not valid UTF-8"};
         return text;
     }
 

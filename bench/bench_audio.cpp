@@ -29,7 +29,8 @@ void MeasureClips(benchmark::State& state, std::vector<std::shared_ptr<const eng
         benchmark::DoNotOptimize(clips);
     }
     state.counters["sound_seconds"] = seconds;
-    state.counters["realtime_ratio"] = benchmark::Counter(seconds, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["realtime_ratio"] =
+        benchmark::Counter(seconds, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_SynthesiseEffects(benchmark::State& state)

@@ -13,17 +13,17 @@
 
 #include "engine/Engine.h"
 #include "engine/log/Log.h"
-#include "infra/AdsEventTable.h"
-#include "infra/CashEventTable.h"
-#include "infra/GameAnalysisTable.h"
-#include "infra/GameAntiaddictionTable.h"
-#include "infra/GameCashTable.h"
-#include "infra/GameChannelTable.h"
-#include "infra/GameConfigTable.h"
-#include "infra/TableConfig.h"
-#include "infra/TableManager.h"
-#include "infra/TableRegistry.h"
-#include "infra/UmengEventsTable.h"
+#include "infra/tables/AdsEventTable.h"
+#include "infra/tables/CashEventTable.h"
+#include "infra/tables/GameAnalysisTable.h"
+#include "infra/tables/GameAntiaddictionTable.h"
+#include "infra/tables/GameCashTable.h"
+#include "infra/tables/GameChannelTable.h"
+#include "infra/tables/GameConfigTable.h"
+#include "infra/tables/TableConfig.h"
+#include "infra/tables/TableManager.h"
+#include "infra/tables/TableRegistry.h"
+#include "infra/tables/UmengEventsTable.h"
 
 namespace
 {

@@ -10,10 +10,9 @@
 #include <span>
 #include <vector>
 
-#include "GameSwipe.h"
-#include "LevelSolver.h"
+#include "GenerateCommand.h"
 #include "LevelValidator.h"
-#include "SwipeText.h"
+#include "StatsCommand.h"
 #include "core/builders/BoardPrinter.h"
 #include "core/builders/GameBoardBuilder.h"
 #include "core/data/PointDir.h"
@@ -22,9 +21,11 @@
 #include "core/game/LevelPack.h"
 #include "core/game/LevelParser.h"
 #include "core/game/Puzzle.h"
+#include "core/game/SwipeRule.h"
 #include "core/items/Arc.h"
 #include "core/items/Field.h"
 #include "core/items/Node.h"
+#include "core/solve/Solver.h"
 
 namespace Tools
 {
@@ -36,6 +37,7 @@ using Core::Data::PointDir;
 using Core::Game::Level;
 using Core::Game::LevelPack;
 using Core::Game::Puzzle;
+using Core::Game::SwipeRule;
 
 namespace
 {
@@ -206,7 +208,7 @@ int Play(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     std::vector<PointDir> swipes;
     for (std::size_t i = 3; i < args.size(); ++i)
     {
-        const auto swipe = SwipeText::Parse(args[i]);
+        const auto swipe = SwipeRule::Parse(args[i]);
         if (!swipe)
             return UsageFailure(err, "'" + args[i] +
                                          "' is not a swipe X,Y,DIR with DIR one of Up, Down, Left, Right");
@@ -238,9 +240,9 @@ int Play(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         const std::string problem = LevelValidator::SwipeProblem(*puzzle, swipe);
         const bool ok = push ? puzzle->PushArc(swipe.Point, swipe.Direction)
                              : puzzle->PullArc(swipe.Point, swipe.Direction);
-        out << SwipeText::Format(swipe) << (push ? " push " : " pull ") << (ok ? "ok" : "refused") << "\n";
+        out << SwipeRule::Format(swipe) << (push ? " push " : " pull ") << (ok ? "ok" : "refused") << "\n";
         if (!ok)
-            refusals.push_back("swipe " + std::to_string(i + 1) + " (" + SwipeText::Format(swipe) + ", a " +
+            refusals.push_back("swipe " + std::to_string(i + 1) + " (" + SwipeRule::Format(swipe) + ", a " +
                                (push ? "push" : "pull") + ") is refused: " + problem);
     }
 
@@ -270,32 +272,35 @@ int Validate(const std::vector<std::string>& args, std::ostream& out, std::ostre
         out << "level " << n << ": " << problem.value_or("ok") << "\n";
         if (problem) status = LevelTool::Failed;
     }
+    out.flush();
+    for (const auto& warning : LevelValidator::Warnings(*pack))
+        err << "warning: " << warning << "\n";
     return status;
 }
 
 // Plays the line from the level as stored and checks that it wins with exactly `par` pushes,
 // every swipe accepted. The solver works on its own reduced copy of the board; this keeps a
 // fault there from ever being printed as an answer.
-bool Replays(const Level& level, const LevelSolver::Result& result)
+bool Replays(const Level& level, const Core::Solve::SolveResult& result)
 {
     const auto puzzle = OpenLevel(level);
     const std::int64_t before = puzzle->NumMoves();
     for (const PointDir& swipe : result.Swipes)
-        if (!GameSwipe::Play(*puzzle, swipe)) return false;
-    return puzzle->Win() && puzzle->NumMoves() - before == result.Par;
+        if (!SwipeRule::Play(*puzzle, swipe).Accepted()) return false;
+    return puzzle->Win() && puzzle->NumMoves() - before == result.Pushes;
 }
 
 int Solve(std::vector<std::string> args, std::ostream& out, std::ostream& err)
 {
     // --max-states=N lowers the search limit, to find out quickly that a big level is too big.
-    std::size_t maxStates = LevelSolver::MaxStates;
+    Core::Solve::SolveLimits limits;
     const std::string limitOption = "--max-states=";
     if (!args.empty() && args.back().starts_with(limitOption))
     {
         const auto limit = ParseLevelNumber(args.back().substr(limitOption.size()));
         if (!limit || *limit == 0)
             return UsageFailure(err, "--max-states takes a positive number, not '" + args.back() + "'");
-        maxStates = std::min(*limit, maxStates);
+        limits.MaxPositions = std::min(*limit, limits.MaxPositions);
         args.pop_back();
     }
     const auto selection = SelectLevels(args, "solve takes FILE [LEVEL] [--max-states=N]", err);
@@ -312,30 +317,27 @@ int Solve(std::vector<std::string> args, std::ostream& out, std::ostream& err)
             status = LevelTool::Failed;
             continue;
         }
-        std::optional<std::int32_t> held;
-        if (puzzle->IsPulled()) held = puzzle->PulledArc()->Length();
-        const auto result =
-            LevelSolver::Solve(puzzle->Board(), held, puzzle->PlayerState().PullPosition(), maxStates);
+        const auto result = Core::Solve::Solver::Solve(*puzzle, limits);
         switch (result.Outcome)
         {
-        case LevelSolver::Outcome::Unsolvable:
+        case Core::Solve::SolveOutcome::Unsolvable:
             out << "level " << n << ": unsolvable\n";
             break;
-        case LevelSolver::Outcome::TooLarge:
+        case Core::Solve::SolveOutcome::GaveUp:
             out.flush();
-            // The solver says only that a limit was met: the positions limit when that many
-            // were visited, otherwise its memory (MaxKeyBytes) or work (MaxWork) limit.
-            if (result.States >= maxStates)
-                err << "error: level " << n << ": the search stopped at its limit of " << maxStates
+            // The search says only that it gave up: at the positions limit when that many
+            // were kept, otherwise at its memory or work limit.
+            if (result.Positions >= limits.MaxPositions)
+                err << "error: level " << n << ": the search stopped at its limit of " << limits.MaxPositions
                     << " positions (--max-states); the level is too large to solve\n";
             else
                 err << "error: level " << n << ": the search stopped at its memory limit ("
-                    << (LevelSolver::MaxKeyBytes >> 20) << " MB of positions) or its work limit ("
-                    << LevelSolver::MaxWork << " steps) after " << result.States
+                    << (limits.MaxBytes >> 20) << " MB of positions) or its work limit (" << limits.MaxWork
+                    << " steps) after " << result.Positions
                     << " positions; the level is too large to solve\n";
             status = LevelTool::Failed;
             break;
-        case LevelSolver::Outcome::Solved:
+        case Core::Solve::SolveOutcome::Solved:
             if (!Replays(level, result))
             {
                 out.flush();
@@ -343,9 +345,9 @@ int Solve(std::vector<std::string> args, std::ostream& out, std::ostream& err)
                 status = LevelTool::Failed;
                 break;
             }
-            out << "level " << n << ": par " << result.Par << "\n";
+            out << "level " << n << ": par " << result.Pushes << "\n";
             for (std::size_t i = 0; i < result.Swipes.size(); ++i)
-                out << (i ? " " : "") << SwipeText::Format(result.Swipes[i]);
+                out << (i ? " " : "") << SwipeRule::Format(result.Swipes[i]);
             out << "\n";
             break;
         }
@@ -378,6 +380,12 @@ std::string LevelTool::UsageText()
            "                 [--max-states=N]             (stops after N positions; at most 500000)\n"
            "  quorlet-levels roundtrip IN OUT             read IN and write it to OUT with the game's "
            "writer\n"
+           "  quorlet-levels generate OUT [OPTIONS]       new levels from a seed, written as a pack (OUT -:\n"
+           "                                              stdout); OPTIONS: --seed N, --count N, --size "
+           "WxH,\n"
+           "                 --nodes N|A-B, --arcs N|A-B, --min-par N, --max-par N, --avoid FILE,\n"
+           "                 --ideas crossings,lengths,apart|none|any, --max-boards N, --quiet\n"
+           "  quorlet-levels stats FILE [LEVEL]           par, nodes, arcs, fields, crossings, positions\n"
            "LEVEL counts from 0. Exit status: 0 ok, 1 bad file or refused input, 2 usage error.\n";
 }
 
@@ -395,6 +403,8 @@ int LevelTool::Run(const std::vector<std::string>& args, std::ostream& out, std:
     if (command == "validate") return Validate(args, out, err);
     if (command == "solve") return Solve(args, out, err);
     if (command == "roundtrip") return Roundtrip(args, err);
+    if (command == "generate") return RunGenerate(args, out, err);
+    if (command == "stats") return RunStats(args, out, err);
     return UsageFailure(err, "unknown command '" + command + "'");
 }
 

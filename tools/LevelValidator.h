@@ -13,9 +13,11 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/data/PointDir.h"
 #include "core/game/Level.h"
+#include "core/game/LevelPack.h"
 #include "core/game/Puzzle.h"
 
 namespace Tools
@@ -34,6 +36,11 @@ public:
 
     // The first problem of the level (build, start pull, tutorial); nothing when it is sound.
     static std::optional<std::string> Check(const Core::Game::Level& level);
+
+    // What is sound but probably not meant, for the levels that pass Check, each as
+    // "level N: WHAT": a level already won when it opens, a tutorial whose last step does not
+    // win, and a level that is the same board as an earlier one (up to a shift, turn or mirror).
+    static std::vector<std::string> Warnings(const Core::Game::LevelPack& pack);
 };
 
 } // namespace Tools

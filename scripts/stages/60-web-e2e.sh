@@ -16,7 +16,7 @@ timeout 120 cmake --preset web >/dev/null
 timeout 1200 cmake --build --preset web -j "$JOBS"
 
 step "decimal text of level files in the web build"
-timeout 60 /usr/bin/node --no-experimental-fetch build/web/src/platform/web/quorlet_web_realtext_check.js
+timeout 60 /usr/bin/node --no-experimental-fetch build/web/tests/e2e/web/quorlet_web_realtext_check.js
 
 step "playwright-core (npm ci)"
 (cd tests/e2e/web && timeout 300 npm ci --no-audit --no-fund --loglevel=error)

@@ -6,9 +6,10 @@
 // Every mode honours --data DIR (or QUORLET_DATA_DIR) for the persistent data folder.
 // Until the game's own scene exists, every platform runs the demo scene.
 
+#include "GameIdentity.h"
 #include "demo/DemoScene.h"
-#include "engine/app/RunOptions.h"
-#include "HeadlessRunner.h"
+#include "engine/runtime/RunOptions.h"
+#include "platform/headless/HeadlessRunner.h"
 
 #if defined(QUORLET_HAS_DESKTOP)
 #include "platform/desktop/DesktopPlatform.h"
@@ -23,6 +24,7 @@
 int main(int argc, char** argv)
 {
     engine::RunOptions options;
+    options.Game = app::QuorletIdentity();
     bool help = false;
     const std::string program = argc > 0 && argv[0] ? argv[0] : "quorlet";
     const std::string problem = engine::ParseRunOptions(argc, argv, options, help);
@@ -36,10 +38,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "quorlet: %s\n", problem.c_str());
         return 2;
     }
-#if defined(QUORLET_DEFAULT_ASSETS_DIR)
-    if (options.AssetsDir.empty())
-        options.AssetsDir = QUORLET_DEFAULT_ASSETS_DIR;
-#endif
 
     const engine::SceneFactory scene = demo::BuildDemoScene;
 
@@ -65,7 +63,8 @@ int main(int argc, char** argv)
 #if defined(QUORLET_HAS_DESKTOP)
     return platform::desktop::RunDesktop(options, scene);
 #else
-    std::fputs("quorlet: this build has no desktop platform; running headless instead (as with --headless)\n", stderr);
+    std::fputs("quorlet: this build has no desktop platform; running headless instead (as with --headless)\n",
+               stderr);
     return platform::headless::RunHeadless(options, scene);
 #endif
 #endif

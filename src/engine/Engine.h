@@ -32,61 +32,70 @@
 #include "engine/time/Time.h"
 #include "engine/tween/TweenManager.h"
 
-namespace engine {
+namespace engine
+{
 
-enum class FramePhase { Input, Gestures, FixedStep, EndOfFrame };
+enum class FramePhase
+{
+    Input,
+    Gestures,
+    FixedStep,
+    EndOfFrame
+};
 
 using HookId = std::uint64_t;
 
-class Engine {
- public:
-  Engine();
-  ~Engine();
-  Engine(const Engine&) = delete;
-  Engine& operator=(const Engine&) = delete;
+class Engine
+{
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
 
-  /// The current engine; aborts with a message when there is none (a programming error).
-  static Engine& Current();
-  /// The current engine or nullptr.
-  static Engine* TryCurrent();
-  void MakeCurrent();
+    /// The current engine; aborts with a message when there is none (a programming error).
+    static Engine& Current();
+    /// The current engine or nullptr.
+    static Engine* TryCurrent();
+    void MakeCurrent();
 
-  Scene& GetScene() { return *_scene; }
-  Time& GetTime() { return _time; }
-  const Time& GetTime() const { return _time; }
-  TweenManager& Tweens() { return _tweens; }
-  TemplateRegistry& Templates() { return _templates; }
+    Scene& GetScene() { return *_scene; }
+    Time& GetTime() { return _time; }
+    const Time& GetTime() const { return _time; }
+    TweenManager& Tweens() { return _tweens; }
+    TemplateRegistry& Templates() { return _templates; }
 
-  /// Runs one frame of `deltaTime` seconds (unscaled; negative or non-finite counts as 0).
-  void Frame(float deltaTime);
-  /// Runs `frames` frames of `deltaTime` each (tests and tools).
-  void Run(int frames, float deltaTime);
+    /// Runs one frame of `deltaTime` seconds (unscaled; negative or non-finite counts as 0).
+    void Frame(float deltaTime);
+    /// Runs `frames` frames of `deltaTime` each (tests and tools).
+    void Run(int frames, float deltaTime);
 
-  /// Adds a function run in `phase` of every frame (FixedStep: of every fixed step), after the
-  /// hooks added before it. Returns the id that removes it (never 0).
-  HookId AddHook(FramePhase phase, std::function<void()> hook);
-  bool RemoveHook(HookId id);
+    /// Adds a function run in `phase` of every frame (FixedStep: of every fixed step), after the
+    /// hooks added before it. Returns the id that removes it (never 0).
+    HookId AddHook(FramePhase phase, std::function<void()> hook);
+    bool RemoveHook(HookId id);
 
-  /// True while Frame() runs.
-  bool InFrame() const { return _inFrame; }
+    /// True while Frame() runs.
+    bool InFrame() const { return _inFrame; }
 
- private:
-  struct Hook {
-    HookId id;
-    FramePhase phase;
-    std::function<void()> run;
-    bool removed;
-  };
-  void RunHooks(FramePhase phase);
+private:
+    struct Hook
+    {
+        HookId id;
+        FramePhase phase;
+        std::function<void()> run;
+        bool removed;
+    };
+    void RunHooks(FramePhase phase);
 
-  Time _time;
-  TweenManager _tweens;
-  TemplateRegistry _templates;
-  std::unique_ptr<Scene> _scene;
-  std::vector<std::shared_ptr<Hook>> _hooks;  // shared: a running hook survives its removal
-  HookId _lastHookId = 0;
-  int _runningHooks = 0;
-  bool _inFrame = false;
+    Time _time;
+    TweenManager _tweens;
+    TemplateRegistry _templates;
+    std::unique_ptr<Scene> _scene;
+    std::vector<std::shared_ptr<Hook>> _hooks; // shared: a running hook survives its removal
+    HookId _lastHookId = 0;
+    int _runningHooks = 0;
+    bool _inFrame = false;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -1,11 +1,11 @@
 // The demo scene on the headless platform: scripted swipes, taps and the back key, checked
 // through the event log, the saved preferences and the sounds recorded.
 
-#include "HeadlessRunner.h"
 #include "demo/DemoScene.h"
-#include "engine/app/Application.h"
 #include "engine/audio/RecordingAudioBackend.h"
-#include "TempFolder.h"
+#include "engine/runtime/Application.h"
+#include "platform/headless/HeadlessRunner.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -21,7 +21,7 @@ namespace
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-using testing_support::TempFolder;
+using TestSupport::TempFolder;
 
 platform::headless::InputScript Script(const std::string& text)
 {
@@ -44,8 +44,7 @@ std::vector<json> OfType(const std::vector<json>& log, const std::string& type)
 {
     std::vector<json> out;
     for (const json& e : log)
-        if (e["type"] == type)
-            out.push_back(e);
+        if (e["type"] == type) out.push_back(e);
     return out;
 }
 
@@ -103,7 +102,8 @@ TEST(DemoScene, ScriptedRunIsRecordedInTheEventLog)
     const auto gestures = OfType(log, "gesture");
     std::vector<std::string> heard;
     for (const json& g : gestures)
-        heard.push_back(g["kind"] == "swipe" ? g["direction"].get<std::string>() : g["kind"].get<std::string>());
+        heard.push_back(g["kind"] == "swipe" ? g["direction"].get<std::string>()
+                                             : g["kind"].get<std::string>());
     EXPECT_EQ(heard, (std::vector<std::string>{"Right", "tap", "Down", "Left"}));
     EXPECT_EQ(gestures[3]["touches"], 2);
     EXPECT_EQ(gestures[0]["start"], json::array({200.0, 600.0}));
@@ -181,13 +181,13 @@ TEST(DemoScene, SameScriptSameLog)
         engine::RunOptions options = Options(dir);
         options.Frames = 90;
         platform::headless::HeadlessRunner runner(options);
-        ASSERT_TRUE(runner.Start(demo::BuildDemoScene, Script("wait 0.2\nswipe 600 600 100 640 0.3\ntap 50 50\n")));
+        ASSERT_TRUE(
+            runner.Start(demo::BuildDemoScene, Script("wait 0.2\nswipe 600 600 100 640 0.3\ntap 50 50\n")));
         runner.Run();
         runner.Finish();
         std::string text;
         for (const json& e : runner.GetRuntime().App().Events().Entries())
-            if (e["type"] != "start")
-                text += e.dump() + "\n";
+            if (e["type"] != "start") text += e.dump() + "\n";
         runs.push_back(text);
     }
     EXPECT_EQ(runs[0], runs[1]);
@@ -238,7 +238,8 @@ swipe 360 900 380 400 0.1     # down
 
     std::vector<std::string> heard;
     for (const json& g : OfType(ReadLines(dir.Path() / "events.jsonl"), "gesture"))
-        heard.push_back(g["kind"] == "swipe" ? g["direction"].get<std::string>() : g["kind"].get<std::string>());
+        heard.push_back(g["kind"] == "swipe" ? g["direction"].get<std::string>()
+                                             : g["kind"].get<std::string>());
     EXPECT_EQ(heard, (std::vector<std::string>{"Right", "tap", "Down"}));
 }
 

@@ -1,6 +1,6 @@
 // The headless platform's input scripts: what a script turns into, and what it refuses.
 
-#include "InputScript.h"
+#include "platform/headless/InputScript.h"
 
 #include <gtest/gtest.h>
 

@@ -84,6 +84,39 @@ LEGEND = "legend: S start node, F final node, O other node, - and | arcs; the fi
 BEST_0 = "best 0 (the fewest pushes of a win; 0: never won)\n"
 
 
+# Levels for validate's warnings: sound, but probably not what was meant.
+WARNINGS = """levels:
+- name: Won
+  nodes: [[0, 0], [1, 0], [3, 0]]
+  arcs: [{parent: [0, 0], direction: Right}]
+  startNode: [0, 0]
+  finalNode: [1, 0]
+- name: Half a tutorial
+  nodes: [[0, 0], [2, 0], [4, 0]]
+  arcs: [{parent: [0, 0], direction: Right}]
+  startNode: [0, 0]
+  finalNode: [4, 0]
+  tutorial: [{parent: [2, 0], direction: Right}]
+- name: Corner
+  nodes: [[0, 0], [2, 0], [2, 1], [2, 3]]
+  arcs: [{parent: [0, 0], direction: Right}, {parent: [2, 0], direction: Up}]
+  startNode: [0, 0]
+  finalNode: [2, 3]
+- name: Corner turned and moved
+  nodes: [[5, 5], [5, 7], [4, 7], [2, 7]]
+  arcs: [{parent: [5, 5], direction: Up}, {parent: [4, 7], direction: Right}]
+  startNode: [5, 5]
+  finalNode: [2, 7]
+- name: Full tutorial
+  nodes: [[0, 0], [2, 0], [4, 0], [4, 2]]
+  arcs: [{parent: [0, 0], direction: Right}]
+  startNode: [0, 0]
+  finalNode: [4, 2]
+  tutorial: [{parent: [2, 0], direction: Right}, {parent: [2, 0], direction: Right},
+             {parent: [4, 0], direction: Right}, {parent: [4, 0], direction: Up}]
+"""
+
+
 def big(width):
     return "levels:\n- name: Wide\n  nodes: [[0, 0], [%d, 0], [0, 1]]\n  arcs: []\n" % width
 
@@ -101,9 +134,10 @@ class Checker:
             fh.write(text)
         return path
 
-    def run(self, args, rc, out=None, err=None, out_re=None):
+    def run(self, args, rc, out=None, err=None, out_re=None, warnings=None, progress=False):
         """Runs the tool; checks the exit status, stdout (exact or a pattern) and stderr (a
-        pattern that the single error line must match, or empty)."""
+        pattern that the single error line must match, or empty). With `warnings`, stderr must
+        be exactly those lines; with `progress`, `generate:` progress lines come first."""
         self.count += 1
         p = subprocess.run([self.tool] + args, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         got_out = p.stdout.decode("utf-8")
@@ -115,7 +149,13 @@ class Checker:
             self.failures.append("%s: stdout %r, expected %r" % (what, got_out, out))
         if out_re is not None and not re.fullmatch(out_re, got_out, re.S):
             self.failures.append("%s: stdout %r does not match %r" % (what, got_out, out_re))
-        if err is None:
+        if progress:
+            got_err = "".join(l for l in got_err.splitlines(True) if not re.fullmatch(
+                r"generate: \d+ of \d+ levels, \d+ boards, \d+ positions searched\n", l))
+        if warnings is not None:
+            if got_err != "".join("warning: %s\n" % w for w in warnings):
+                self.failures.append("%s: stderr %r, expected the warnings %r" % (what, got_err, warnings))
+        elif err is None:
             if got_err:
                 self.failures.append("%s: unexpected stderr %r" % (what, got_err))
         else:
@@ -201,6 +241,59 @@ def main():
           err=r"level 0: the search stopped at its limit of 2 positions \(--max-states\); the level is too large to solve")
     for bad in ["--max-states=0", "--max-states=many", "--max-states="]:
         c.run(["solve", solve, "0", bad], 2, out="", err=r"--max-states takes a positive number.*")
+
+    # validate's warnings: exit 0, every level ok, one warning line each on stderr.
+    warn = c.file("warnings.yaml", WARNINGS)
+    c.run(["validate", warn], 0, out="".join("level %d: ok\n" % i for i in range(5)), warnings=[
+        "level 0: already won at the start",
+        "level 1: the tutorial ends without a win",
+        "level 3: the same board as level 2 (up to a shift, turn or mirror)"])
+    c.run(["validate", good], 0, out="level 0: ok\nlevel 1: ok\n", warnings=[])
+
+    # stats: one line a level.
+    c.run(["stats", warn], 0, out=(
+        "level 0: par 0 nodes 3 arcs 1 fields 2 crossings 0 positions 1\n"
+        "level 1: par 1 nodes 3 arcs 1 fields 2 crossings 0 positions 4\n"
+        "level 2: par 1 nodes 4 arcs 2 fields 3 crossings 0 positions 6\n"
+        "level 3: par 1 nodes 4 arcs 2 fields 3 crossings 0 positions 6\n"
+        "level 4: par 2 nodes 4 arcs 1 fields 3 crossings 0 positions 6\n"))
+    c.run(["stats", solve, "0"], 0, out="level 0: par unsolvable nodes 3 arcs 1 fields 2 crossings 0 positions 3\n")
+    c.run(["stats", mixed], 1, out="level 0: does not build\n"
+                                   "level 1: par unsolvable nodes 2 arcs 0 fields 1 crossings 0 positions 1\n")
+    c.run(["stats", warn, "9"], 1, out="", err=r".*warnings\.yaml has no level 9 \(it has 5 levels\)")
+    c.run(["stats"], 2, out="", err=r".+")
+    c.run(["stats", missing], 1, out="", err=r".*no-such-file\.yaml: .+")
+
+    # generate: usage errors before anything is made; the same arguments give the same pack,
+    # byte for byte, which validates and solves with the pars asked for; --avoid is obeyed.
+    for bad in [[], ["--seed", "1"], ["x.yaml", "--seed"], ["x.yaml", "--seed", "-1"],
+                ["x.yaml", "--count", "0"], ["x.yaml", "--size", "11x5"], ["x.yaml", "--size", "5"],
+                ["x.yaml", "--min-par", "5", "--max-par", "4"], ["x.yaml", "--ideas", "loops"],
+                ["x.yaml", "--ideas", "lengths,"], ["x.yaml", "--nodes", "3-2"], ["x.yaml", "--frobnicate", "1"]]:
+        c.run(["generate"] + bad, 2, out="", err=r".+")
+    gen_args = ["--seed", "5", "--count", "6", "--size", "5x5", "--min-par", "2", "--max-par", "4"]
+    gen1, gen2 = os.path.join(workdir, "gen1.yaml"), os.path.join(workdir, "gen2.yaml")
+    c.run(["generate", gen1] + gen_args, 0, out="", progress=True)
+    c.run(["generate", gen2] + gen_args + ["--quiet"], 0, out="")
+    text1 = open(gen1, encoding="utf-8").read() if os.path.exists(gen1) else ""
+    if not text1 or text1 != (open(gen2, encoding="utf-8").read() if os.path.exists(gen2) else None):
+        c.failures.append("generate: the same arguments gave two different packs")
+    c.run(["generate", "-"] + gen_args + ["--quiet"], 0, out=text1)
+    c.run(["validate", gen1], 0, out="".join("level %d: ok\n" % i for i in range(6)), warnings=[])
+    pars = [int(p) for p in re.findall(r"(?m)^level \d+: par (\d+)$", c.run(["solve", gen1], 0))]
+    if len(pars) != 6 or any(p < 2 or p > 4 for p in pars):
+        c.failures.append("generate: pars %r, expected six between 2 and 4" % pars)
+    # Levels of the first pack are never made again when it is avoided, whatever the seed
+    # (their own seed makes them first otherwise); the joined packs hold no duplicate.
+    gen3 = os.path.join(workdir, "gen3.yaml")
+    c.run(["generate", gen3] + gen_args + ["--avoid", gen1, "--quiet"], 0, out="")
+    text3 = open(gen3, encoding="utf-8").read() if os.path.exists(gen3) else "levels:\n"
+    entries = lambda text: "".join(l for l in text.split("\nlevels:\n", 1)[-1].splitlines(True)
+                                   if l.startswith("  "))
+    joined = c.file("joined.yaml", "levels:\n" + entries(text1) + entries(text3))
+    c.run(["validate", joined], 0, out="".join("level %d: ok\n" % i for i in range(12)), warnings=[])
+    c.run(["generate", os.path.join(workdir, "none.yaml"), "--size", "2x2", "--min-par", "40",
+           "--max-boards", "30", "--quiet"], 1, out="", err=r"found 0 of 10 levels in 30 boards.*")
 
     # roundtrip: writes the pack; a folder that does not exist is reported, nothing is made.
     out_path = os.path.join(workdir, "written.yaml")

@@ -1,8 +1,13 @@
 #!/usr/bin/env python3
 """Checks the level pack the game ships with:
 
-- it has a title, a description and a version, and at least 12 levels, each with a name;
-- `quorlet-levels validate` finds every level sound (this also plays each tutorial step);
+- it has a title, a description and a version, and at least 60 levels, each with a name and a
+  description;
+- `quorlet-levels validate` finds every level sound with no warning (this also plays each
+  tutorial step to a win and finds no board twice, up to symmetry);
+- the levels climb: by `quorlet-levels stats`, no level's par is more than PAR_TOLERANCE above
+  that of any of the next five levels, and no level needs more than POSITION_FACTOR times the
+  solver positions of the hardest of the next five;
 - `quorlet-levels solve` finds a winning line for every level, and that line, played with
   `quorlet-levels play`, wins with exactly the par in pushes;
 - the tutorials of the first two levels, played with `play`, win;
@@ -14,6 +19,10 @@ import os
 import re
 import subprocess
 import sys
+
+MIN_LEVELS = 60
+PAR_TOLERANCE = 2
+POSITION_FACTOR = 10
 
 
 def run(args):
@@ -53,8 +62,8 @@ def main():
     if rc != 0 or err or any(not l.endswith(": ok") for l in lines):
         failures.append("validate: exit %d, %r %r" % (rc, out, err))
     count = len(lines)
-    if count < 12:
-        failures.append("the pack has %d levels, fewer than 12" % count)
+    if count < MIN_LEVELS:
+        failures.append("the pack has %d levels, fewer than %d" % (count, MIN_LEVELS))
 
     blocks = level_blocks(text)
     if len(blocks) != count:
@@ -62,6 +71,22 @@ def main():
     for n, block in enumerate(blocks):
         if not re.search(r"(?m)^(  )?name: \S", block):
             failures.append("level %d has no name" % n)
+        if not re.search(r"(?m)^(  )?description: \S", block):
+            failures.append("level %d has no description" % n)
+
+    # The climb, from the solver's figures.
+    out, err, rc = run([tool, "stats", pack])
+    stats = [tuple(int(v) for v in m) for m in re.findall(r"(?m)^level \d+: par (\d+) .* positions (\d+)$", out)]
+    if rc != 0 or err or len(stats) != count:
+        failures.append("stats: exit %d, %d of %d levels, %r" % (rc, len(stats), count, err))
+    for n, (par, positions) in enumerate(stats):
+        following = stats[n + 1:n + 6]
+        if following and par > min(p for p, _ in following) + PAR_TOLERANCE:
+            failures.append("level %d (par %d) is much harder than one of the next five (pars %s)" % (
+                n, par, [p for p, _ in following]))
+        if following and positions > POSITION_FACTOR * max(q for _, q in following):
+            failures.append("level %d (%d positions) is much harder than the next five (%s)" % (
+                n, positions, [q for _, q in following]))
 
     out, err, rc = run([tool, "solve", pack])
     solved = re.findall(r"(?m)^level (\d+): par (\d+)\n(.*)$", out)

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/audio/AudioSource.h"
 #include "engine/input/SwipeRecognizer.h"
 #include "engine/input/TapRecognizer.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/scene/Component.h"
 #include "engine/render/TextLabel.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 

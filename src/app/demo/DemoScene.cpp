@@ -54,7 +54,8 @@ void BuildDemoScene(engine::Engine& engine)
     int index = 0;
     for (const BoxLook& look : boxes)
     {
-        engine::GameObject& box = scene.CreateGameObject("Box " + std::to_string(index), &board.GetTransform());
+        engine::GameObject& box =
+            scene.CreateGameObject("Box " + std::to_string(index), &board.GetTransform());
         box.GetTransform().SetLocalPosition(look.Position);
         box.GetTransform().SetLocalScale(engine::Vector3(0.9f));
         auto& renderer = box.AddComponent<engine::MeshRenderer>(look.Mesh);

@@ -15,10 +15,6 @@
 namespace Core::Data
 {
 
-// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past
-// U+10FFFF).
-bool IsUtf8(std::string_view text);
-
 // The text with control characters and invalid UTF-8 escaped (see above).
 std::string PrintableText(std::string_view text);
 

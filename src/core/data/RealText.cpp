@@ -24,18 +24,15 @@ char LocalePoint()
 
 void Swap(std::string& text, char from, char to)
 {
-    if (from == to)
-        return;
+    if (from == to) return;
     for (char& c : text)
-        if (c == from)
-            c = to;
+        if (c == from) c = to;
 }
 
 bool IsDecimalNotation(std::string_view text)
 {
     // A leading '+' is the caller's to strip, as the standard reader takes none.
-    if (text.empty() || text.front() == '+')
-        return false;
+    if (text.empty() || text.front() == '+') return false;
     bool digit = false;
     for (const char c : text)
     {
@@ -54,15 +51,13 @@ namespace RealTextDetail
 
 std::string ShortestWithCLibrary(double value)
 {
-    if (!std::isfinite(value))
-        return "0";
+    if (!std::isfinite(value)) return "0";
     // The fewest significant digits that read back exactly; 17 always do.
     char buffer[64];
     for (int precision = 1; precision <= 17; ++precision)
     {
         std::snprintf(buffer, sizeof buffer, "%.*g", precision, value);
-        if (std::strtod(buffer, nullptr) == value)
-            break;
+        if (std::strtod(buffer, nullptr) == value) break;
     }
     std::string text = buffer;
     Swap(text, LocalePoint(), '.');
@@ -71,14 +66,12 @@ std::string ShortestWithCLibrary(double value)
 
 std::optional<double> ParseWithCLibrary(std::string_view text)
 {
-    if (!IsDecimalNotation(text))
-        return std::nullopt;
+    if (!IsDecimalNotation(text)) return std::nullopt;
     std::string copy(text);
     Swap(copy, '.', LocalePoint());
     char* end = nullptr;
     const double value = std::strtod(copy.c_str(), &end);
-    if (end != copy.c_str() + copy.size() || !std::isfinite(value))
-        return std::nullopt;
+    if (end != copy.c_str() + copy.size() || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 
@@ -87,12 +80,10 @@ std::optional<double> ParseWithCLibrary(std::string_view text)
 std::string ShortestRealText(double value)
 {
 #if defined(__cpp_lib_to_chars)
-    if (!std::isfinite(value))
-        return "0";
+    if (!std::isfinite(value)) return "0";
     char buffer[64];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    if (ec != std::errc())
-        return "0";
+    if (ec != std::errc()) return "0";
     return std::string(buffer, end);
 #else
     return RealTextDetail::ShortestWithCLibrary(value);
@@ -102,12 +93,11 @@ std::string ShortestRealText(double value)
 std::optional<double> ParseRealText(std::string_view text)
 {
 #if defined(__cpp_lib_to_chars)
-    if (!IsDecimalNotation(text))
-        return std::nullopt;
+    if (!IsDecimalNotation(text)) return std::nullopt;
     double value = 0.0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
+    const auto [end, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
     return value;
 #else
     return RealTextDetail::ParseWithCLibrary(text);

@@ -31,16 +31,19 @@
 #include <utility>
 #include <vector>
 
+#include "base/SafeFile.h"
+#include "base/Utf8.h"
 #include "core/data/DirectionExtensions.h"
 #include "core/data/PrintableText.h"
 #include "core/data/RealText.h"
 #include "core/game/ILevelsHost.h"
 #include "core/game/LevelParser.h"
 #include "core/game/LevelParserDetail.h"
-#include "core/game/SafeFile.h"
 
 namespace Core::Game
 {
+
+using Base::SafeFile;
 
 using Data::Direction;
 using Data::DirectionExtensions;
@@ -565,7 +568,7 @@ private:
     {
         Count(event);
         const std::string_view text = Scalar(event, key, "a text");
-        if (!Data::IsUtf8(text)) throw FormatError{event.Line, key + ": the text is not valid UTF-8"};
+        if (!Base::Utf8::IsValid(text)) throw FormatError{event.Line, key + ": the text is not valid UTF-8"};
         _textBytes += text.size();
         if (_textBytes > LevelParser::MaxFileBytes)
             throw FormatError{event.Line, "the pack's texts are longer than " +

@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/SafeFile.h"
 #include "core/game/LevelParser.h"
 #include "core/game/LevelParserDetail.h"
-#include "core/game/SafeFile.h"
 
 namespace Core::Game
 {
+
+using Base::SafeFile;
 
 using LevelFormat::Warn;
 

@@ -14,14 +14,16 @@
 #include <unistd.h>
 #endif
 
+#include "base/SafeFile.h"
 #include "core/data/DirectionExtensions.h"
 #include "core/data/RealText.h"
 #include "core/game/LevelParser.h"
 #include "core/game/LevelParserDetail.h"
-#include "core/game/SafeFile.h"
 
 namespace Core::Game
 {
+
+using Base::SafeFile;
 
 using Data::Direction;
 using Data::DirectionExtensions;

@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/SafeFile.h"
 #include "core/builders/GameBoardBuilder.h"
 #include "core/data/PrintableText.h"
 #include "core/game/ILevelsHost.h"
 #include "core/game/LevelParser.h"
-#include "core/game/SafeFile.h"
 
 namespace Core::Game
 {
@@ -184,7 +184,7 @@ void Levels::RemoveData()
     if (S().SavedLevels.empty()) return;
     // A write still under way would bring the file back.
     LevelParser::FinishWrites();
-    if (!SafeFile::Remove(S().SavedLevels)) Warn("Cannot delete " + S().SavedLevels);
+    if (!Base::SafeFile::Remove(S().SavedLevels)) Warn("Cannot delete " + S().SavedLevels);
 }
 
 std::int32_t Levels::LevelCount()

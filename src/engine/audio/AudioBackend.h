@@ -14,10 +14,10 @@ namespace engine
 struct VoiceStart
 {
     std::shared_ptr<const AudioClip> Clip;
-    float Volume = 1.0f;     // 0..1
+    float Volume = 1.0f; // 0..1
     bool Loop = false;
-    double Offset = 0.0;     // seconds into the clip where playing begins
-    double Time = 0.0;       // the engine's unscaled time at which the voice starts
+    double Offset = 0.0; // seconds into the clip where playing begins
+    double Time = 0.0;   // the engine's unscaled time at which the voice starts
 };
 
 using VoiceId = std::uint32_t;

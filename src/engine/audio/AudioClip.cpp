@@ -14,11 +14,8 @@ std::atomic<std::uint64_t> g_nextClipId{1};
 }
 
 AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples)
-    : _name(std::move(name)),
-      _sampleRate(sampleRate > 0 ? sampleRate : 44100),
-      _channels(channels > 0 ? channels : 1),
-      _samples(std::move(samples)),
-      _id(g_nextClipId.fetch_add(1))
+    : _name(std::move(name)), _sampleRate(sampleRate > 0 ? sampleRate : 44100),
+      _channels(channels > 0 ? channels : 1), _samples(std::move(samples)), _id(g_nextClipId.fetch_add(1))
 {
     // A trailing partial frame cannot be played; drop it.
     _samples.resize(_samples.size() - _samples.size() % static_cast<std::size_t>(_channels));
@@ -39,8 +36,7 @@ double AudioClip::Peak() const
 
 double AudioClip::Rms() const
 {
-    if (_samples.empty())
-        return 0.0;
+    if (_samples.empty()) return 0.0;
     double sum = 0.0;
     for (std::int16_t s : _samples)
     {

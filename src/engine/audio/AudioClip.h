@@ -19,7 +19,10 @@ public:
     int SampleRate() const { return _sampleRate; }
     int Channels() const { return _channels; }
     const std::vector<std::int16_t>& Samples() const { return _samples; }
-    std::size_t Frames() const { return _channels > 0 ? _samples.size() / static_cast<std::size_t>(_channels) : 0; }
+    std::size_t Frames() const
+    {
+        return _channels > 0 ? _samples.size() / static_cast<std::size_t>(_channels) : 0;
+    }
     // Seconds.
     double Length() const;
     std::uint64_t Id() const { return _id; }

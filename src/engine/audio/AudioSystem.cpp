@@ -10,8 +10,7 @@ namespace engine
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : _backend(std::move(backend))
 {
-    if (!_backend)
-        _backend = std::make_unique<RecordingAudioBackend>();
+    if (!_backend) _backend = std::make_unique<RecordingAudioBackend>();
 }
 
 AudioSystem::~AudioSystem()
@@ -19,8 +18,7 @@ AudioSystem::~AudioSystem()
     StopAll();
     // Sources the game still holds must not reach back into a system that is gone.
     for (const auto& weak : _all)
-        if (const auto source = weak.lock())
-            source->_system = nullptr;
+        if (const auto source = weak.lock()) source->_system = nullptr;
 }
 
 std::shared_ptr<AudioSource> AudioSystem::CreateSource()
@@ -32,8 +30,8 @@ std::shared_ptr<AudioSource> AudioSystem::CreateSource()
     return source;
 }
 
-std::shared_ptr<AudioSource> AudioSystem::PlayClip(std::shared_ptr<const AudioClip> clip, float volume, double delay,
-                                                   bool loop, double startTime)
+std::shared_ptr<AudioSource> AudioSystem::PlayClip(std::shared_ptr<const AudioClip> clip, float volume,
+                                                   double delay, bool loop, double startTime)
 {
     auto source = CreateSource();
     source->Clip = std::move(clip);
@@ -48,11 +46,10 @@ std::shared_ptr<AudioSource> AudioSystem::PlayClip(std::shared_ptr<const AudioCl
 void AudioSystem::Play(AudioSource& source)
 {
     Stop(source);
-    if (!source.Clip || source.Clip->Frames() == 0)
-        return;
-    const auto it = std::find_if(_all.begin(), _all.end(), [&](const auto& w) { return w.lock().get() == &source; });
-    if (it == _all.end())
-        return;
+    if (!source.Clip || source.Clip->Frames() == 0) return;
+    const auto it =
+        std::find_if(_all.begin(), _all.end(), [&](const auto& w) { return w.lock().get() == &source; });
+    if (it == _all.end()) return;
     _active.push_back(it->lock());
     const double delay = std::isfinite(source.Delay) ? source.Delay : 0.0;
     if (delay > 0.0)
@@ -85,14 +82,12 @@ void AudioSystem::StartVoice(AudioSource& source)
     source._startedAt = _now;
     source._offset = offset;
     source._voice = _backend->Start(start);
-    if (_onStart)
-        _onStart(source, start);
+    if (_onStart) _onStart(source, start);
 }
 
 void AudioSystem::Stop(AudioSource& source)
 {
-    if (source._state == AudioSource::State::Playing)
-        _backend->Stop(source._voice);
+    if (source._state == AudioSource::State::Playing) _backend->Stop(source._voice);
     source._state = AudioSource::State::Stopped;
     source._voice = NoVoice;
     std::erase_if(_active, [&](const auto& s) { return s.get() == &source; });
@@ -128,12 +123,10 @@ void AudioSystem::Update(double time)
         {
         case AudioSource::State::Waiting:
             s->_waitLeft -= dt;
-            if (s->_waitLeft <= 1e-9)
-                StartVoice(*s);
+            if (s->_waitLeft <= 1e-9) StartVoice(*s);
             break;
         case AudioSource::State::Playing:
-            if (!s->Loop && _now - s->_startedAt >= s->Clip->Length() - s->_offset)
-                Stop(*s);
+            if (!s->Loop && _now - s->_startedAt >= s->Clip->Length() - s->_offset) Stop(*s);
             break;
         case AudioSource::State::Stopped:
             break;

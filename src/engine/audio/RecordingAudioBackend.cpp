@@ -11,8 +11,7 @@ VoiceId RecordingAudioBackend::Start(const VoiceStart& voice)
         _voices.erase(_voices.begin(), _voices.begin() + static_cast<std::ptrdiff_t>(MaxRecorded / 10));
     Voice v;
     v.Id = _next++;
-    if (_next == NoVoice)
-        _next = 1;
+    if (_next == NoVoice) _next = 1;
     v.Clip = voice.Clip ? voice.Clip->Name() : std::string();
     v.StartVolume = v.Volume = voice.Volume;
     v.Loop = voice.Loop;
@@ -39,8 +38,7 @@ void RecordingAudioBackend::SetVolume(VoiceId voice, float volume)
 
 void RecordingAudioBackend::Stop(VoiceId voice)
 {
-    if (Voice* v = FindMutable(voice); v && v->StopTime < 0.0)
-        v->StopTime = _now;
+    if (Voice* v = FindMutable(voice); v && v->StopTime < 0.0) v->StopTime = _now;
 }
 
 bool RecordingAudioBackend::IsPlaying(VoiceId voice) const

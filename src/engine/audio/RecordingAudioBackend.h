@@ -45,8 +45,7 @@ public:
 
 private:
     // Ids grow, so the list is sorted by id.
-    template <class List>
-    static auto FindIn(List& voices, VoiceId voice) -> decltype(&voices.front())
+    template <class List> static auto FindIn(List& voices, VoiceId voice) -> decltype(&voices.front())
     {
         const auto it = std::lower_bound(voices.begin(), voices.end(), voice,
                                          [](const Voice& v, VoiceId id) { return v.Id < id; });

@@ -64,7 +64,10 @@ struct Buffer
     {
     }
 
-    std::size_t Index(double seconds) const { return static_cast<std::size_t>(std::max(0.0, seconds) * Rate); }
+    std::size_t Index(double seconds) const
+    {
+        return static_cast<std::size_t>(std::max(0.0, seconds) * Rate);
+    }
 
     void Add(std::size_t i, float v)
     {
@@ -80,18 +83,18 @@ struct Buffer
 // not click.
 void AddPartial(Buffer& b, double start, double freq, double amp, double attack, double tau, double length)
 {
-    if (freq <= 0.0 || freq >= b.Rate / 2.0 || amp == 0.0)
-        return;
-    if (tau > 0.0)
-        length = std::min(length, attack + 6.0 * tau);
+    if (freq <= 0.0 || freq >= b.Rate / 2.0 || amp == 0.0) return;
+    if (tau > 0.0) length = std::min(length, attack + 6.0 * tau);
     const double w = 2.0 * Pi * freq / b.Rate;
     const double k = 2.0 * std::cos(w);
     double s1 = 0.0;
     double s2 = -std::sin(w); // so that the outputs run sin(0), sin(w), sin(2w), ...
     const std::size_t first = b.Index(start);
     const std::size_t n = static_cast<std::size_t>(length * b.Rate);
-    const std::size_t attackN = std::min(n, std::max<std::size_t>(1, static_cast<std::size_t>(attack * b.Rate)));
-    const std::size_t releaseN = std::min<std::size_t>((n - attackN) / 2, static_cast<std::size_t>(0.02 * b.Rate));
+    const std::size_t attackN =
+        std::min(n, std::max<std::size_t>(1, static_cast<std::size_t>(attack * b.Rate)));
+    const std::size_t releaseN =
+        std::min<std::size_t>((n - attackN) / 2, static_cast<std::size_t>(0.02 * b.Rate));
     const double decay = tau > 0.0 ? std::exp(-1.0 / (tau * b.Rate)) : 1.0;
     const bool inside = first + n <= b.Data.size();
     float* out = b.Data.data() + first;
@@ -100,7 +103,8 @@ void AddPartial(Buffer& b, double start, double freq, double amp, double attack,
     double env = 0.0;
     const double attackStep = amp / static_cast<double>(attackN);
     std::size_t i = 0;
-    const auto run = [&](std::size_t end, auto&& envelope) {
+    const auto run = [&](std::size_t end, auto&& envelope)
+    {
         if (inside)
             for (; i < end; ++i)
             {
@@ -118,17 +122,31 @@ void AddPartial(Buffer& b, double start, double freq, double amp, double attack,
                 b.Add(first + i, static_cast<float>(s2 * envelope()));
             }
     };
-    run(attackN, [&] { env += attackStep; return env; });
+    run(attackN,
+        [&]
+        {
+            env += attackStep;
+            return env;
+        });
     env = amp;
-    run(n - releaseN, [&] { env *= decay; return env; });
+    run(n - releaseN,
+        [&]
+        {
+            env *= decay;
+            return env;
+        });
     const double releaseStep = releaseN > 0 ? env / static_cast<double>(releaseN) : 0.0;
-    run(n, [&] { env -= releaseStep; return env; });
+    run(n,
+        [&]
+        {
+            env -= releaseStep;
+            return env;
+        });
 }
 
 // G sine oscillators run side by side, one recurrence each (s[n+1] = k s[n] - s[n-1]), so that
 // the compiler can keep them in vector registers.
-template <std::size_t G>
-struct OscillatorBank
+template <std::size_t G> struct OscillatorBank
 {
     double k[G] = {}, s1[G] = {}, s2[G] = {};
 
@@ -143,8 +161,7 @@ struct OscillatorBank
 
     // The next sample of the sum, each oscillator weighted by `amp`; with Decaying, each weight
     // is then multiplied by its `decay` factor.
-    template <bool Decaying>
-    double Step(double (&amp)[G], const double (&decay)[G])
+    template <bool Decaying> double Step(double (&amp)[G], const double (&decay)[G])
     {
         double sum = 0.0;
         for (std::size_t p = 0; p < G; ++p)
@@ -153,8 +170,7 @@ struct OscillatorBank
             s2[p] = s1[p];
             s1[p] = s;
             sum += s2[p] * amp[p];
-            if constexpr (Decaying)
-                amp[p] *= decay[p];
+            if constexpr (Decaying) amp[p] *= decay[p];
         }
         return sum;
     }
@@ -177,8 +193,7 @@ void AddPartialGroup(Buffer& b, double start, const Partial (&ps)[G], double att
     double longest = 0.0;
     for (std::size_t p = 0; p < G; ++p)
     {
-        if (ps[p].Freq <= 0.0 || ps[p].Freq >= b.Rate / 2.0)
-            continue;
+        if (ps[p].Freq <= 0.0 || ps[p].Freq >= b.Rate / 2.0) continue;
         bank.Tune(p, ps[p].Freq, b.Rate);
         env[p] = ps[p].Amp;
         decay[p] = std::exp(-1.0 / (ps[p].Tau * b.Rate));
@@ -187,15 +202,18 @@ void AddPartialGroup(Buffer& b, double start, const Partial (&ps)[G], double att
     length = std::min(length, attack + 6.0 * longest);
     const std::size_t first = b.Index(start);
     const std::size_t n = static_cast<std::size_t>(length * b.Rate);
-    const std::size_t attackN = std::min(n, std::max<std::size_t>(1, static_cast<std::size_t>(attack * b.Rate)));
-    const std::size_t releaseN = std::min<std::size_t>((n - attackN) / 2, static_cast<std::size_t>(0.02 * b.Rate));
+    const std::size_t attackN =
+        std::min(n, std::max<std::size_t>(1, static_cast<std::size_t>(attack * b.Rate)));
+    const std::size_t releaseN =
+        std::min<std::size_t>((n - attackN) / 2, static_cast<std::size_t>(0.02 * b.Rate));
     const double rise = 1.0 / static_cast<double>(attackN);
     const double fall = releaseN > 0 ? 1.0 / static_cast<double>(releaseN) : 0.0;
     const bool inside = first + n <= b.Data.size();
     float* out = b.Data.data() + first;
     std::size_t i = 0;
     // Three segments (attack ramp, decay, release ramp), each a plain loop.
-    const auto run = [&]<bool Decaying>(std::size_t end, auto&& ramp) {
+    const auto run = [&]<bool Decaying>(std::size_t end, auto&& ramp)
+    {
         for (; i < end; ++i)
         {
             const auto v = static_cast<float>(bank.template Step<Decaying>(env, decay) * ramp());
@@ -218,13 +236,16 @@ void AddBell(Buffer& b, double start, double freq, double amp, double tau, doubl
 {
     if (bright)
     {
-        const Partial ps[] = {{freq, amp, tau}, {freq * 2.01, amp * 0.45, tau * 0.6},
-                              {freq * 3.98, amp * 0.18, tau * 0.3}, {freq * 5.4, amp * 0.06, tau * 0.18}};
+        const Partial ps[] = {{freq, amp, tau},
+                              {freq * 2.01, amp * 0.45, tau * 0.6},
+                              {freq * 3.98, amp * 0.18, tau * 0.3},
+                              {freq * 5.4, amp * 0.06, tau * 0.18}};
         AddPartialGroup(b, start, ps, 0.003, length);
     }
     else
     {
-        const Partial ps[] = {{freq, amp, tau}, {freq * 2.0, amp * 0.35, tau * 0.5}, {freq * 3.0, amp * 0.12, tau * 0.33}};
+        const Partial ps[] = {
+            {freq, amp, tau}, {freq * 2.0, amp * 0.35, tau * 0.5}, {freq * 3.0, amp * 0.12, tau * 0.33}};
         AddPartialGroup(b, start, ps, 0.004, length);
     }
 }
@@ -237,8 +258,8 @@ void AddChime(Buffer& b, double start, double freq, double amp, double tau, doub
 }
 
 // A plucked string at `freq`: brightness 0..1 sets how much of the noise burst's top is kept.
-void AddPluck(Buffer& b, Noise& noise, double start, double freq, double amp, double length, double brightness,
-              double damping)
+void AddPluck(Buffer& b, Noise& noise, double start, double freq, double amp, double length,
+              double brightness, double damping)
 {
     const std::size_t period = std::max<std::size_t>(2, static_cast<std::size_t>(std::lround(b.Rate / freq)));
     std::vector<float> line(period);
@@ -276,7 +297,8 @@ void AddPluck(Buffer& b, Noise& noise, double start, double freq, double amp, do
 }
 
 // A sine that glides from f0 to f1 (exponentially), with attack and exponential decay.
-void AddSweep(Buffer& b, double start, double f0, double f1, double amp, double attack, double tau, double length)
+void AddSweep(Buffer& b, double start, double f0, double f1, double amp, double attack, double tau,
+              double length)
 {
     const std::size_t first = b.Index(start);
     const std::size_t n = static_cast<std::size_t>(length * b.Rate);
@@ -295,16 +317,15 @@ void AddSweep(Buffer& b, double start, double f0, double f1, double amp, double 
             env *= decay;
         b.Add(first + i, static_cast<float>(std::sin(phase) * e));
         phase += 2.0 * Pi * f / b.Rate;
-        if (phase > 2.0 * Pi)
-            phase -= 2.0 * Pi;
+        if (phase > 2.0 * Pi) phase -= 2.0 * Pi;
         f *= ratio;
     }
 }
 
 // Band-passed noise whose centre glides from f0 to f1; the envelope rises over `rise` and falls
 // to silence by `length`.
-void AddWhoosh(Buffer& b, Noise& noise, double start, double f0, double f1, double amp, double rise, double length,
-               double q = 0.7)
+void AddWhoosh(Buffer& b, Noise& noise, double start, double f0, double f1, double amp, double rise,
+               double length, double q = 0.7)
 {
     const std::size_t first = b.Index(start);
     const std::size_t n = static_cast<std::size_t>(length * b.Rate);
@@ -317,8 +338,7 @@ void AddWhoosh(Buffer& b, Noise& noise, double start, double f0, double f1, doub
     double f = 0.0;
     for (std::size_t i = 0; i < n; ++i)
     {
-        if (i % 16 == 0)
-            f = 2.0 * std::sin(Pi * std::min(fc, b.Rate / 6.0) / b.Rate);
+        if (i % 16 == 0) f = 2.0 * std::sin(Pi * std::min(fc, b.Rate / 6.0) / b.Rate);
         const double in = noise.Next();
         low += f * band;
         const double high = in - low - damp * band;
@@ -328,7 +348,8 @@ void AddWhoosh(Buffer& b, Noise& noise, double start, double f0, double f1, doub
             e = static_cast<double>(i) / static_cast<double>(riseN);
         else
         {
-            const double t = static_cast<double>(i - riseN) / static_cast<double>(std::max<std::size_t>(1, n - riseN));
+            const double t =
+                static_cast<double>(i - riseN) / static_cast<double>(std::max<std::size_t>(1, n - riseN));
             e = (1.0 - t) * (1.0 - t);
         }
         b.Add(first + i, static_cast<float>(band * e * amp));
@@ -355,8 +376,10 @@ std::shared_ptr<const AudioClip> Finish(std::string_view name, Buffer& b, double
 {
     if (fades)
     {
-        const std::size_t in = std::min<std::size_t>(b.Data.size() / 4, static_cast<std::size_t>(0.002 * b.Rate));
-        const std::size_t out = std::min<std::size_t>(b.Data.size() / 4, static_cast<std::size_t>(0.012 * b.Rate));
+        const std::size_t in =
+            std::min<std::size_t>(b.Data.size() / 4, static_cast<std::size_t>(0.002 * b.Rate));
+        const std::size_t out =
+            std::min<std::size_t>(b.Data.size() / 4, static_cast<std::size_t>(0.012 * b.Rate));
         for (std::size_t i = 0; i < in; ++i)
             b.Data[i] *= static_cast<float>(i) / static_cast<float>(in);
         for (std::size_t i = 0; i < out; ++i)
@@ -377,7 +400,10 @@ std::shared_ptr<const AudioClip> Finish(std::string_view name, Buffer& b, double
 }
 
 // Notes of the C major pentatonic scale, by semitones above C4.
-double Note(int semitonesFromC4) { return 261.6256 * std::pow(2.0, semitonesFromC4 / 12.0); }
+double Note(int semitonesFromC4)
+{
+    return 261.6256 * std::pow(2.0, semitonesFromC4 / 12.0);
+}
 
 // Arc lengths: High (length 1) sits highest, Low (3 or more) lowest.
 constexpr int PitchHigh = 19; // G5
@@ -455,13 +481,20 @@ std::shared_ptr<const AudioClip> MakeEffect(int index)
         AddSweep(b, 0.0, 700.0, 300.0, 0.8, 0.004, 0.06, 0.2);
         return Finish(name, b, 0.8, true);
     }
-    case 4: return MakeMove(name, PitchHigh, false, seed);
-    case 5: return MakeMove(name, PitchHigh, true, seed);
-    case 6: return MakeMove(name, PitchMid, true, seed);
-    case 7: return MakeMove(name, PitchMid, false, seed);
-    case 8: return MakeMove(name, PitchLow, true, seed);
-    case 9: return MakeMove(name, PitchLow, false, seed);
-    case 10: return MakeHop(name, PitchHigh, seed);
+    case 4:
+        return MakeMove(name, PitchHigh, false, seed);
+    case 5:
+        return MakeMove(name, PitchHigh, true, seed);
+    case 6:
+        return MakeMove(name, PitchMid, true, seed);
+    case 7:
+        return MakeMove(name, PitchMid, false, seed);
+    case 8:
+        return MakeMove(name, PitchLow, true, seed);
+    case 9:
+        return MakeMove(name, PitchLow, false, seed);
+    case 10:
+        return MakeHop(name, PitchHigh, seed);
     case 11: // NodeRotate90: a node turns freely; a quick whoosh with a soft wooden knock.
     {
         Buffer b(SoundSynth::EffectRate, 0.34);
@@ -498,9 +531,12 @@ std::shared_ptr<const AudioClip> MakeEffect(int index)
         AddBell(b, 0.03, Note(24), 0.35, 0.2, 0.47, true);
         return Finish(name, b, 0.8, true);
     }
-    case 16: return MakeHop(name, PitchMid, seed);
-    case 17: return MakeHop(name, PitchLow, seed);
-    default: return nullptr;
+    case 16:
+        return MakeHop(name, PitchMid, seed);
+    case 17:
+        return MakeHop(name, PitchLow, seed);
+    default:
+        return nullptr;
     }
 }
 
@@ -525,13 +561,13 @@ void AddPadChord(Buffer& b, double start, const double (&freqs)[4], const double
     const std::size_t size = b.Data.size();
     std::size_t i = 0;
     // Three segments (rise, hold, fall), each a plain loop; writes past the end wrap round.
-    const auto run = [&](std::size_t end, auto&& envelope) {
+    const auto run = [&](std::size_t end, auto&& envelope)
+    {
         for (; i < end; ++i)
         {
             const double sum = bank.template Step<false>(a, noDecay);
             std::size_t j = first + i;
-            if (j >= size)
-                j %= size;
+            if (j >= size) j %= size;
             b.Data[j] += static_cast<float>(sum * envelope());
         }
     };
@@ -539,10 +575,20 @@ void AddPadChord(Buffer& b, double start, const double (&freqs)[4], const double
     const double rise = 1.0 / static_cast<double>(attackN);
     const double fall = 1.0 / static_cast<double>(releaseN);
     double x = 0.0;
-    run(attackN, [&] { x += rise; return smooth(x); });
+    run(attackN,
+        [&]
+        {
+            x += rise;
+            return smooth(x);
+        });
     run(attackN + holdN, [&] { return 1.0; });
     x = 1.0;
-    run(n, [&] { x -= fall; return smooth(x); });
+    run(n,
+        [&]
+        {
+            x -= fall;
+            return smooth(x);
+        });
 }
 
 std::shared_ptr<const AudioClip> MakeMusic(int index)
@@ -552,8 +598,8 @@ std::shared_ptr<const AudioClip> MakeMusic(int index)
     // Four chords of six seconds make one 24-second cycle of the pad, repeated to the length.
     // Chords as semitones from C3 (bass first).
     static constexpr int Progressions[2][4][4] = {
-        {{0, 7, 16, 23}, {-3, 7, 12, 16}, {-7, 9, 12, 16}, {-5, 7, 14, 19}},  // Cmaj7 Am7 Fmaj7 G6
-        {{-3, 7, 12, 19}, {-7, 5, 12, 16}, {0, 7, 14, 16}, {-5, 9, 14, 19}},  // Am Fmaj7 Cadd9 G6sus
+        {{0, 7, 16, 23}, {-3, 7, 12, 16}, {-7, 9, 12, 16}, {-5, 7, 14, 19}}, // Cmaj7 Am7 Fmaj7 G6
+        {{-3, 7, 12, 19}, {-7, 5, 12, 16}, {0, 7, 14, 16}, {-5, 9, 14, 19}}, // Am Fmaj7 Cadd9 G6sus
     };
     constexpr double ChordTime = 6.0;
     constexpr double Cycle = 4 * ChordTime;
@@ -600,8 +646,7 @@ std::shared_ptr<const AudioClip> MakeMusic(int index)
         const int step = static_cast<int>(noise.NextInt(5)) - 2;
         last = std::clamp(last + step, 0, 7);
         AddChime(b, t, Note(Scale[last]), 0.16, 0.75, 1.8);
-        if (noise.NextInt(3) == 0)
-            AddChime(b, t + 0.25, Note(Scale[std::max(0, last - 2)]), 0.08, 0.6, 1.5);
+        if (noise.NextInt(3) == 0) AddChime(b, t + 0.25, Note(Scale[std::max(0, last - 2)]), 0.08, 0.6, 1.5);
         t += 1.5 * static_cast<double>(1 + noise.NextInt(3));
     }
     return Finish(name, b, 0.45, false);
@@ -611,15 +656,13 @@ std::shared_ptr<const AudioClip> MakeMusic(int index)
 
 std::shared_ptr<const AudioClip> SoundSynth::Effect(int index)
 {
-    if (index < 0 || index >= EffectCount)
-        return nullptr;
+    if (index < 0 || index >= EffectCount) return nullptr;
     return MakeEffect(index);
 }
 
 std::shared_ptr<const AudioClip> SoundSynth::Music(int index)
 {
-    if (index < 0 || index >= MusicCount)
-        return nullptr;
+    if (index < 0 || index >= MusicCount) return nullptr;
     return MakeMusic(index);
 }
 

@@ -25,9 +25,9 @@ public:
     static constexpr int MusicCount = 2;
 
     static constexpr std::array<std::string_view, EffectCount> EffectNames = {
-        "GameStart",    "WinBoard",      "NodeEnter",   "NodeLeave",   "MovePushHigh", "MovePullHigh",
-        "MovePullMid",  "MovePushMid",   "MovePullLow", "MovePushLow", "ArcMoveHigh",  "NodeRotate90",
-        "InvalidRotate", "MenuSelect",   "GameEnd",     "LevelEnable", "ArcMoveMid",   "ArcMoveLow",
+        "GameStart",     "WinBoard",    "NodeEnter",   "NodeLeave",   "MovePushHigh", "MovePullHigh",
+        "MovePullMid",   "MovePushMid", "MovePullLow", "MovePushLow", "ArcMoveHigh",  "NodeRotate90",
+        "InvalidRotate", "MenuSelect",  "GameEnd",     "LevelEnable", "ArcMoveMid",   "ArcMoveLow",
     };
     static constexpr std::array<std::string_view, MusicCount> MusicNames = {"Ambient01", "Ambient02"};
 

@@ -23,8 +23,7 @@ public:
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled)
     {
-        if (_enabled && !enabled)
-            Reset();
+        if (_enabled && !enabled) Reset();
         _enabled = enabled;
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SubscriberList.h"
 #include "engine/input/GestureRecognizer.h"
 
 #include <memory>
@@ -19,9 +20,10 @@ namespace engine
 // delivered in the order their recognisers were registered: a component that registers its
 // swipe recogniser before its tap recogniser hears the swipe first.
 //
-// Handlers may register and unregister recognisers while events are delivered: a recogniser
-// registered during delivery sees events from the next one on; one unregistered during delivery
-// sees no further events (and is reset).
+// Handlers may register and unregister recognisers while events are delivered, under the one
+// multicast rule (Base::SubscriberList): a recogniser registered during delivery sees events
+// from the next one on; one unregistered during delivery sees no further events (and is reset),
+// even when it is registered again before the event is over.
 class GestureRegistry
 {
 public:
@@ -30,14 +32,13 @@ public:
     // Unregistering one not registered does nothing.
     void Unregister(const GestureRecognizer* recognizer);
     bool IsRegistered(const GestureRecognizer* recognizer) const;
-    std::size_t Count() const { return _recognizers.size(); }
+    std::size_t Count() const { return _recognizers.Count(); }
     void Clear();
 
     void Process(std::span<const PointerEvent> events, const Screen& screen);
 
 private:
-    std::vector<std::shared_ptr<GestureRecognizer>> _recognizers;
-    std::vector<std::shared_ptr<GestureRecognizer>> _snapshot;
+    Base::SubscriberList<std::shared_ptr<GestureRecognizer>> _recognizers;
 };
 
 } // namespace engine

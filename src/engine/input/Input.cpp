@@ -19,8 +19,7 @@ void Input::SetEventClock(std::function<double()> clock)
 
 double Input::EventClockNow() const
 {
-    if (_eventClock)
-        return _eventClock();
+    if (_eventClock) return _eventClock();
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
@@ -40,13 +39,13 @@ bool Input::MakeRoom(bool forMove)
             seen.push_back(it->Id);
     }
     if (drop == _queued.end())
-        drop = std::find_if(_queued.begin(), _queued.end(), [](const PointerEvent& e) { return e.Phase == PointerPhase::Move; });
+        drop = std::find_if(_queued.begin(), _queued.end(),
+                            [](const PointerEvent& e) { return e.Phase == PointerPhase::Move; });
     if (drop == _queued.end())
     {
         // Nothing but presses and releases: a move is the one to go; a press or release
         // pushes out the oldest.
-        if (forMove)
-            return false;
+        if (forMove) return false;
         drop = _queued.begin();
     }
     _queued.erase(drop);
@@ -74,25 +73,21 @@ void Input::PushPointer(const PointerEvent& event)
                 return;
             }
         }
-        if (!MakeRoom(event.Phase == PointerPhase::Move))
-            return;
+        if (!MakeRoom(event.Phase == PointerPhase::Move)) return;
     }
     _queued.push_back(stamped);
 }
 
 void Input::PushKey(KeyCode key, bool down)
 {
-    if (key == KeyCode::None || Index(key) == 0)
-        return;
-    if (_queuedKeys.size() >= MaxQueuedEvents)
-        _queuedKeys.erase(_queuedKeys.begin());
+    if (key == KeyCode::None || Index(key) == 0) return;
+    if (_queuedKeys.size() >= MaxQueuedEvents) _queuedKeys.erase(_queuedKeys.begin());
     _queuedKeys.push_back({key, down});
 }
 
 void Input::SetMousePosition(glm::vec2 position)
 {
-    if (!_mouseHeld)
-        _mousePosition = position;
+    if (!_mouseHeld) _mousePosition = position;
 }
 
 void Input::BeginFrame(double time)
@@ -107,14 +102,12 @@ void Input::BeginFrame(double time)
         const std::size_t i = Index(k.Key);
         if (k.Down)
         {
-            if (!_held[i])
-                _wentDown[i] = true;
+            if (!_held[i]) _wentDown[i] = true;
             _held[i] = true;
         }
         else
         {
-            if (_held[i])
-                _wentUp[i] = true;
+            if (_held[i]) _wentUp[i] = true;
             _held[i] = false;
         }
     }
@@ -134,41 +127,136 @@ void Input::BeginFrame(double time)
         switch (e.Phase)
         {
         case PointerPhase::Down:
-            if (it == _down.end())
-                _down.push_back(e.Id);
+            if (it == _down.end()) _down.push_back(e.Id);
             break;
         case PointerPhase::Up:
         case PointerPhase::Cancel:
-            if (it != _down.end())
-                _down.erase(it);
+            if (it != _down.end()) _down.erase(it);
             break;
         case PointerPhase::Move:
             break;
         }
-        if (e.Id != PointerEvent::MouseId)
-            continue;
+        if (e.Id != PointerEvent::MouseId) continue;
         _mousePosition = e.Position;
         if (e.Phase == PointerPhase::Down)
         {
-            if (!_mouseHeld)
-                _mouseWentDown = true;
+            if (!_mouseHeld) _mouseWentDown = true;
             _mouseHeld = true;
         }
         else if (e.Phase == PointerPhase::Up || e.Phase == PointerPhase::Cancel)
         {
-            if (_mouseHeld)
-                _mouseWentUp = true;
+            if (_mouseHeld) _mouseWentUp = true;
             _mouseHeld = false;
         }
     }
+    RouteCaptured(previous);
+    _frameCaptured = Captured();
 }
 
-bool Input::GetKey(KeyCode key) const { return Index(key) != 0 && _held[Index(key)]; }
-bool Input::GetKeyDown(KeyCode key) const { return Index(key) != 0 && _wentDown[Index(key)]; }
-bool Input::GetKeyUp(KeyCode key) const { return Index(key) != 0 && _wentUp[Index(key)]; }
+void Input::RouteCaptured(double previous)
+{
+    _capturedEvents.clear();
+    if (!Captured() && _capturePointers.empty() && _lostPointers.empty())
+    {
+        // The usual case: nothing captured, every event is the game's. Only the pointers it
+        // holds are tracked, so a capture knows what to cancel.
+        for (const PointerEvent& e : _frameEvents)
+        {
+            const auto held = std::find_if(_gamePointers.begin(), _gamePointers.end(),
+                                           [&](const PointerEvent& g) { return g.Id == e.Id; });
+            if (e.Phase == PointerPhase::Down && held == _gamePointers.end())
+                _gamePointers.push_back(e);
+            else if (held != _gamePointers.end() &&
+                     (e.Phase == PointerPhase::Up || e.Phase == PointerPhase::Cancel))
+                _gamePointers.erase(held);
+            else if (held != _gamePointers.end())
+                held->Position = e.Position;
+        }
+        return;
+    }
 
-bool Input::GetMouseButton(int button) const { return button == 0 && _mouseHeld; }
-bool Input::GetMouseButtonDown(int button) const { return button == 0 && _mouseWentDown; }
-bool Input::GetMouseButtonUp(int button) const { return button == 0 && _mouseWentUp; }
+    _routeScratch.clear();
+    if (Captured())
+    {
+        // The game lets go of what it held when the capture began.
+        for (PointerEvent held : _gamePointers)
+        {
+            held.Phase = PointerPhase::Cancel;
+            held.Time = previous;
+            _routeScratch.push_back(held);
+            _lostPointers.push_back(held.Id);
+        }
+        _gamePointers.clear();
+    }
+    const auto contains = [](const std::vector<int>& ids, int id)
+    { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+    const auto forget = [](std::vector<int>& ids, int id) { std::erase(ids, id); };
+    for (const PointerEvent& e : _frameEvents)
+    {
+        const bool ends = e.Phase == PointerPhase::Up || e.Phase == PointerPhase::Cancel;
+        if (contains(_lostPointers, e.Id))
+        {
+            if (ends) forget(_lostPointers, e.Id);
+            if (e.Phase != PointerPhase::Down) continue;
+            forget(_lostPointers, e.Id); // a new press of a lost pointer id: a new pointer
+        }
+        if (contains(_capturePointers, e.Id) || (Captured() && e.Phase == PointerPhase::Down))
+        {
+            if (e.Phase == PointerPhase::Down && !contains(_capturePointers, e.Id))
+                _capturePointers.push_back(e.Id);
+            else if (ends)
+                forget(_capturePointers, e.Id);
+            _capturedEvents.push_back(e);
+            continue;
+        }
+        if (Captured())
+        {
+            _capturedEvents.push_back(e); // a hover move: the card's to see
+            continue;
+        }
+        const auto held = std::find_if(_gamePointers.begin(), _gamePointers.end(),
+                                       [&](const PointerEvent& g) { return g.Id == e.Id; });
+        if (e.Phase == PointerPhase::Down && held == _gamePointers.end())
+            _gamePointers.push_back(e);
+        else if (held != _gamePointers.end() && ends)
+            _gamePointers.erase(held);
+        _routeScratch.push_back(e);
+    }
+    _frameEvents.swap(_routeScratch);
+}
+
+bool Input::GetKey(KeyCode key) const
+{
+    return !KeysCaptured() && CapturedKey(key);
+}
+bool Input::GetKeyDown(KeyCode key) const
+{
+    return !KeysCaptured() && CapturedKeyDown(key);
+}
+bool Input::GetKeyUp(KeyCode key) const
+{
+    return !KeysCaptured() && Index(key) != 0 && _wentUp[Index(key)];
+}
+bool Input::CapturedKey(KeyCode key) const
+{
+    return Index(key) != 0 && _held[Index(key)];
+}
+bool Input::CapturedKeyDown(KeyCode key) const
+{
+    return Index(key) != 0 && _wentDown[Index(key)];
+}
+
+bool Input::GetMouseButton(int button) const
+{
+    return !KeysCaptured() && button == 0 && _mouseHeld;
+}
+bool Input::GetMouseButtonDown(int button) const
+{
+    return !KeysCaptured() && button == 0 && _mouseWentDown;
+}
+bool Input::GetMouseButtonUp(int button) const
+{
+    return !KeysCaptured() && button == 0 && _mouseWentUp;
+}
 
 } // namespace engine

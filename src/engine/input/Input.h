@@ -65,6 +65,26 @@ public:
     const Screen& GetScreen() const { return _screen; }
     double FrameTime() const { return _time; }
 
+    // --- modal capture -------------------------------------------------------------------
+    // A modal card (the advertisement) takes every pointer while it is up. From the next frame
+    // on, PointerEvents() - what the gesture recognisers and the collider presses see - leaves
+    // the pointers out and CapturedPointerEvents() has them instead. Pointers the game held
+    // when the capture began are cancelled for the game in that frame (their later events go
+    // nowhere); pointers that went down under the capture stay with it until they lift, even if
+    // it ends first, so the game never sees half a gesture. While a capture lasts the key and
+    // mouse-button questions answer false for the game (the back key must not quit the game
+    // from under the card), also for the rest of the frame in which it ends; the card asks
+    // CapturedKey / CapturedKeyDown. Captures nest: each BeginCapture needs its EndCapture.
+    void BeginCapture() { ++_captures; }
+    void EndCapture()
+    {
+        if (_captures > 0) --_captures;
+    }
+    bool Captured() const { return _captures > 0; }
+    std::span<const PointerEvent> CapturedPointerEvents() const { return _capturedEvents; }
+    bool CapturedKey(KeyCode key) const;
+    bool CapturedKeyDown(KeyCode key) const;
+
     // Events queued between frames. Beyond this a move takes the place of its pointer's latest
     // queued event when that is a move too; otherwise (and for a press or release) the oldest
     // move that a later event of the same pointer supersedes makes room. So a stalled frame
@@ -84,7 +104,18 @@ private:
     // Frees one place in a full queue; false when the move `forMove` should be dropped instead.
     bool MakeRoom(bool forMove);
 
+    // Splits this frame's events between the game and the capture.
+    void RouteCaptured(double previous);
+    bool KeysCaptured() const { return _captures > 0 || _frameCaptured; }
+
     std::function<double()> _eventClock;
+    std::vector<PointerEvent> _capturedEvents;
+    std::vector<PointerEvent> _routeScratch;
+    std::vector<PointerEvent> _gamePointers; // held by the game: id and last position
+    std::vector<int> _capturePointers;       // went down under a capture, not lifted yet
+    std::vector<int> _lostPointers;          // taken from the game by a capture, not lifted yet
+    int _captures = 0;
+    bool _frameCaptured = false; // a capture held this frame's keys when it began
     std::vector<PointerEvent> _queued;
     std::vector<PointerEvent> _frameEvents;
     std::vector<KeyEvent> _queuedKeys;

@@ -18,18 +18,15 @@ void PanRecognizer::Report(PanPhase phase, glm::vec2 position)
     g.Position = position;
     g.Delta = position - _reported;
     g.Translation = position - _start;
-    if (phase == PanPhase::Moved)
-        _lastStep = g.Delta;
+    if (phase == PanPhase::Moved) _lastStep = g.Delta;
     g.LastStepDelta = _lastStep;
     _reported = position;
-    if (Panned)
-        Panned(g);
+    if (Panned) Panned(g);
 }
 
 void PanRecognizer::OnPointer(const PointerEvent& event, const Screen& screen)
 {
-    if (!Enabled())
-        return;
+    if (!Enabled()) return;
     if (event.Phase == PointerPhase::Down)
     {
         if (!_tracking)
@@ -42,17 +39,16 @@ void PanRecognizer::OnPointer(const PointerEvent& event, const Screen& screen)
         }
         return;
     }
-    if (!_tracking || event.Id != _pointer)
-        return;
+    if (!_tracking || event.Id != _pointer) return;
 
     switch (event.Phase)
     {
     case PointerPhase::Move:
         if (!_panning)
         {
-            const float pixelsPerCm = screen.PixelsPerCentimetre() > 0.0f ? screen.PixelsPerCentimetre() : 1.0f;
-            if (glm::length(event.Position - _start) / pixelsPerCm < MinimumDistanceCm)
-                return;
+            const float pixelsPerCm =
+                screen.PixelsPerCentimetre() > 0.0f ? screen.PixelsPerCentimetre() : 1.0f;
+            if (glm::length(event.Position - _start) / pixelsPerCm < MinimumDistanceCm) return;
             _panning = true;
         }
         Report(PanPhase::Moved, event.Position);
@@ -62,8 +58,7 @@ void PanRecognizer::OnPointer(const PointerEvent& event, const Screen& screen)
     {
         const bool wasPanning = _panning;
         Reset();
-        if (wasPanning)
-            Report(PanPhase::Ended, event.Phase == PointerPhase::Up ? event.Position : _reported);
+        if (wasPanning) Report(PanPhase::Ended, event.Phase == PointerPhase::Up ? event.Position : _reported);
         break;
     }
     case PointerPhase::Down:

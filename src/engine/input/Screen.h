@@ -16,7 +16,10 @@ struct Screen
     float Dpi = DefaultDpi;
 
     float PixelsPerCentimetre() const { return Dpi / 2.54f; }
-    float Aspect() const { return Height > 0 ? static_cast<float>(Width) / static_cast<float>(Height) : 1.0f; }
+    float Aspect() const
+    {
+        return Height > 0 ? static_cast<float>(Width) / static_cast<float>(Height) : 1.0f;
+    }
 };
 
 } // namespace engine

@@ -13,11 +13,11 @@ using Core::Data::SwipeDirection;
 
 SwipeDirection SwipeRecognizer::DirectionOf(glm::vec2 delta, float diagonalSectorDegrees)
 {
-    if (delta.x == 0.0f && delta.y == 0.0f)
-        return SwipeDirection::None;
-    const double degrees = std::atan2(static_cast<double>(delta.y), static_cast<double>(delta.x)) * 180.0 /
-                           std::numbers::pi;
-    const double straightHalf = 45.0 - std::clamp(static_cast<double>(diagonalSectorDegrees), 0.0, 90.0) / 2.0;
+    if (delta.x == 0.0f && delta.y == 0.0f) return SwipeDirection::None;
+    const double degrees =
+        std::atan2(static_cast<double>(delta.y), static_cast<double>(delta.x)) * 180.0 / std::numbers::pi;
+    const double straightHalf =
+        45.0 - std::clamp(static_cast<double>(diagonalSectorDegrees), 0.0, 90.0) / 2.0;
 
     // Sectors counter-clockwise from +x (right), 90 degrees apart; y is up.
     struct Axis
@@ -25,14 +25,14 @@ SwipeDirection SwipeRecognizer::DirectionOf(glm::vec2 delta, float diagonalSecto
         double Angle;
         SwipeDirection Flag;
     };
-    static constexpr Axis Straight[] = {
-        {0.0, SwipeDirection::Right}, {90.0, SwipeDirection::Up}, {180.0, SwipeDirection::Left},
-        {-180.0, SwipeDirection::Left}, {-90.0, SwipeDirection::Down}};
+    static constexpr Axis Straight[] = {{0.0, SwipeDirection::Right},
+                                        {90.0, SwipeDirection::Up},
+                                        {180.0, SwipeDirection::Left},
+                                        {-180.0, SwipeDirection::Left},
+                                        {-90.0, SwipeDirection::Down}};
     for (const Axis& a : Straight)
-        if (std::abs(degrees - a.Angle) <= straightHalf)
-            return a.Flag;
-    if (degrees > 0.0)
-        return degrees < 90.0 ? SwipeDirection::UpRight : SwipeDirection::UpLeft;
+        if (std::abs(degrees - a.Angle) <= straightHalf) return a.Flag;
+    if (degrees > 0.0) return degrees < 90.0 ? SwipeDirection::UpRight : SwipeDirection::UpLeft;
     return degrees > -90.0 ? SwipeDirection::DownRight : SwipeDirection::DownLeft;
 }
 
@@ -47,8 +47,7 @@ void SwipeRecognizer::Reset()
 
 void SwipeRecognizer::OnPointer(const PointerEvent& event, const Screen& screen)
 {
-    if (!Enabled())
-        return;
+    if (!Enabled()) return;
     const auto it = std::find(_down.begin(), _down.end(), event.Id);
     switch (event.Phase)
     {
@@ -79,13 +78,11 @@ void SwipeRecognizer::OnPointer(const PointerEvent& event, const Screen& screen)
         {
             _failed = true;
             _down.erase(it);
-            if (_down.empty())
-                Reset();
+            if (_down.empty()) Reset();
         }
         break;
     case PointerPhase::Up:
-        if (it == _down.end())
-            break;
+        if (it == _down.end()) break;
         _down.erase(it);
         if (event.Id == _primary)
         {
@@ -93,8 +90,7 @@ void SwipeRecognizer::OnPointer(const PointerEvent& event, const Screen& screen)
             _primaryLifted = true;
         }
         _endTime = event.Time;
-        if (_down.empty())
-            Complete(screen);
+        if (_down.empty()) Complete(screen);
         break;
     }
 }
@@ -112,17 +108,12 @@ void SwipeRecognizer::Complete(const Screen& screen)
     g.Direction = DirectionOf(_end - _start, DiagonalSectorDegrees);
     Reset();
 
-    if (failed || g.TouchCount < MinimumTouches || g.TouchCount > MaximumTouches)
-        return;
-    if (TimeLimit > 0.0 && g.Duration > TimeLimit)
-        return;
-    if (g.DistanceCm < MinimumDistanceCm || g.Direction == SwipeDirection::None)
-        return;
-    if (!Core::Data::HasAny(Directions, g.Direction))
-        return;
+    if (failed || g.TouchCount < MinimumTouches || g.TouchCount > MaximumTouches) return;
+    if (TimeLimit > 0.0 && g.Duration > TimeLimit) return;
+    if (g.DistanceCm < MinimumDistanceCm || g.Direction == SwipeDirection::None) return;
+    if (!Core::Data::HasAny(Directions, g.Direction)) return;
     _last = g;
-    if (Swiped)
-        Swiped(_last);
+    if (Swiped) Swiped(_last);
 }
 
 } // namespace engine

@@ -14,10 +14,10 @@ void TapRecognizer::Reset()
 
 void TapRecognizer::OnPointer(const PointerEvent& event, const Screen& screen)
 {
-    if (!Enabled())
-        return;
+    if (!Enabled()) return;
     const float pixelsPerCm = screen.PixelsPerCentimetre() > 0.0f ? screen.PixelsPerCentimetre() : 1.0f;
-    const auto movedTooFar = [&](glm::vec2 p) { return glm::length(p - _start) / pixelsPerCm > MaximumMovementCm; };
+    const auto movedTooFar = [&](glm::vec2 p)
+    { return glm::length(p - _start) / pixelsPerCm > MaximumMovementCm; };
 
     switch (event.Phase)
     {
@@ -38,8 +38,7 @@ void TapRecognizer::OnPointer(const PointerEvent& event, const Screen& screen)
         }
         break;
     case PointerPhase::Move:
-        if (_tracking && event.Id == _pointer && movedTooFar(event.Position))
-            _failed = true;
+        if (_tracking && event.Id == _pointer && movedTooFar(event.Position)) _failed = true;
         break;
     case PointerPhase::Cancel:
     case PointerPhase::Up:
@@ -51,8 +50,7 @@ void TapRecognizer::OnPointer(const PointerEvent& event, const Screen& screen)
             if (ok)
             {
                 _last.Position = event.Position;
-                if (Tapped)
-                    Tapped(_last);
+                if (Tapped) Tapped(_last);
             }
         }
         else if (_others > 0)

@@ -12,26 +12,33 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
+namespace engine
+{
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel
+{
+    Info,
+    Warning,
+    Error
+};
 
 /// "info", "warning" or "error".
 std::string_view ToString(LogLevel level);
 
-class Log {
- public:
-  static constexpr std::size_t MaxFileBytes = 8u * 1024u * 1024u;
+class Log
+{
+public:
+    static constexpr std::size_t MaxFileBytes = 8u * 1024u * 1024u;
 
-  static void Info(std::string_view message) { Write(LogLevel::Info, message); }
-  static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-  static void Error(std::string_view message) { Write(LogLevel::Error, message); }
-  static void Write(LogLevel level, std::string_view message);
+    static void Info(std::string_view message) { Write(LogLevel::Info, message); }
+    static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
+    static void Error(std::string_view message) { Write(LogLevel::Error, message); }
+    static void Write(LogLevel level, std::string_view message);
 
-  /// Stderr output on or off (on by default). Tests and tools switch it off to keep their
-  /// own output readable; captures still see every message.
-  static void SetStderrEnabled(bool enabled);
-  static bool StderrEnabled();
+    /// Stderr output on or off (on by default). Tests and tools switch it off to keep their
+    /// own output readable; captures still see every message.
+    static void SetStderrEnabled(bool enabled);
+    static bool StderrEnabled();
 };
 
-}  // namespace engine
+} // namespace engine

@@ -8,53 +8,61 @@
 #include "engine/log/Log.h"
 #include "engine/log/LogState.h"
 
-namespace engine {
-namespace {
+namespace engine
+{
+namespace
+{
 
 // The same file reached by two spellings of its path is one file.
-std::filesystem::path Key(const std::filesystem::path& path) {
-  std::error_code ec;
-  std::filesystem::path key = std::filesystem::weakly_canonical(path, ec);
-  if (ec) {
-    key = std::filesystem::absolute(path, ec);
-    if (ec) key = path;
-  }
-  return key.lexically_normal();
+std::filesystem::path Key(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    std::filesystem::path key = std::filesystem::weakly_canonical(path, ec);
+    if (ec)
+    {
+        key = std::filesystem::absolute(path, ec);
+        if (ec) key = path;
+    }
+    return key.lexically_normal();
 }
 
-}  // namespace
+} // namespace
 
-LogFile::LogFile(const std::filesystem::path& path) {
-  const std::filesystem::path key = Key(path);
-  {
+LogFile::LogFile(const std::filesystem::path& path)
+{
+    const std::filesystem::path key = Key(path);
+    {
+        LogState& s = LogState::Get();
+        std::lock_guard lock(s.mutex);
+        const auto it = std::find_if(s.files.begin(), s.files.end(),
+                                     [&](const std::unique_ptr<LogFileSink>& f) { return f->key == key; });
+        if (it != s.files.end())
+        {
+            ++(*it)->holders;
+            _sink = it->get();
+            return;
+        }
+        auto sink = std::make_unique<LogFileSink>();
+        sink->key = key;
+        sink->stream.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
+        if (sink->stream.is_open())
+        {
+            sink->holders = 1;
+            _sink = sink.get();
+            s.files.push_back(std::move(sink));
+            return;
+        }
+    }
+    Log::Error("Cannot open the log file " + path.string());
+}
+
+LogFile::~LogFile()
+{
+    if (_sink == nullptr) return;
     LogState& s = LogState::Get();
     std::lock_guard lock(s.mutex);
-    const auto it = std::find_if(s.files.begin(), s.files.end(),
-                                 [&](const std::unique_ptr<LogFileSink>& f) { return f->key == key; });
-    if (it != s.files.end()) {
-      ++(*it)->holders;
-      _sink = it->get();
-      return;
-    }
-    auto sink = std::make_unique<LogFileSink>();
-    sink->key = key;
-    sink->stream.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (sink->stream.is_open()) {
-      sink->holders = 1;
-      _sink = sink.get();
-      s.files.push_back(std::move(sink));
-      return;
-    }
-  }
-  Log::Error("Cannot open the log file " + path.string());
+    if (--_sink->holders > 0) return;
+    std::erase_if(s.files, [&](const std::unique_ptr<LogFileSink>& f) { return f.get() == _sink; });
 }
 
-LogFile::~LogFile() {
-  if (_sink == nullptr) return;
-  LogState& s = LogState::Get();
-  std::lock_guard lock(s.mutex);
-  if (--_sink->holders > 0) return;
-  std::erase_if(s.files, [&](const std::unique_ptr<LogFileSink>& f) { return f.get() == _sink; });
-}
-
-}  // namespace engine
+} // namespace engine

@@ -9,23 +9,25 @@
 
 #include <filesystem>
 
-namespace engine {
+namespace engine
+{
 
 struct LogFileSink;
 
-class LogFile {
- public:
-  /// Starts (or joins) the log file at `path`. When it cannot be opened, the reason is logged to
-  /// the other sinks and the holder stays closed; logging goes on without the file.
-  explicit LogFile(const std::filesystem::path& path);
-  ~LogFile();
-  LogFile(const LogFile&) = delete;
-  LogFile& operator=(const LogFile&) = delete;
+class LogFile
+{
+public:
+    /// Starts (or joins) the log file at `path`. When it cannot be opened, the reason is logged to
+    /// the other sinks and the holder stays closed; logging goes on without the file.
+    explicit LogFile(const std::filesystem::path& path);
+    ~LogFile();
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
 
-  bool IsOpen() const { return _sink != nullptr; }
+    bool IsOpen() const { return _sink != nullptr; }
 
- private:
-  LogFileSink* _sink = nullptr;
+private:
+    LogFileSink* _sink = nullptr;
 };
 
-}  // namespace engine
+} // namespace engine

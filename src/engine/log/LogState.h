@@ -8,26 +8,29 @@
 #include <mutex>
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 
 class LogCapture;
 
 // One open log file and how many LogFile objects hold it.
-struct LogFileSink {
-  std::filesystem::path key;  // the normalised path, to find it again
-  std::ofstream stream;
-  std::size_t bytes = 0;
-  bool full = false;
-  int holders = 0;
+struct LogFileSink
+{
+    std::filesystem::path key; // the normalised path, to find it again
+    std::ofstream stream;
+    std::size_t bytes = 0;
+    bool full = false;
+    int holders = 0;
 };
 
-struct LogState {
-  std::mutex mutex;
-  bool stderrEnabled = true;
-  std::vector<std::unique_ptr<LogFileSink>> files;
-  std::vector<LogCapture*> captures;
+struct LogState
+{
+    std::mutex mutex;
+    bool stderrEnabled = true;
+    std::vector<std::unique_ptr<LogFileSink>> files;
+    std::vector<LogCapture*> captures;
 
-  static LogState& Get();
+    static LogState& Get();
 };
 
-}  // namespace engine
+} // namespace engine

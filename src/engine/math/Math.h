@@ -16,7 +16,8 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-namespace engine {
+namespace engine
+{
 
 using Vector2 = glm::vec2;
 using Vector3 = glm::vec3;
@@ -24,7 +25,8 @@ using Vector4 = glm::vec4;
 using Quaternion = glm::quat;
 using Matrix4 = glm::mat4;
 
-namespace Vectors {
+namespace Vectors
+{
 inline constexpr Vector3 Zero{0.0f, 0.0f, 0.0f};
 inline constexpr Vector3 One{1.0f, 1.0f, 1.0f};
 inline constexpr Vector3 Right{1.0f, 0.0f, 0.0f};
@@ -33,21 +35,27 @@ inline constexpr Vector3 Up{0.0f, 1.0f, 0.0f};
 inline constexpr Vector3 Down{0.0f, -1.0f, 0.0f};
 inline constexpr Vector3 Forward{0.0f, 0.0f, 1.0f};
 inline constexpr Vector3 Back{0.0f, 0.0f, -1.0f};
-}  // namespace Vectors
+} // namespace Vectors
 
 inline constexpr float Pi = 3.14159265358979323846f;
 inline constexpr float Deg2Rad = Pi / 180.0f;
 inline constexpr float Rad2Deg = 180.0f / Pi;
 
 /// The identity rotation.
-inline Quaternion IdentityRotation() { return Quaternion(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quaternion IdentityRotation()
+{
+    return Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
+}
 
 /// Rotation of `degrees` about `axis` (normalised here; a zero axis gives the identity).
 Quaternion AngleAxis(float degrees, Vector3 axis);
 
 /// Rotation from Euler angles in degrees, applied z, then x, then y.
 Quaternion Euler(Vector3 degrees);
-inline Quaternion Euler(float x, float y, float z) { return Euler(Vector3(x, y, z)); }
+inline Quaternion Euler(float x, float y, float z)
+{
+    return Euler(Vector3(x, y, z));
+}
 
 /// Euler angles in degrees (each in [0, 360)) of a rotation, inverse of `Euler`. At the poles
 /// (x = ±90) the z angle is taken as 0 and y carries the whole turn.
@@ -59,12 +67,21 @@ float Repeat360(float degrees);
 /// Shortest signed difference `to - from` in degrees, in (-180, 180].
 float DeltaAngle(float from, float to);
 
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-inline Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
-inline float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+inline float Lerp(float a, float b, float t)
+{
+    return a + (b - a) * t;
+}
+inline Vector3 Lerp(Vector3 a, Vector3 b, float t)
+{
+    return a + (b - a) * t;
+}
+inline float Clamp01(float v)
+{
+    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+}
 
 /// True when the two floats are equal up to a few units of float precision relative to their
 /// size (and 1e-6 near zero).
 bool Approximately(float a, float b);
 
-}  // namespace engine
+} // namespace engine

@@ -31,8 +31,7 @@ void Animator::Play(std::string_view name)
 void Animator::Update()
 {
     const auto it = _states.find(_current);
-    if (it == _states.end() || !it->second)
-        return;
+    if (it == _states.end() || !it->second) return;
     _time += GetTime().DeltaTime();
     it->second(GetGameObject(), _time);
 }

@@ -1,6 +1,6 @@
 #include "engine/render/Camera.h"
 
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
@@ -11,10 +11,8 @@ namespace engine
 
 Screen Camera::GetScreen() const
 {
-    if (_screen)
-        return *_screen;
-    if (const Application* app = Application::TryCurrent())
-        return app->GetScreen();
+    if (_screen) return *_screen;
+    if (const Application* app = Application::TryCurrent()) return app->GetScreen();
     return Screen{};
 }
 
@@ -22,7 +20,8 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const
 {
     const float halfHeight = OrthographicSize;
     const float halfWidth = OrthographicSize * Aspect();
-    const Vector3 local((viewport.x - 0.5f) * 2.0f * halfWidth, (viewport.y - 0.5f) * 2.0f * halfHeight, viewport.z);
+    const Vector3 local((viewport.x - 0.5f) * 2.0f * halfWidth, (viewport.y - 0.5f) * 2.0f * halfHeight,
+                        viewport.z);
     const Transform& t = GetTransform();
     return t.Position() + t.Rotation() * local;
 }
@@ -49,7 +48,8 @@ Vector3 Camera::ScreenToViewportPoint(Vector3 screen) const
 Vector3 Camera::ViewportToScreenPoint(Vector3 viewport) const
 {
     const Screen size = GetScreen();
-    return {viewport.x * static_cast<float>(size.Width), viewport.y * static_cast<float>(size.Height), viewport.z};
+    return {viewport.x * static_cast<float>(size.Width), viewport.y * static_cast<float>(size.Height),
+            viewport.z};
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const

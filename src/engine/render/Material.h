@@ -31,7 +31,8 @@ public:
     static constexpr std::string_view MainColor = "_Color";
     static constexpr std::string_view EmissionColor = "_EmissionColor";
 
-    explicit Material(ShaderKind shader = ShaderKind::Lit, Color color = Color::White(), std::string name = "Material");
+    explicit Material(ShaderKind shader = ShaderKind::Lit, Color color = Color::White(),
+                      std::string name = "Material");
 
     static std::shared_ptr<Material> Create(ShaderKind shader = ShaderKind::Lit, Color color = Color::White(),
                                             std::string name = "Material");

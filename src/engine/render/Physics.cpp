@@ -15,12 +15,10 @@ namespace engine
 
 std::optional<RaycastHit> Physics::Raycast(BoxCollider& collider, const Ray& ray, float maxDistance)
 {
-    if (!collider.IsActiveAndEnabled() || !(maxDistance >= 0.0f))
-        return std::nullopt;
+    if (!collider.IsActiveAndEnabled() || !(maxDistance >= 0.0f)) return std::nullopt;
     const Transform& t = collider.GetTransform();
     const Matrix4 toWorld = t.LocalToWorldMatrix();
-    if (std::abs(glm::determinant(toWorld)) < 1e-12f)
-        return std::nullopt;
+    if (std::abs(glm::determinant(toWorld)) < 1e-12f) return std::nullopt;
     const Matrix4 toLocal = glm::inverse(toWorld);
 
     // In the collider's local space the box is axis aligned; the ray's parameter there is
@@ -39,24 +37,20 @@ std::optional<RaycastHit> Physics::Raycast(BoxCollider& collider, const Ray& ray
         const float d = direction[axis];
         if (std::abs(d) < 1e-12f)
         {
-            if (o < low[axis] || o > high[axis])
-                return std::nullopt;
+            if (o < low[axis] || o > high[axis]) return std::nullopt;
             continue;
         }
         float t0 = (low[axis] - o) / d;
         float t1 = (high[axis] - o) / d;
-        if (t0 > t1)
-            std::swap(t0, t1);
+        if (t0 > t1) std::swap(t0, t1);
         enter = std::max(enter, t0);
         leave = std::min(leave, t1);
-        if (enter > leave)
-            return std::nullopt;
+        if (enter > leave) return std::nullopt;
     }
     const Vector3 localHit = origin + direction * enter;
     const Vector3 worldHit = Vector3(toWorld * Vector4(localHit, 1.0f));
     const float distance = glm::length(worldHit - ray.Origin);
-    if (distance > maxDistance)
-        return std::nullopt;
+    if (distance > maxDistance) return std::nullopt;
     return RaycastHit{worldHit, distance, &collider};
 }
 
@@ -66,8 +60,7 @@ std::optional<RaycastHit> Physics::Raycast(const Scene& scene, const Ray& ray, f
     for (BoxCollider* collider : scene.FindObjectsOfType<BoxCollider>())
     {
         const auto hit = Raycast(*collider, ray, maxDistance);
-        if (hit && (!best || hit->Distance < best->Distance))
-            best = hit;
+        if (hit && (!best || hit->Distance < best->Distance)) best = hit;
     }
     return best;
 }

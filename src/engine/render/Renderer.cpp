@@ -7,8 +7,7 @@ Renderer::Renderer() : _material(Material::Create()) {}
 
 void Renderer::SetMaterial(std::shared_ptr<Material> material)
 {
-    if (material)
-        _material = std::move(material);
+    if (material) _material = std::move(material);
 }
 
 std::optional<float> Renderer::MaterialAlpha() const

@@ -17,7 +17,8 @@ struct Texture
     int Height = 0;
     std::vector<std::uint8_t> Rgba; // Width * Height * 4 bytes
 
-    static std::shared_ptr<Texture> Create(std::string name, int width, int height, std::vector<std::uint8_t> rgba)
+    static std::shared_ptr<Texture> Create(std::string name, int width, int height,
+                                           std::vector<std::uint8_t> rgba)
     {
         auto t = std::make_shared<Texture>();
         t->Name = std::move(name);

@@ -1,48 +1,58 @@
 #include "engine/scene/Component.h"
 
+#include "base/Demangle.h"
+
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
-
-#if defined(__GNUG__)
-#include <cxxabi.h>
-#endif
 
 #include "engine/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
-namespace engine {
+namespace engine
+{
 
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
-
-void Component::SetEnabled(bool enabled) {
-  if (_enabled == enabled) return;
-  _enabled = enabled;
-  if (_gameObject) _gameObject->GetScene().EnableChanged(*this);
+Transform& Component::GetTransform() const
+{
+    return _gameObject->GetTransform();
 }
 
-bool Component::IsActiveAndEnabled() const {
-  return _enabled && _gameObject && _gameObject->ActiveInHierarchy() && !_destroying;
+void Component::SetEnabled(bool enabled)
+{
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    if (_gameObject) _gameObject->GetScene().EnableChanged(*this);
 }
 
-Engine& Component::GetEngine() const { return _gameObject->GetScene().GetEngine(); }
-Scene& Component::GetScene() const { return _gameObject->GetScene(); }
-const Time& Component::GetTime() const { return GetEngine().GetTime(); }
-TweenManager& Component::Tweens() const { return GetEngine().Tweens(); }
-
-std::string Component::TypeName() const {
-  const char* raw = typeid(*this).name();
-#if defined(__GNUG__)
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(raw, nullptr, nullptr, &status),
-                                                   std::free);
-  if (status == 0 && demangled) return demangled.get();
-#endif
-  return raw;
+bool Component::IsActiveAndEnabled() const
+{
+    return _enabled && _gameObject && _gameObject->ActiveInHierarchy() && !_destroying;
 }
 
-}  // namespace engine
+Engine& Component::GetEngine() const
+{
+    return _gameObject->GetScene().GetEngine();
+}
+Scene& Component::GetScene() const
+{
+    return _gameObject->GetScene();
+}
+const Time& Component::GetTime() const
+{
+    return GetEngine().GetTime();
+}
+TweenManager& Component::Tweens() const
+{
+    return GetEngine().Tweens();
+}
+
+std::string Component::TypeName() const
+{
+    return Base::TypeName(typeid(*this));
+}
+
+} // namespace engine

@@ -26,7 +26,8 @@
 
 #include "engine/scene/Object.h"
 
-namespace engine {
+namespace engine
+{
 
 class Engine;
 class GameObject;
@@ -35,67 +36,68 @@ class Time;
 class Transform;
 class TweenManager;
 
-class Component : public Object {
- public:
-  ~Component() override;
+class Component : public Object
+{
+public:
+    ~Component() override;
 
-  GameObject& GetGameObject() const { return *_gameObject; }
-  Transform& GetTransform() const;
+    GameObject& GetGameObject() const { return *_gameObject; }
+    Transform& GetTransform() const;
 
-  bool Enabled() const { return _enabled; }
-  /// Enables or disables the component; OnEnable/OnDisable follow when its object is active.
-  void SetEnabled(bool enabled);
-  /// Enabled and on an object that is active in the hierarchy.
-  bool IsActiveAndEnabled() const;
+    bool Enabled() const { return _enabled; }
+    /// Enables or disables the component; OnEnable/OnDisable follow when its object is active.
+    void SetEnabled(bool enabled);
+    /// Enabled and on an object that is active in the hierarchy.
+    bool IsActiveAndEnabled() const;
 
-  // Lookups, forwarded to the object (see GameObject).
-  template <class T> T* GetComponent() const;
-  template <class T> std::vector<T*> GetComponents() const;
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-  template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-  template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+    // Lookups, forwarded to the object (see GameObject).
+    template <class T> T* GetComponent() const;
+    template <class T> std::vector<T*> GetComponents() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
 
-  // The services of the engine that runs this component.
-  Engine& GetEngine() const;
-  Scene& GetScene() const;
-  const Time& GetTime() const;
-  TweenManager& Tweens() const;
+    // The services of the engine that runs this component.
+    Engine& GetEngine() const;
+    Scene& GetScene() const;
+    const Time& GetTime() const;
+    TweenManager& Tweens() const;
 
-  /// The component's class name, for messages.
-  std::string TypeName() const;
+    /// The component's class name, for messages.
+    std::string TypeName() const;
 
-  /// Alpha of this component's own material, if it has one.
-  virtual std::optional<float> MaterialAlpha() const { return std::nullopt; }
-  /// Sets the alpha of every material this component draws with (keeping their RGB).
-  virtual void SetMaterialAlpha(float /*alpha*/) {}
+    /// Alpha of this component's own material, if it has one.
+    virtual std::optional<float> MaterialAlpha() const { return std::nullopt; }
+    /// Sets the alpha of every material this component draws with (keeping their RGB).
+    virtual void SetMaterialAlpha(float /*alpha*/) {}
 
- protected:
-  Component();
+protected:
+    Component();
 
-  virtual void Awake() {}
-  virtual void OnEnable() {}
-  virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void OnDisable() {}
-  virtual void OnDestroy() {}
-  virtual void OnPointerDown() {}
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnPointerDown() {}
 
- private:
-  friend class Scene;
-  friend class GameObject;
+private:
+    friend class Scene;
+    friend class GameObject;
 
-  GameObject* _gameObject = nullptr;
-  bool _enabled = true;
-  bool _awoken = false;
-  bool _enableCalled = false;  // OnEnable ran and OnDisable has not followed
-  bool _started = false;
-  bool _startQueued = false;
-  bool _destroying = false;
-  std::size_t _updateIndex = 0;  // position in the scene's update list
+    GameObject* _gameObject = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _enableCalled = false; // OnEnable ran and OnDisable has not followed
+    bool _started = false;
+    bool _startQueued = false;
+    bool _destroying = false;
+    std::size_t _updateIndex = 0; // position in the scene's update list
 };
 
-}  // namespace engine
+} // namespace engine
 
 // The lookup forwarders are defined in GameObject.h, once GameObject is complete.
 #include "engine/scene/GameObject.h"

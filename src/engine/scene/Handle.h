@@ -16,50 +16,58 @@
 
 #include "engine/scene/Object.h"
 
-namespace engine {
+namespace engine
+{
 
-class MissingReferenceError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
+class MissingReferenceError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
 };
 
-template <class T>
-class Handle {
- public:
-  Handle() = default;
-  Handle(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
-  Handle(T* object)          // NOLINT(google-explicit-constructor)
-      : _object(object), _alive(object ? object->AliveFlag() : nullptr) {}
-  Handle(T& object) : Handle(&object) {}  // NOLINT(google-explicit-constructor)
-  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-  Handle(const Handle<U>& other)  // NOLINT(google-explicit-constructor)
-      : _object(other.Get()), _alive(_object ? _object->AliveFlag() : nullptr) {}
+template <class T> class Handle
+{
+public:
+    Handle() = default;
+    Handle(std::nullptr_t) {} // NOLINT(google-explicit-constructor)
+    Handle(T* object)         // NOLINT(google-explicit-constructor)
+        : _object(object), _alive(object ? object->AliveFlag() : nullptr)
+    {
+    }
+    Handle(T& object) : Handle(&object) {} // NOLINT(google-explicit-constructor)
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Handle(const Handle<U>& other) // NOLINT(google-explicit-constructor)
+        : _object(other.Get()), _alive(_object ? _object->AliveFlag() : nullptr)
+    {
+    }
 
-  /// The object, or nullptr when it is gone (or the handle is empty).
-  T* Get() const { return (_alive && *_alive) ? _object : nullptr; }
-  explicit operator bool() const { return Get() != nullptr; }
+    /// The object, or nullptr when it is gone (or the handle is empty).
+    T* Get() const { return (_alive && *_alive) ? _object : nullptr; }
+    explicit operator bool() const { return Get() != nullptr; }
 
-  T* operator->() const { return &Checked(); }
-  T& operator*() const { return Checked(); }
+    T* operator->() const { return &Checked(); }
+    T& operator*() const { return Checked(); }
 
-  void Reset() {
-    _object = nullptr;
-    _alive.reset();
-  }
+    void Reset()
+    {
+        _object = nullptr;
+        _alive.reset();
+    }
 
-  /// True when both name the same object (alive or not) or are both empty.
-  friend bool operator==(const Handle& a, const Handle& b) { return a._object == b._object; }
-  friend bool operator==(const Handle& a, const T* b) { return a.Get() == b; }
+    /// True when both name the same object (alive or not) or are both empty.
+    friend bool operator==(const Handle& a, const Handle& b) { return a._object == b._object; }
+    friend bool operator==(const Handle& a, const T* b) { return a.Get() == b; }
 
- private:
-  T& Checked() const {
-    T* p = Get();
-    if (!p) throw MissingReferenceError("the referenced object has been destroyed or was never set");
-    return *p;
-  }
+private:
+    T& Checked() const
+    {
+        T* p = Get();
+        if (!p) throw MissingReferenceError("the referenced object has been destroyed or was never set");
+        return *p;
+    }
 
-  T* _object = nullptr;
-  std::shared_ptr<const bool> _alive;
+    T* _object = nullptr;
+    std::shared_ptr<const bool> _alive;
 };
 
-}  // namespace engine
+} // namespace engine

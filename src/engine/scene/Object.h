@@ -6,31 +6,33 @@
 #include <cstdint>
 #include <memory>
 
-namespace engine {
+namespace engine
+{
 
-class Object {
- public:
-  Object(const Object&) = delete;
-  Object& operator=(const Object&) = delete;
+class Object
+{
+public:
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
 
-  /// A number unique among the objects of this process.
-  std::int64_t InstanceId() const { return _instanceId; }
-  /// False once the scene has destroyed the object (during its OnDestroy it is still alive).
-  bool IsAlive() const { return *_alive; }
+    /// A number unique among the objects of this process.
+    std::int64_t InstanceId() const { return _instanceId; }
+    /// False once the scene has destroyed the object (during its OnDestroy it is still alive).
+    bool IsAlive() const { return *_alive; }
 
-  /// The shared liveness flag (used by Handle).
-  std::shared_ptr<const bool> AliveFlag() const { return _alive; }
+    /// The shared liveness flag (used by Handle).
+    std::shared_ptr<const bool> AliveFlag() const { return _alive; }
 
- protected:
-  Object();
-  virtual ~Object();
+protected:
+    Object();
+    virtual ~Object();
 
- private:
-  friend class Scene;
-  void MarkDestroyed() { *_alive = false; }
+private:
+    friend class Scene;
+    void MarkDestroyed() { *_alive = false; }
 
-  std::shared_ptr<bool> _alive;
-  std::int64_t _instanceId;
+    std::shared_ptr<bool> _alive;
+    std::int64_t _instanceId;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -36,167 +36,179 @@
 #include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
 
-namespace engine {
+namespace engine
+{
 
 class Engine;
 
-class Scene {
- public:
-  explicit Scene(Engine& engine);
-  ~Scene();
-  Scene(const Scene&) = delete;
-  Scene& operator=(const Scene&) = delete;
+class Scene
+{
+public:
+    explicit Scene(Engine& engine);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
 
-  Engine& GetEngine() const { return *_engine; }
+    Engine& GetEngine() const { return *_engine; }
 
-  /// A new empty object at the origin, as the last child of `parent` (or a root).
-  GameObject& CreateGameObject(std::string name = "GameObject", Transform* parent = nullptr);
+    /// A new empty object at the origin, as the last child of `parent` (or a root).
+    GameObject& CreateGameObject(std::string name = "GameObject", Transform* parent = nullptr);
 
-  /// Builds a copy of `templ` and makes it the last child of `parent` (keeping the template's
-  /// local placement). Returns nullptr, with an error logged, when the template is empty or its
-  /// builder fails; whatever it had built is then destroyed.
-  GameObject* Instantiate(const Template& templ, Transform* parent = nullptr,
-                          bool worldPositionStays = false);
-  /// The same for the template registered under `path`; nullptr and an error when none is.
-  GameObject* Instantiate(std::string_view path, Transform* parent = nullptr);
+    /// Builds a copy of `templ` and makes it the last child of `parent` (keeping the template's
+    /// local placement). Returns nullptr, with an error logged, when the template is empty or its
+    /// builder fails; whatever it had built is then destroyed.
+    GameObject* Instantiate(const Template& templ, Transform* parent = nullptr,
+                            bool worldPositionStays = false);
+    /// The same for the template registered under `path`; nullptr and an error when none is.
+    GameObject* Instantiate(std::string_view path, Transform* parent = nullptr);
 
-  /// While a CreationBatch lives, new components are not awoken; when the outermost batch
-  /// ends, every component created in it is awoken in creation order (the scene set-up of
-  /// the app uses one, as Instantiate does).
-  class CreationBatch {
-   public:
-    explicit CreationBatch(Scene& scene);
-    ~CreationBatch();
-    CreationBatch(const CreationBatch&) = delete;
-    CreationBatch& operator=(const CreationBatch&) = delete;
+    /// While a CreationBatch lives, new components are not awoken; when the outermost batch
+    /// ends, every component created in it is awoken in creation order (the scene set-up of
+    /// the app uses one, as Instantiate does).
+    class CreationBatch
+    {
+    public:
+        explicit CreationBatch(Scene& scene);
+        ~CreationBatch();
+        CreationBatch(const CreationBatch&) = delete;
+        CreationBatch& operator=(const CreationBatch&) = delete;
 
-   private:
-    Scene& _scene;
-  };
+    private:
+        Scene& _scene;
+    };
 
-  /// Destroys `object` (with its descendants) at the end of the frame in which `delaySeconds`
-  /// of game time have passed; 0 means the end of this frame. A second request keeps the
-  /// earlier moment. Null or already destroyed objects are ignored.
-  void Destroy(GameObject* object, float delaySeconds = 0.0f);
-  void Destroy(Component* component, float delaySeconds = 0.0f);
-  /// Destroys at once (OnDisable/OnDestroy run now; memory is freed when it is safe).
-  void DestroyImmediate(GameObject* object);
-  void DestroyImmediate(Component* component);
-  /// Destroys every root object that is not persistent, at once.
-  void UnloadScene();
-  /// Destroys every object, persistent ones included.
-  void DestroyAll();
+    /// Destroys `object` (with its descendants) at the end of the frame in which `delaySeconds`
+    /// of game time have passed; 0 means the end of this frame. A second request keeps the
+    /// earlier moment. Null or already destroyed objects are ignored.
+    void Destroy(GameObject* object, float delaySeconds = 0.0f);
+    void Destroy(Component* component, float delaySeconds = 0.0f);
+    /// Destroys at once (OnDisable/OnDestroy run now; memory is freed when it is safe).
+    void DestroyImmediate(GameObject* object);
+    void DestroyImmediate(Component* component);
+    /// Destroys every root object that is not persistent, at once.
+    void UnloadScene();
+    /// Destroys every object, persistent ones included.
+    void DestroyAll();
 
-  /// The first active object with `tag`, in tree order; nullptr when there is none.
-  GameObject* FindWithTag(std::string_view tag) const;
-  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
-  /// The first active object named `name`.
-  GameObject* Find(std::string_view name) const;
-  template <class T> T* FindObjectOfType(bool includeInactive = false) const;
-  template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
-  /// Calls `visit(obj)` for every object, roots in order, each tree depth first.
-  template <class Visit> void ForEachObject(Visit&& visit, bool includeInactive = true) const;
+    /// The first active object with `tag`, in tree order; nullptr when there is none.
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    /// The first active object named `name`.
+    GameObject* Find(std::string_view name) const;
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    /// Calls `visit(obj)` for every object, roots in order, each tree depth first.
+    template <class Visit> void ForEachObject(Visit&& visit, bool includeInactive = true) const;
 
-  const std::vector<Transform*>& Roots() const { return _roots; }
-  std::size_t ObjectCount() const { return _objects.size(); }
-  std::size_t PendingDestroyCount() const { return _pendingDestroy.size(); }
+    const std::vector<Transform*>& Roots() const { return _roots; }
+    std::size_t ObjectCount() const { return _objects.size(); }
+    std::size_t PendingDestroyCount() const { return _pendingDestroy.size(); }
 
-  /// Raised for every object being destroyed, after its components' OnDestroy.
-  Event<GameObject&> ObjectDestroyed;
+    /// Raised for every object being destroyed, after its components' OnDestroy.
+    Event<GameObject&> ObjectDestroyed;
 
-  // --- the frame loop's phases (called by Engine)
-  /// Start for every component that is active and enabled and has not started.
-  void RunStarts();
-  void RunFixedUpdate();
-  void RunUpdate();
-  /// Destroys the objects and components whose moment has come.
-  void RunDestruction();
+    // --- the frame loop's phases (called by Engine)
+    /// Start for every component that is active and enabled and has not started.
+    void RunStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    /// Destroys the objects and components whose moment has come.
+    void RunDestruction();
 
-  /// Marks a stretch in which objects must not be freed (lifecycle calls, tween callbacks,
-  /// input handlers); frees wait until the outermost scope ends.
-  class DispatchScope {
-   public:
-    explicit DispatchScope(Scene& scene) : _scene(scene) { ++_scene._dispatchDepth; }
-    ~DispatchScope() { _scene.EndDispatch(); }
-    DispatchScope(const DispatchScope&) = delete;
-    DispatchScope& operator=(const DispatchScope&) = delete;
+    /// Marks a stretch in which objects must not be freed (lifecycle calls, tween callbacks,
+    /// input handlers); frees wait until the outermost scope ends.
+    class DispatchScope
+    {
+    public:
+        explicit DispatchScope(Scene& scene) : _scene(scene) { ++_scene._dispatchDepth; }
+        ~DispatchScope() { _scene.EndDispatch(); }
+        DispatchScope(const DispatchScope&) = delete;
+        DispatchScope& operator=(const DispatchScope&) = delete;
 
-   private:
-    Scene& _scene;
-  };
+    private:
+        Scene& _scene;
+    };
 
- private:
-  friend class GameObject;
-  friend class Component;
-  friend class Transform;
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
 
-  struct PendingDestroy {
-    Handle<GameObject> object;
-    Handle<Component> component;
-    double at = 0.0;
-  };
+    struct PendingDestroy
+    {
+        Handle<GameObject> object;
+        Handle<Component> component;
+        double at = 0.0;
+    };
 
-  // Lifecycle plumbing.
-  void Attach(GameObject& object, Component& component);
-  void Awaken(Component& component);
-  void QueueStart(Component& component);
-  void EnableChanged(Component& component);
-  void RefreshActive(GameObject& root);
-  void Call(Component& component, void (Component::*method)(), const char* what);
-  void EndBatch();
-  void EndDispatch();
-  // Calls `method` on every started, active component of the update list, in list order.
-  void RunUpdateList(void (Component::*method)(), const char* what);
-  void CompactUpdateList();
-  void DestroyObjectNow(GameObject& object);
-  void DestroyComponentNow(Component& component);
-  void RemoveFromUpdateList(Component& component);
-  void FreeObject(GameObject& object);
-  std::vector<Transform*>& RootList() { return _roots; }
-  double Now() const;
+    // Lifecycle plumbing.
+    void Attach(GameObject& object, Component& component);
+    void Awaken(Component& component);
+    void QueueStart(Component& component);
+    void EnableChanged(Component& component);
+    void RefreshActive(GameObject& root);
+    void Call(Component& component, void (Component::*method)(), const char* what);
+    void EndBatch();
+    void EndDispatch();
+    // Calls `method` on every started, active component of the update list, in list order.
+    void RunUpdateList(void (Component::*method)(), const char* what);
+    void CompactUpdateList();
+    void DestroyObjectNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void RemoveFromUpdateList(Component& component);
+    void FreeObject(GameObject& object);
+    std::vector<Transform*>& RootList() { return _roots; }
+    double Now() const;
 
-  Engine* _engine;
-  std::vector<std::unique_ptr<GameObject>> _objects;  // every live object, any order
-  std::vector<Transform*> _roots;                      // root objects in sibling order
-  std::vector<Component*> _updateList;                 // components in creation order; holes
-  std::size_t _updateHoles = 0;
-  int _updating = 0;                                   // update-list walks in progress
-  std::vector<Handle<Component>> _pendingStarts;
-  std::vector<Handle<Component>> _startScratch;
-  std::vector<Handle<Component>> _pendingAwake;        // created inside a creation batch
-  std::vector<Handle<GameObject>> _batchCreated;
-  int _batchDepth = 0;
-  std::vector<PendingDestroy> _pendingDestroy;
-  std::vector<PendingDestroy> _dueScratch;
-  int _dispatchDepth = 0;
-  std::vector<std::unique_ptr<GameObject>> _deadObjects;     // freed when dispatch ends
-  std::vector<std::pair<Handle<GameObject>, Component*>> _deadComponents;
-  bool _tearingDown = false;
+    Engine* _engine;
+    std::vector<std::unique_ptr<GameObject>> _objects; // every live object, any order
+    std::vector<Transform*> _roots;                    // root objects in sibling order
+    std::vector<Component*> _updateList;               // components in creation order; holes
+    std::size_t _updateHoles = 0;
+    int _updating = 0; // update-list walks in progress
+    std::vector<Handle<Component>> _pendingStarts;
+    std::vector<Handle<Component>> _startScratch;
+    std::vector<Handle<Component>> _pendingAwake; // created inside a creation batch
+    std::vector<Handle<GameObject>> _batchCreated;
+    int _batchDepth = 0;
+    std::vector<PendingDestroy> _pendingDestroy;
+    std::vector<PendingDestroy> _dueScratch;
+    int _dispatchDepth = 0;
+    std::vector<std::unique_ptr<GameObject>> _deadObjects; // freed when dispatch ends
+    std::vector<std::pair<Handle<GameObject>, Component*>> _deadComponents;
+    bool _tearingDown = false;
 };
 
 // --- templates
 
-template <class Visit> void Scene::ForEachObject(Visit&& visit, bool includeInactive) const {
-  for (std::size_t i = 0; i < _roots.size(); ++i) {
-    _roots[i]->GetGameObject().ForEachInTree(visit, includeInactive);
-  }
+template <class Visit> void Scene::ForEachObject(Visit&& visit, bool includeInactive) const
+{
+    for (std::size_t i = 0; i < _roots.size(); ++i)
+    {
+        _roots[i]->GetGameObject().ForEachInTree(visit, includeInactive);
+    }
 }
 
-template <class T> T* Scene::FindObjectOfType(bool includeInactive) const {
-  for (Transform* root : _roots) {
-    if (T* t = root->GetGameObject().GetComponentInChildren<T>(includeInactive)) return t;
-  }
-  return nullptr;
+template <class T> T* Scene::FindObjectOfType(bool includeInactive) const
+{
+    for (Transform* root : _roots)
+    {
+        if (T* t = root->GetGameObject().GetComponentInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
 }
 
-template <class T> std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
-  std::vector<T*> result;
-  ForEachObject(
-      [&](GameObject& obj) {
-        for (T* t : obj.GetComponents<T>()) result.push_back(t);
-      },
-      includeInactive);
-  return result;
+template <class T> std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const
+{
+    std::vector<T*> result;
+    ForEachObject(
+        [&](GameObject& obj)
+        {
+            for (T* t : obj.GetComponents<T>())
+                result.push_back(t);
+        },
+        includeInactive);
+    return result;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -16,27 +16,29 @@
 #include <string>
 #include <utility>
 
-namespace engine {
+namespace engine
+{
 
 class GameObject;
 class Scene;
 
-class Template {
- public:
-  using Builder = std::function<GameObject&(Scene&)>;
+class Template
+{
+public:
+    using Builder = std::function<GameObject&(Scene&)>;
 
-  Template() = default;
-  Template(std::string name, Builder build) : _name(std::move(name)), _build(std::move(build)) {}
+    Template() = default;
+    Template(std::string name, Builder build) : _name(std::move(name)), _build(std::move(build)) {}
 
-  const std::string& Name() const { return _name; }
-  explicit operator bool() const { return static_cast<bool>(_build); }
+    const std::string& Name() const { return _name; }
+    explicit operator bool() const { return static_cast<bool>(_build); }
 
-  /// Builds the tree; use Scene::Instantiate, which also defers Awake and handles failures.
-  GameObject& Build(Scene& scene) const { return _build(scene); }
+    /// Builds the tree; use Scene::Instantiate, which also defers Awake and handles failures.
+    GameObject& Build(Scene& scene) const { return _build(scene); }
 
- private:
-  std::string _name;
-  Builder _build;
+private:
+    std::string _name;
+    Builder _build;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -14,23 +14,45 @@
 #include <optional>
 #include <string_view>
 
-namespace engine {
+namespace engine
+{
 
-enum class EaseKind : std::uint8_t {
-  Linear,
-  InQuad, OutQuad, InOutQuad,
-  InCubic, OutCubic, InOutCubic,
-  InQuart, OutQuart, InOutQuart,
-  InQuint, OutQuint, InOutQuint,
-  InSine, OutSine, InOutSine,
-  InExpo, OutExpo, InOutExpo,
-  InCirc, OutCirc, InOutCirc,
-  InBounce, OutBounce, InOutBounce,
-  InBack, OutBack, InOutBack,
-  InElastic, OutElastic, InOutElastic,
-  Spring,
-  Shake,
-  Punch,
+enum class EaseKind : std::uint8_t
+{
+    Linear,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InQuart,
+    OutQuart,
+    InOutQuart,
+    InQuint,
+    OutQuint,
+    InOutQuint,
+    InSine,
+    OutSine,
+    InOutSine,
+    InExpo,
+    OutExpo,
+    InOutExpo,
+    InCirc,
+    OutCirc,
+    InOutCirc,
+    InBounce,
+    OutBounce,
+    InOutBounce,
+    InBack,
+    OutBack,
+    InOutBack,
+    InElastic,
+    OutElastic,
+    InOutElastic,
+    Spring,
+    Shake,
+    Punch,
 };
 
 inline constexpr int EaseKindCount = static_cast<int>(EaseKind::Punch) + 1;
@@ -40,4 +62,4 @@ std::string_view ToString(EaseKind kind);
 /// The kind named by `name` (as ToString writes it), if any.
 std::optional<EaseKind> ParseEaseKind(std::string_view name);
 
-}  // namespace engine
+} // namespace engine

@@ -1,11 +1,11 @@
 #include "platform/desktop/DesktopPlatform.h"
 
 #include "engine/Engine.h"
-#include "engine/app/Application.h"
-#include "engine/app/Runtime.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Runtime.h"
 #include "platform/desktop/EglOffscreen.h"
 #include "platform/desktop/GlfwWindow.h"
 #include "platform/desktop/PngFile.h"
@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -29,20 +30,52 @@ namespace platform::desktop
 namespace
 {
 
-constexpr const char* Title = "Quorlet";
+// SIGINT (Ctrl+C in the terminal) and SIGTERM ask the window to quit the way closing it does:
+// the game saves, the last frame is drawn (and written when a screenshot was asked for) and the
+// event log ends with "quit" and "end". Tests end a window run this way once they have seen
+// what they sent arrive.
+volatile std::sig_atomic_t g_quitSignal = 0;
 
+extern "C" void OnQuitSignal(int)
+{
+    g_quitSignal = 1;
+}
+
+class QuitSignals
+{
+public:
+    QuitSignals()
+    {
+        g_quitSignal = 0;
+        _int = std::signal(SIGINT, OnQuitSignal);
+        _term = std::signal(SIGTERM, OnQuitSignal);
+    }
+    ~QuitSignals()
+    {
+        std::signal(SIGINT, _int);
+        std::signal(SIGTERM, _term);
+    }
+    QuitSignals(const QuitSignals&) = delete;
+    QuitSignals& operator=(const QuitSignals&) = delete;
+
+private:
+    void (*_int)(int) = SIG_DFL;
+    void (*_term)(int) = SIG_DFL;
+};
+
+// The game's font in the assets folder; none when the game names no font.
 std::string FontPath(const engine::RunOptions& options)
 {
-    const std::filesystem::path assets =
-        options.AssetsDir.empty() ? std::filesystem::path(QUORLET_DEFAULT_ASSETS_DIR) : options.AssetsDir;
-    return (assets / "fonts" / "QuorletSans-Subset.otf").string();
+    if (options.Game.FontFile.empty()) return {};
+    return (engine::FindAssetsFolder(options) / options.Game.FontFile).string();
 }
 
 // The renderer with the game's font; a missing font only costs the text.
 bool CreateRenderer(gl::GlRenderer& renderer, const engine::RunOptions& options)
 {
     std::string error, warning;
-    if (!renderer.Create(FontPath(options), 0, &error, &warning))
+    const std::string font = FontPath(options);
+    if (!renderer.Create(font, 0, &error, font.empty() ? nullptr : &warning))
     {
         engine::Log::Error("the renderer could not start: " + error);
         return false;
@@ -158,7 +191,7 @@ int RunDesktop(const engine::RunOptions& options, const engine::SceneFactory& sc
     }
     GlfwWindow window;
     std::string error;
-    if (!window.Create(Title, options.Width, options.Height, &error))
+    if (!window.Create(options.Game.Title, options.Width, options.Height, &error))
     {
         engine::Log::Error(error);
         return 1;
@@ -175,6 +208,7 @@ int RunDesktop(const engine::RunOptions& options, const engine::SceneFactory& sc
         engine::Runtime runtime(options, std::move(audio));
         window.Attach(runtime.GetInput());
         runtime.Load(scene);
+        QuitSignals signals;
 
         gl::DrawList drawList;
         const std::filesystem::path screenshot = WindowScreenshotFile(options);
@@ -185,6 +219,11 @@ int RunDesktop(const engine::RunOptions& options, const engine::SceneFactory& sc
         while (!runtime.QuitRequested())
         {
             window.PollEvents();
+            if (g_quitSignal != 0 && !runtime.App().QuitRequested())
+            {
+                engine::Log::Info("quit signal received");
+                runtime.App().Quit();
+            }
             // Closing the window still draws this last frame, so a screenshot can be taken.
             const bool closing = window.ShouldClose();
             const engine::Cursor& cursor = runtime.App().GetCursor();

@@ -12,7 +12,7 @@
 // Both return the process exit code: 0 on success, 1 when the run could not start or the
 // image could not be written (the reason is logged).
 
-#include "engine/app/RunOptions.h"
+#include "engine/runtime/RunOptions.h"
 
 namespace platform::desktop
 {

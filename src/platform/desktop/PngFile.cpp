@@ -1,7 +1,8 @@
 #include "platform/desktop/PngFile.h"
 
-#include <fstream>
-#include <system_error>
+#include <string_view>
+
+#include "base/SafeFile.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -50,26 +51,11 @@ bool PngFile::Write(const std::filesystem::path& path, const Image& image, std::
         if (error) *error = "the image could not be encoded as PNG";
         return false;
     }
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
+    // Through the crash-safe writer: a screenshot is either the old picture or the new one.
+    const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+    if (const Base::Failure failure = Base::SafeFile::Write(path.string(), bytes))
     {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-        out.flush();
-        if (!out)
-        {
-            if (error) *error = "cannot write " + temporary.string();
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec)
-    {
-        if (error) *error = "cannot write " + path.string() + ": " + ec.message();
-        std::filesystem::remove(temporary, ec);
+        if (error) *error = *failure;
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "platform/gl/GlTextRenderer.h"
 
+#include "base/Utf8.h"
+
 #include <cstdint>
 
 #include "platform/gl/ShaderSources.h"
@@ -89,7 +91,7 @@ VertexRange GlTextRenderer::AddText(const TextItem& text, const ViewVolume* view
 {
     VertexRange range{_vertices.size(), 0};
     if (!_atlas.Loaded() || text.text.empty() || text.color.a <= 0.0f) return range;
-    _decoded = TextLayout::DecodeUtf8(text.text);
+    _decoded = Base::Utf8::Decode(text.text);
     _atlas.Ensure(_decoded);
     _glyphs.clear();
     TextLayout::Layout(_atlas, _decoded, text.hAlign, text.vAlign, _glyphs);

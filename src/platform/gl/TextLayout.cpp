@@ -5,60 +5,6 @@
 namespace platform::gl
 {
 
-std::u32string TextLayout::DecodeUtf8(std::string_view text)
-{
-    std::u32string out;
-    out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size())
-    {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        int length = 0;
-        char32_t cp = 0;
-        if (lead < 0x80)
-        {
-            length = 1;
-            cp = lead;
-        }
-        else if ((lead & 0xE0) == 0xC0)
-        {
-            length = 2;
-            cp = lead & 0x1Fu;
-        }
-        else if ((lead & 0xF0) == 0xE0)
-        {
-            length = 3;
-            cp = lead & 0x0Fu;
-        }
-        else if ((lead & 0xF8) == 0xF0)
-        {
-            length = 4;
-            cp = lead & 0x07u;
-        }
-        bool ok = length > 0 && i + static_cast<std::size_t>(length) <= text.size();
-        for (int k = 1; ok && k < length; ++k)
-        {
-            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            ok = (next & 0xC0) == 0x80;
-            cp = (cp << 6) | (next & 0x3Fu);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are not characters either.
-        static constexpr char32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (ok && (cp < minimum[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
-        if (ok)
-        {
-            out.push_back(cp);
-            i += static_cast<std::size_t>(length);
-        }
-        else
-        {
-            out.push_back(U'\uFFFD');
-            ++i;
-        }
-    }
-    return out;
-}
-
 glm::vec2 TextLayout::Layout(const FontAtlas& atlas, std::u32string_view text, HAlign hAlign, VAlign vAlign,
                              std::vector<GlyphQuad>& out)
 {

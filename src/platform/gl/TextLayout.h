@@ -27,9 +27,6 @@ struct GlyphQuad
 class TextLayout
 {
 public:
-    // Decodes UTF-8; a malformed or truncated sequence becomes U+FFFD, never a read past the end.
-    static std::u32string DecodeUtf8(std::string_view text);
-
     // Appends the quads of `text` to `out` and returns the block's extent (width, height) in
     // line heights. The atlas must have seen the text (FontAtlas::Ensure).
     static glm::vec2 Layout(const FontAtlas& atlas, std::u32string_view text, HAlign hAlign, VAlign vAlign,

@@ -1,9 +1,9 @@
-#include "HeadlessRunner.h"
+#include "platform/headless/HeadlessRunner.h"
 
 #include "engine/Engine.h"
-#include "engine/app/Application.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/log/Log.h"
+#include "engine/runtime/Application.h"
 
 #include <cmath>
 #include <cstdio>
@@ -14,8 +14,7 @@ namespace platform::headless
 
 HeadlessRunner::HeadlessRunner(engine::RunOptions options) : _options(std::move(options))
 {
-    if (!(_options.FrameTime > 0.0))
-        _options.FrameTime = 1.0 / 60.0;
+    if (!(_options.FrameTime > 0.0)) _options.FrameTime = 1.0 / 60.0;
 }
 
 HeadlessRunner::~HeadlessRunner() = default;
@@ -25,8 +24,7 @@ bool HeadlessRunner::Start(const engine::SceneFactory& factory)
     if (!_options.InputScript.empty())
     {
         _script = InputScript::Load(_options.InputScript.string(), _error);
-        if (!_script)
-            return false;
+        if (!_script) return false;
     }
     return Begin(factory);
 }
@@ -41,7 +39,8 @@ bool HeadlessRunner::Begin(const engine::SceneFactory& factory)
 {
     try
     {
-        _runtime = std::make_unique<engine::Runtime>(_options, std::make_unique<engine::RecordingAudioBackend>());
+        _runtime =
+            std::make_unique<engine::Runtime>(_options, std::make_unique<engine::RecordingAudioBackend>());
     }
     catch (const std::exception& e)
     {
@@ -63,7 +62,8 @@ void HeadlessRunner::Deliver(const InputScript::Step& step)
 {
     engine::Application& app = _runtime->App();
     std::visit(
-        [&](const auto& action) {
+        [&](const auto& action)
+        {
             using T = std::decay_t<decltype(action)>;
             if constexpr (std::is_same_v<T, InputScript::Pointer>)
                 app.GetInput().PushPointer(action.Event);
@@ -74,8 +74,7 @@ void HeadlessRunner::Deliver(const InputScript::Step& step)
                 engine::Screen screen = app.GetScreen();
                 screen.Width = action.Width;
                 screen.Height = action.Height;
-                if (action.Dpi > 0.0f)
-                    screen.Dpi = action.Dpi;
+                if (action.Dpi > 0.0f) screen.Dpi = action.Dpi;
                 app.SetScreen(screen);
             }
             else
@@ -86,8 +85,7 @@ void HeadlessRunner::Deliver(const InputScript::Step& step)
 
 std::int64_t HeadlessRunner::Run()
 {
-    if (!_runtime)
-        return 0;
+    if (!_runtime) return 0;
     static const std::vector<InputScript::Step> NoSteps;
     const std::vector<InputScript::Step>& steps = _script ? _script->Steps() : NoSteps;
     std::size_t next = 0;
@@ -110,8 +108,7 @@ std::int64_t HeadlessRunner::Run()
 
 void HeadlessRunner::Finish()
 {
-    if (_runtime)
-        _runtime->Shutdown();
+    if (_runtime) _runtime->Shutdown();
 }
 
 int RunHeadless(const engine::RunOptions& options, const engine::SceneFactory& factory)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "InputScript.h"
-#include "engine/app/RunOptions.h"
-#include "engine/app/Runtime.h"
+#include "engine/runtime/RunOptions.h"
+#include "engine/runtime/Runtime.h"
+#include "platform/headless/InputScript.h"
 
 #include <memory>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "InputScript.h"
+#include "platform/headless/InputScript.h"
 
-#include "engine/app/AtomicFile.h"
+#include "base/SafeFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,7 +16,8 @@ namespace
 std::string Lower(std::string_view s)
 {
     std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
@@ -41,14 +42,13 @@ std::optional<engine::KeyCode> InputScript::KeyFromName(std::string_view name)
     using engine::KeyCode;
     const std::string n = Lower(name);
     static const std::pair<const char*, KeyCode> Named[] = {
-        {"escape", KeyCode::Escape}, {"esc", KeyCode::Escape},   {"back", KeyCode::Escape},
-        {"space", KeyCode::Space},   {"enter", KeyCode::Enter},  {"return", KeyCode::Enter},
-        {"backspace", KeyCode::Backspace}, {"tab", KeyCode::Tab}, {"left", KeyCode::Left},
-        {"right", KeyCode::Right},   {"up", KeyCode::Up},         {"down", KeyCode::Down},
+        {"escape", KeyCode::Escape},       {"esc", KeyCode::Escape},  {"back", KeyCode::Escape},
+        {"space", KeyCode::Space},         {"enter", KeyCode::Enter}, {"return", KeyCode::Enter},
+        {"backspace", KeyCode::Backspace}, {"tab", KeyCode::Tab},     {"left", KeyCode::Left},
+        {"right", KeyCode::Right},         {"up", KeyCode::Up},       {"down", KeyCode::Down},
     };
     for (const auto& [text, code] : Named)
-        if (n == text)
-            return code;
+        if (n == text) return code;
     if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z')
         return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (n[0] - 'a'));
     if (n.size() == 1 && n[0] >= '0' && n[0] <= '9')
@@ -70,7 +70,8 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
     std::string line;
     int lineNumber = 0;
 
-    const auto fail = [&](const std::string& what) {
+    const auto fail = [&](const std::string& what)
+    {
         error = "line " + std::to_string(lineNumber) + ": " + what;
         return std::nullopt;
     };
@@ -78,54 +79,54 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
     while (std::getline(in, line))
     {
         ++lineNumber;
-        if (const auto hash = line.find('#'); hash != std::string::npos)
-            line.erase(hash);
+        if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         std::istringstream words(line);
         std::vector<std::string> w;
         for (std::string word; words >> word;)
             w.push_back(word);
-        if (w.empty())
-            continue;
+        if (w.empty()) continue;
         const std::string command = Lower(w[0]);
 
         std::vector<double> n;
-        const auto numbers = [&](std::size_t from, std::size_t count) {
+        const auto numbers = [&](std::size_t from, std::size_t count)
+        {
             n.clear();
             for (std::size_t i = from; i < from + count && i < w.size(); ++i)
             {
                 double v = 0;
-                if (!Number(w[i], v))
-                    return false;
+                if (!Number(w[i], v)) return false;
                 n.push_back(v);
             }
             return n.size() == count;
         };
-        const auto pointerId = [&](const std::string& word, int& id) {
+        const auto pointerId = [&](const std::string& word, int& id)
+        {
             if (Lower(word) == "mouse")
             {
                 id = engine::PointerEvent::MouseId;
                 return true;
             }
             double v = 0;
-            if (!Number(word, v) || v != std::floor(v) || v < 0 || v > 1000000)
-                return false;
+            if (!Number(word, v) || v != std::floor(v) || v < 0 || v > 1000000) return false;
             id = static_cast<int>(v);
             return true;
         };
-        const auto add = [&](double time, Action action) {
-            if (script._steps.size() >= MaxSteps)
-                return false;
+        const auto add = [&](double time, Action action)
+        {
+            if (script._steps.size() >= MaxSteps) return false;
             script._steps.push_back({time, std::move(action)});
             return true;
         };
-        const auto pointer = [&](double time, int id, engine::PointerPhase phase, float x, float y) {
+        const auto pointer = [&](double time, int id, engine::PointerPhase phase, float x, float y)
+        {
             engine::PointerEvent e;
             e.Id = id;
             e.Phase = phase;
             e.Position = {x, y};
             return add(time, Pointer{e});
         };
-        const auto tooMany = [&] { return fail("the script is too long (at most " + std::to_string(MaxSteps) + " events)"); };
+        const auto tooMany = [&]
+        { return fail("the script is too long (at most " + std::to_string(MaxSteps) + " events)"); };
 
         if (command == "wait" || command == "at")
         {
@@ -133,7 +134,8 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
                 return fail(command + " needs one number of seconds, 0 or more");
             const double t = command == "wait" ? clock + n[0] : n[0];
             if (t < clock)
-                return fail("at " + w[1] + " is earlier than the script's clock (" + std::to_string(clock) + " s)");
+                return fail("at " + w[1] + " is earlier than the script's clock (" + std::to_string(clock) +
+                            " s)");
             clock = t;
         }
         else if (command == "down" || command == "move" || command == "up")
@@ -141,7 +143,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             int id = 0;
             if (w.size() != 4 || !pointerId(w[1], id) || !numbers(2, 2))
                 return fail(command + " needs an id (a number or \"mouse\") and X Y in pixels");
-            const auto phase = command == "down" ? engine::PointerPhase::Down
+            const auto phase = command == "down"   ? engine::PointerPhase::Down
                                : command == "move" ? engine::PointerPhase::Move
                                                    : engine::PointerPhase::Up;
             if (!pointer(clock, id, phase, static_cast<float>(n[0]), static_cast<float>(n[1])))
@@ -152,13 +154,11 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             int id = 0;
             if (w.size() != 2 || !pointerId(w[1], id))
                 return fail("cancel needs an id (a number or \"mouse\")");
-            if (!pointer(clock, id, engine::PointerPhase::Cancel, 0.0f, 0.0f))
-                return tooMany();
+            if (!pointer(clock, id, engine::PointerPhase::Cancel, 0.0f, 0.0f)) return tooMany();
         }
         else if (command == "tap")
         {
-            if (w.size() != 3 || !numbers(1, 2))
-                return fail("tap needs X Y in pixels");
+            if (w.size() != 3 || !numbers(1, 2)) return fail("tap needs X Y in pixels");
             const auto x = static_cast<float>(n[0]);
             const auto y = static_cast<float>(n[1]);
             if (!pointer(clock, 1, engine::PointerPhase::Down, x, y) ||
@@ -179,36 +179,37 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
                 duration = n[0];
             }
             int id = 1;
-            if (w.size() == 7 && !pointerId(w[6], id))
-                return fail("a swipe's id is a number or \"mouse\"");
+            if (w.size() == 7 && !pointerId(w[6], id)) return fail("a swipe's id is a number or \"mouse\"");
             const int steps = std::max(1, static_cast<int>(std::ceil(duration * 60.0)));
-            const auto at = [&](double f) {
-                return std::pair{static_cast<float>(p[0] + (p[2] - p[0]) * f), static_cast<float>(p[1] + (p[3] - p[1]) * f)};
+            const auto at = [&](double f)
+            {
+                return std::pair{static_cast<float>(p[0] + (p[2] - p[0]) * f),
+                                 static_cast<float>(p[1] + (p[3] - p[1]) * f)};
             };
-            if (!pointer(clock, id, engine::PointerPhase::Down, static_cast<float>(p[0]), static_cast<float>(p[1])))
+            if (!pointer(clock, id, engine::PointerPhase::Down, static_cast<float>(p[0]),
+                         static_cast<float>(p[1])))
                 return tooMany();
             for (int s = 1; s <= steps; ++s)
             {
                 const double f = static_cast<double>(s) / steps;
                 const auto [x, y] = at(f);
-                if (!pointer(clock + duration * f, id, engine::PointerPhase::Move, x, y))
-                    return tooMany();
+                if (!pointer(clock + duration * f, id, engine::PointerPhase::Move, x, y)) return tooMany();
             }
-            if (!pointer(clock + duration, id, engine::PointerPhase::Up, static_cast<float>(p[2]), static_cast<float>(p[3])))
+            if (!pointer(clock + duration, id, engine::PointerPhase::Up, static_cast<float>(p[2]),
+                         static_cast<float>(p[3])))
                 return tooMany();
             clock += duration;
         }
         else if (command == "key")
         {
-            if (w.size() < 2 || w.size() > 3)
-                return fail("key needs a key name, then optionally down or up");
+            if (w.size() < 2 || w.size() > 3) return fail("key needs a key name, then optionally down or up");
             const auto code = KeyFromName(w[1]);
-            if (!code)
-                return fail("unknown key \"" + w[1] + "\"");
+            if (!code) return fail("unknown key \"" + w[1] + "\"");
             const std::string how = w.size() == 3 ? Lower(w[2]) : "press";
             if (how != "press" && how != "down" && how != "up")
                 return fail("key takes down or up after the name, not \"" + w[2] + "\"");
-            if ((how != "up" && !add(clock, Key{*code, true})) || (how != "down" && !add(clock, Key{*code, false})))
+            if ((how != "up" && !add(clock, Key{*code, true})) ||
+                (how != "down" && !add(clock, Key{*code, false})))
                 return tooMany();
         }
         else if (command == "screen")
@@ -222,10 +223,8 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         }
         else if (command == "quit")
         {
-            if (w.size() != 1)
-                return fail("quit takes nothing after it");
-            if (!add(clock, Quit{}))
-                return tooMany();
+            if (w.size() != 1) return fail("quit takes nothing after it");
+            if (!add(clock, Quit{})) return tooMany();
         }
         else
         {
@@ -243,16 +242,14 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error)
 {
-    std::string readError;
-    const auto text = engine::AtomicFile::Read(path, 8u << 20, readError);
-    if (!text)
+    const auto read = Base::SafeFile::Read(path, 8u << 20);
+    if (!read.Text)
     {
-        error = readError.empty() ? "the input script " + path + " does not exist" : readError;
+        error = read.Missing ? "the input script " + path + " does not exist" : path + ": " + read.Error;
         return std::nullopt;
     }
-    auto script = Parse(*text, error);
-    if (!script)
-        error = path + ", " + error;
+    auto script = Parse(*read.Text, error);
+    if (!script) error = path + ", " + error;
     return script;
 }
 

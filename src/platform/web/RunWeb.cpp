@@ -1,12 +1,12 @@
 #include "platform/web/RunWeb.h"
 
-#include "engine/app/Application.h"
-#include "engine/app/AtomicFile.h"
-#include "engine/app/Runtime.h"
+#include "base/SafeFile.h"
+#include "engine/Engine.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
-#include "engine/Engine.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Runtime.h"
 #include "platform/gl/DrawList.h"
 #include "platform/gl/GlApi.h"
 #include "platform/gl/GlRenderer.h"
@@ -48,10 +48,14 @@ engine::PointerPhase ToPhase(WebPointerSample::Phase phase)
 {
     switch (phase)
     {
-    case WebPointerSample::Phase::Down: return engine::PointerPhase::Down;
-    case WebPointerSample::Phase::Up: return engine::PointerPhase::Up;
-    case WebPointerSample::Phase::Cancel: return engine::PointerPhase::Cancel;
-    default: return engine::PointerPhase::Move;
+    case WebPointerSample::Phase::Down:
+        return engine::PointerPhase::Down;
+    case WebPointerSample::Phase::Up:
+        return engine::PointerPhase::Up;
+    case WebPointerSample::Phase::Cancel:
+        return engine::PointerPhase::Cancel;
+    default:
+        return engine::PointerPhase::Move;
     }
 }
 
@@ -59,10 +63,14 @@ const char* PhaseName(WebPointerSample::Phase phase)
 {
     switch (phase)
     {
-    case WebPointerSample::Phase::Down: return "pointer.down";
-    case WebPointerSample::Phase::Up: return "pointer.up";
-    case WebPointerSample::Phase::Cancel: return "pointer.cancel";
-    default: return "pointer.move";
+    case WebPointerSample::Phase::Down:
+        return "pointer.down";
+    case WebPointerSample::Phase::Up:
+        return "pointer.up";
+    case WebPointerSample::Phase::Cancel:
+        return "pointer.cancel";
+    default:
+        return "pointer.move";
     }
 }
 
@@ -74,14 +82,15 @@ bool CreateRenderer(WebGame& g)
     auto renderer = std::make_unique<gl::GlRenderer>();
     std::string error;
     std::string warning;
-    const std::string font = (g.options.AssetsDir / "fonts" / "QuorletSans-Subset.otf").string();
-    if (!renderer->Create(font, 0, &error, &warning))
+    const std::string font = g.options.Game.FontFile.empty()
+                                 ? std::string()
+                                 : (g.options.AssetsDir / g.options.Game.FontFile).string();
+    if (!renderer->Create(font, 0, &error, font.empty() ? nullptr : &warning))
     {
         engine::Log::Error("the renderer could not start: " + error);
         return false;
     }
-    if (!warning.empty())
-        engine::Log::Warning("text will not be drawn: " + warning);
+    if (!warning.empty()) engine::Log::Warning("text will not be drawn: " + warning);
     g.renderer = std::move(renderer);
     return true;
 }
@@ -95,17 +104,15 @@ bool Start(WebGame& g, WebCanvas& canvas)
     g.options.Height = g.height;
     g.options.Dpi = g.dpi;
 
-    if (!CreateRenderer(g))
-        return false;
+    if (!CreateRenderer(g)) return false;
 
     std::string problem;
     std::unique_ptr<engine::AudioBackend> audio = openal::OpenAlAudioBackend::Open(&problem);
-    if (!audio)
-        engine::Log::Warning(problem);
+    if (!audio) engine::Log::Warning(problem);
 
     // Every file the game writes reaches the browser's storage; the loop's own check after each
-    // frame also covers writes that do not go through AtomicFile.
-    engine::AtomicFile::SetAfterWrite([](const std::filesystem::path&) { WebStorage::Instance().RequestSync(); });
+    // frame also covers writes that do not go through Base::SafeFile.
+    Base::SafeFile::SetAfterWrite([](const std::string&) { WebStorage::Instance().RequestSync(); });
 
     g.runtime = std::make_unique<engine::Runtime>(g.options, std::move(audio));
     g.runtime->GetInput().SetScreen(engine::Screen{g.width, g.height, g.dpi});
@@ -113,32 +120,35 @@ bool Start(WebGame& g, WebCanvas& canvas)
     auto& hook = WebTestHook::Instance();
     if (hook.Enabled())
     {
-        g.runtime->App().Events().SetListener([](const nlohmann::json& entry) {
-            const std::string type = entry.contains("type") && entry["type"].is_string()
-                                         ? entry["type"].get<std::string>()
-                                         : std::string("event");
-            WebTestHook::Instance().Log(type, entry);
-        });
-        hook.SetSceneReporter([&g]() {
-            nlohmann::json texts = nlohmann::json::array();
-            for (const gl::TextItem& text : g.drawList.texts)
+        g.runtime->App().Events().SetListener(
+            [](const nlohmann::json& entry)
             {
-                if (texts.size() >= MaxReportedTexts)
-                    break;
-                texts.push_back(text.text);
-            }
-            std::size_t transparent = static_cast<std::size_t>(
-                std::count_if(g.drawList.meshes.begin(), g.drawList.meshes.end(),
-                              [](const gl::MeshItem& m) { return m.transparent || m.color.a < 1.0f; }));
-            const glm::vec4& clear = g.drawList.camera.clearColor;
-            return nlohmann::json{{"meshes", g.drawList.meshes.size()},
-                                  {"transparentMeshes", transparent},
-                                  {"sprites", g.drawList.sprites.size()},
-                                  {"texts", std::move(texts)},
-                                  {"clearColor", {clear.r, clear.g, clear.b, clear.a}},
-                                  {"drawCalls", g.renderer ? g.renderer->Stats().drawCalls : 0},
-                                  {"quit", g.stopped}};
-        });
+                const std::string type = entry.contains("type") && entry["type"].is_string()
+                                             ? entry["type"].get<std::string>()
+                                             : std::string("event");
+                WebTestHook::Instance().Log(type, entry);
+            });
+        hook.SetSceneReporter(
+            [&g]()
+            {
+                nlohmann::json texts = nlohmann::json::array();
+                for (const gl::TextItem& text : g.drawList.texts)
+                {
+                    if (texts.size() >= MaxReportedTexts) break;
+                    texts.push_back(text.text);
+                }
+                std::size_t transparent = static_cast<std::size_t>(
+                    std::count_if(g.drawList.meshes.begin(), g.drawList.meshes.end(),
+                                  [](const gl::MeshItem& m) { return m.transparent || m.color.a < 1.0f; }));
+                const glm::vec4& clear = g.drawList.camera.clearColor;
+                return nlohmann::json{{"meshes", g.drawList.meshes.size()},
+                                      {"transparentMeshes", transparent},
+                                      {"sprites", g.drawList.sprites.size()},
+                                      {"texts", std::move(texts)},
+                                      {"clearColor", {clear.r, clear.g, clear.b, clear.a}},
+                                      {"drawCalls", g.renderer ? g.renderer->Stats().drawCalls : 0},
+                                      {"quit", g.stopped}};
+            });
     }
 
     g.runtime->Load(g.scene);
@@ -162,8 +172,7 @@ void Pointer(WebGame& g, const WebPointerSample& sample)
     event.Phase = ToPhase(sample.phase);
     event.Position = position;
     input.PushPointer(event);
-    if (!sample.touch)
-        input.SetMousePosition(position);
+    if (!sample.touch) input.SetMousePosition(position);
     if (hook.Enabled() && sample.phase != WebPointerSample::Phase::Move)
         hook.Log(PhaseName(sample.phase),
                  {{"id", event.Id}, {"x", position.x}, {"y", position.y}, {"touch", sample.touch}});
@@ -171,8 +180,7 @@ void Pointer(WebGame& g, const WebPointerSample& sample)
 
 void Frame(WebGame& g, double dt)
 {
-    if (g.stopped)
-        return;
+    if (g.stopped) return;
     g.runtime->Frame(dt);
     gl::SceneDrawList::Build(g.runtime->GetEngine().GetScene(), &g.runtime->App().Labels(), g.width, g.height,
                              g.drawList);
@@ -204,7 +212,8 @@ int RunWeb(const engine::RunOptions& options, const engine::SceneFactory& scene)
     web.options.EventsFile.clear();
 
     WebLoopCallbacks callbacks;
-    callbacks.start = [](WebCanvas& canvas) {
+    callbacks.start = [](WebCanvas& canvas)
+    {
         try
         {
             return Start(*game, canvas);
@@ -216,12 +225,14 @@ int RunWeb(const engine::RunOptions& options, const engine::SceneFactory& scene)
         }
     };
     callbacks.pointer = [](const WebPointerSample& sample) { Pointer(*game, sample); };
-    callbacks.escape = []() {
+    callbacks.escape = []()
+    {
         engine::Input& input = game->runtime->GetInput();
         input.PushKey(engine::BackKey, true);
         input.PushKey(engine::BackKey, false);
     };
-    callbacks.resized = [](const WebCanvas& canvas) {
+    callbacks.resized = [](const WebCanvas& canvas)
+    {
         game->width = canvas.Width();
         game->height = canvas.Height();
         game->dpi = static_cast<float>(canvas.Dpi());
@@ -230,10 +241,10 @@ int RunWeb(const engine::RunOptions& options, const engine::SceneFactory& scene)
     };
     callbacks.frame = [](double dt) { Frame(*game, dt); };
     callbacks.contextRestored = [](WebCanvas&) { return CreateRenderer(*game); };
-    callbacks.hidden = [](bool hidden) {
+    callbacks.hidden = [](bool hidden)
+    {
         // Whatever is pending is saved before the page may be closed from the background.
-        if (hidden && game->runtime && !game->stopped)
-            game->runtime->App().Flush();
+        if (hidden && game->runtime && !game->stopped) game->runtime->App().Flush();
     };
 
     WebLoopOptions loop;

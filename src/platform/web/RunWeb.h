@@ -6,7 +6,7 @@
 // click), and the persistent data folder on IndexedDB, loaded before the scene is built and
 // copied back after every write. The browser drives the frames; a hidden page pauses them.
 
-#include "engine/app/RunOptions.h"
+#include "engine/runtime/RunOptions.h"
 
 namespace platform::web
 {

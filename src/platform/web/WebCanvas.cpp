@@ -1,4 +1,4 @@
-#include "WebCanvas.h"
+#include "platform/web/WebCanvas.h"
 
 #include <emscripten/emscripten.h>
 
@@ -6,11 +6,15 @@
 #include <cmath>
 #include <utility>
 
-namespace platform::web {
+namespace platform::web
+{
 
-namespace {
+namespace
+{
 
 // Phones report a coarse pointer; their CSS pixel is about 1/160 inch.
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(int, quorlet_coarse_pointer, (), {
     try {
         return (typeof matchMedia === 'function' && matchMedia('(pointer: coarse)').matches) ? 1 : 0;
@@ -18,6 +22,7 @@ EM_JS(int, quorlet_coarse_pointer, (), {
         return 0;
     }
 });
+// clang-format on
 
 constexpr int MaxBufferSide = 8192;
 
@@ -27,7 +32,8 @@ WebCanvas::WebCanvas(std::string selector) : _selector(std::move(selector)) {}
 
 WebCanvas::~WebCanvas()
 {
-    if (_context > 0) {
+    if (_context > 0)
+    {
         emscripten_webgl_destroy_context(_context);
     }
 }
@@ -50,11 +56,13 @@ bool WebCanvas::Create()
     attributes.enableExtensionsByDefault = EM_TRUE;
 
     _context = emscripten_webgl_create_context(_selector.c_str(), &attributes);
-    if (_context <= 0) {
+    if (_context <= 0)
+    {
         _error = "This browser cannot show the game: WebGL 2 is not available.";
         return false;
     }
-    if (emscripten_webgl_make_context_current(_context) != EMSCRIPTEN_RESULT_SUCCESS) {
+    if (emscripten_webgl_make_context_current(_context) != EMSCRIPTEN_RESULT_SUCCESS)
+    {
         _error = "This browser cannot show the game: the WebGL 2 context could not be used.";
         return false;
     }
@@ -67,11 +75,14 @@ bool WebCanvas::Refresh()
 {
     double cssWidth = 0;
     double cssHeight = 0;
-    if (emscripten_get_element_css_size(_selector.c_str(), &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS) {
+    if (emscripten_get_element_css_size(_selector.c_str(), &cssWidth, &cssHeight) !=
+        EMSCRIPTEN_RESULT_SUCCESS)
+    {
         return false;
     }
     double ratio = emscripten_get_device_pixel_ratio();
-    if (!(ratio > 0) || !std::isfinite(ratio)) {
+    if (!(ratio > 0) || !std::isfinite(ratio))
+    {
         ratio = 1;
     }
     int width = std::clamp(static_cast<int>(std::lround(cssWidth * ratio)), 1, MaxBufferSide);
@@ -79,7 +90,8 @@ bool WebCanvas::Refresh()
     _cssWidth = cssWidth;
     _cssHeight = cssHeight;
     _pixelRatio = ratio;
-    if (width == _width && height == _height) {
+    if (width == _width && height == _height)
+    {
         return false;
     }
     _width = width;

@@ -11,9 +11,11 @@
 
 #include <string>
 
-namespace platform::web {
+namespace platform::web
+{
 
-class WebCanvas {
+class WebCanvas
+{
 public:
     explicit WebCanvas(std::string selector = "#canvas");
     ~WebCanvas();
@@ -28,7 +30,7 @@ public:
     // changed. Returns true when the drawing buffer size changed.
     bool Refresh();
 
-    int Width() const { return _width; }   // drawing buffer, device pixels
+    int Width() const { return _width; } // drawing buffer, device pixels
     int Height() const { return _height; }
     double CssWidth() const { return _cssWidth; }
     double CssHeight() const { return _cssHeight; }

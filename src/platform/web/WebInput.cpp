@@ -1,17 +1,21 @@
-#include "WebInput.h"
+#include "platform/web/WebInput.h"
 
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
 #include <cstring>
 
-namespace platform::web {
+namespace platform::web
+{
 
-namespace {
+namespace
+{
 
 // Resumes every OpenAL context's audio output. Browsers start an AudioContext suspended and
 // only allow `resume` from inside a user gesture, which is where this is called; phones may
 // also suspend it later (a call, another app taking the sound), so every gesture checks.
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, quorlet_resume_audio, (), {
     try {
         if (typeof AL !== 'undefined' && AL.contexts) {
@@ -23,14 +27,18 @@ EM_JS(void, quorlet_resume_audio, (), {
     } catch (e) {
     }
 });
+// clang-format on
 
 // Canvas offset in the page, to turn window coordinates of a release into canvas ones.
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, quorlet_canvas_origin, (const char* selector, double* left, double* top), {
     var canvas = document.querySelector(UTF8ToString(selector));
     var rect = canvas ? canvas.getBoundingClientRect() : { left: 0, top: 0 };
     HEAPF64[left >> 3] = rect.left;
     HEAPF64[top >> 3] = rect.top;
 });
+// clang-format on
 
 } // namespace
 
@@ -41,7 +49,8 @@ WebInput::~WebInput()
 
 void WebInput::Install(const std::string& canvasSelector)
 {
-    if (_installed) {
+    if (_installed)
+    {
         return;
     }
     _selector = canvasSelector;
@@ -59,7 +68,8 @@ void WebInput::Install(const std::string& canvasSelector)
 
 void WebInput::Uninstall()
 {
-    if (!_installed) {
+    if (!_installed)
+    {
         return;
     }
     const char* canvas = _selector.c_str();
@@ -90,10 +100,12 @@ bool WebInput::TakeEscape()
 
 void WebInput::Push(WebPointerSample sample)
 {
-    if (_queue.size() >= MaxQueued) {
+    if (_queue.size() >= MaxQueued)
+    {
         // Keep presses and releases: dropping one would leave a finger "down" for ever.
-        auto move = std::find_if(_queue.begin(), _queue.end(),
-                                 [](const WebPointerSample& s) { return s.phase == WebPointerSample::Phase::Move; });
+        auto move =
+            std::find_if(_queue.begin(), _queue.end(),
+                         [](const WebPointerSample& s) { return s.phase == WebPointerSample::Phase::Move; });
         _queue.erase(move != _queue.end() ? move : _queue.begin());
         ++_dropped;
     }
@@ -113,9 +125,12 @@ bool WebInput::IsDown(int id) const
 void WebInput::SetDown(int id, bool down)
 {
     auto it = std::find(_down.begin(), _down.end(), id);
-    if (down && it == _down.end()) {
+    if (down && it == _down.end())
+    {
         _down.push_back(id);
-    } else if (!down && it != _down.end()) {
+    }
+    else if (!down && it != _down.end())
+    {
         _down.erase(it);
     }
 }
@@ -127,27 +142,39 @@ EM_BOOL WebInput::OnTouch(int type, const EmscriptenTouchEvent* event, void* use
     self->_lastTouchMs = now;
 
     WebPointerSample::Phase phase = WebPointerSample::Phase::Move;
-    switch (type) {
-    case EMSCRIPTEN_EVENT_TOUCHSTART: phase = WebPointerSample::Phase::Down; break;
-    case EMSCRIPTEN_EVENT_TOUCHEND: phase = WebPointerSample::Phase::Up; break;
-    case EMSCRIPTEN_EVENT_TOUCHCANCEL: phase = WebPointerSample::Phase::Cancel; break;
-    default: break;
+    switch (type)
+    {
+    case EMSCRIPTEN_EVENT_TOUCHSTART:
+        phase = WebPointerSample::Phase::Down;
+        break;
+    case EMSCRIPTEN_EVENT_TOUCHEND:
+        phase = WebPointerSample::Phase::Up;
+        break;
+    case EMSCRIPTEN_EVENT_TOUCHCANCEL:
+        phase = WebPointerSample::Phase::Cancel;
+        break;
+    default:
+        break;
     }
 
     int count = std::clamp(event->numTouches, 0, 32);
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
+    {
         const EmscriptenTouchPoint& point = event->touches[i];
-        if (!point.isChanged) {
+        if (!point.isChanged)
+        {
             continue;
         }
         // Browsers number touches from 0 (Chromium) or with large values (Safari); shifted by
         // one they stay positive and distinct from the mouse's 0.
         int id = static_cast<int>(point.identifier & 0x3fffffff) + 1;
         bool wasDown = self->IsDown(id);
-        if (phase == WebPointerSample::Phase::Move && !wasDown) {
+        if (phase == WebPointerSample::Phase::Move && !wasDown)
+        {
             continue;
         }
-        if ((phase == WebPointerSample::Phase::Up || phase == WebPointerSample::Phase::Cancel) && !wasDown) {
+        if ((phase == WebPointerSample::Phase::Up || phase == WebPointerSample::Phase::Cancel) && !wasDown)
+        {
             continue;
         }
         WebPointerSample sample;
@@ -161,7 +188,8 @@ EM_BOOL WebInput::OnTouch(int type, const EmscriptenTouchEvent* event, void* use
         self->SetDown(id, sample.pressed);
         self->Push(sample);
     }
-    if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+    if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHSTART)
+    {
         self->ResumeAudio();
     }
     // Cancels scrolling, zooming and the compatibility mouse events.
@@ -172,7 +200,8 @@ EM_BOOL WebInput::OnMouse(int type, const EmscriptenMouseEvent* event, void* use
 {
     auto* self = static_cast<WebInput*>(user);
     double now = emscripten_get_now();
-    if (now - self->_lastTouchMs < TouchMouseGuardMs) {
+    if (now - self->_lastTouchMs < TouchMouseGuardMs)
+    {
         return EM_TRUE;
     }
 
@@ -182,7 +211,8 @@ EM_BOOL WebInput::OnMouse(int type, const EmscriptenMouseEvent* event, void* use
     sample.timeMs = now;
     double x = static_cast<double>(event->targetX);
     double y = static_cast<double>(event->targetY);
-    if (type != EMSCRIPTEN_EVENT_MOUSEDOWN) {
+    if (type != EMSCRIPTEN_EVENT_MOUSEDOWN)
+    {
         // Listened to on the window: targetX is relative to the page, not the canvas.
         double left = 0;
         double top = 0;
@@ -193,9 +223,11 @@ EM_BOOL WebInput::OnMouse(int type, const EmscriptenMouseEvent* event, void* use
     sample.x = static_cast<float>(x * self->_pixelRatio);
     sample.y = static_cast<float>(y * self->_pixelRatio);
 
-    switch (type) {
+    switch (type)
+    {
     case EMSCRIPTEN_EVENT_MOUSEDOWN:
-        if (event->button != 0 || self->_mouseDown) {
+        if (event->button != 0 || self->_mouseDown)
+        {
             return EM_FALSE;
         }
         self->_mouseDown = true;
@@ -205,7 +237,8 @@ EM_BOOL WebInput::OnMouse(int type, const EmscriptenMouseEvent* event, void* use
         self->ResumeAudio();
         break;
     case EMSCRIPTEN_EVENT_MOUSEUP:
-        if (event->button != 0 || !self->_mouseDown) {
+        if (event->button != 0 || !self->_mouseDown)
+        {
             return EM_FALSE;
         }
         self->_mouseDown = false;
@@ -226,12 +259,15 @@ EM_BOOL WebInput::OnMouse(int type, const EmscriptenMouseEvent* event, void* use
 EM_BOOL WebInput::OnKey(int type, const EmscriptenKeyboardEvent* event, void* user)
 {
     auto* self = static_cast<WebInput*>(user);
-    if (type != EMSCRIPTEN_EVENT_KEYDOWN) {
+    if (type != EMSCRIPTEN_EVENT_KEYDOWN)
+    {
         return EM_FALSE;
     }
     self->ResumeAudio();
-    if (std::strcmp(event->key, "Escape") == 0 || std::strcmp(event->code, "Escape") == 0) {
-        if (!event->repeat) {
+    if (std::strcmp(event->key, "Escape") == 0 || std::strcmp(event->code, "Escape") == 0)
+    {
+        if (!event->repeat)
+        {
             self->_escape = true;
         }
         return EM_TRUE;

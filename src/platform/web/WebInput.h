@@ -17,21 +17,30 @@
 #include <string>
 #include <vector>
 
-namespace platform::web {
+namespace platform::web
+{
 
-struct WebPointerSample {
-    enum class Phase : std::uint8_t { Down, Move, Up, Cancel };
+struct WebPointerSample
+{
+    enum class Phase : std::uint8_t
+    {
+        Down,
+        Move,
+        Up,
+        Cancel
+    };
     Phase phase = Phase::Move;
     // 0 is the mouse; touches count from 1 in the order the browser numbers them.
     int id = 0;
-    float x = 0;  // drawing-buffer pixels from the left edge
-    float y = 0;  // drawing-buffer pixels from the top edge
+    float x = 0; // drawing-buffer pixels from the left edge
+    float y = 0; // drawing-buffer pixels from the top edge
     bool touch = false;
-    bool pressed = false;  // a button or finger is down (false for a hovering mouse)
-    double timeMs = 0;     // emscripten_get_now() when the event arrived
+    bool pressed = false; // a button or finger is down (false for a hovering mouse)
+    double timeMs = 0;    // emscripten_get_now() when the event arrived
 };
 
-class WebInput {
+class WebInput
+{
 public:
     // Longest queue kept between two frames; older samples are dropped first, so a stalled
     // tab cannot grow memory without bound.

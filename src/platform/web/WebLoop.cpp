@@ -1,7 +1,7 @@
-#include "WebLoop.h"
+#include "platform/web/WebLoop.h"
 
-#include "WebStorage.h"
-#include "WebTestHook.h"
+#include "platform/web/WebStorage.h"
+#include "platform/web/WebTestHook.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -12,29 +12,42 @@
 #include <exception>
 #include <utility>
 
-namespace platform::web {
+namespace platform::web
+{
 
-namespace {
+namespace
+{
 
 // The page hides its loading indicator when the first frame has been drawn.
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, quorlet_page_first_frame, (double ms), {
     if (typeof Module.quorletFirstFrame === 'function') Module.quorletFirstFrame(ms);
 });
+// clang-format on
 
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, quorlet_page_error, (const char* message), {
     var text = UTF8ToString(message);
     console.error('Quorlet: ' + text);
     if (typeof Module.quorletShowError === 'function') Module.quorletShowError(text);
 });
+// clang-format on
 
 // Milliseconds since the page started loading.
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(double, quorlet_page_time, (), {
     return (typeof performance !== 'undefined') ? performance.now() : 0;
 });
+// clang-format on
 
 // Audio output follows the page: suspended while hidden, resumed when shown (only contexts
 // that were running before, so a page that never had a gesture stays silent as the browser
 // requires).
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, quorlet_audio_hidden, (int hidden), {
     try {
         if (typeof AL === 'undefined' || !AL.contexts) return;
@@ -52,7 +65,10 @@ EM_JS(void, quorlet_audio_hidden, (int hidden), {
     } catch (e) {
     }
 });
+// clang-format on
 
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(int, quorlet_audio_state, (), {
     try {
         if (typeof AL === 'undefined' || !AL.contexts) return 0;
@@ -64,23 +80,33 @@ EM_JS(int, quorlet_audio_state, (), {
     }
     return 0;
 });
+// clang-format on
 
 const char* AudioStateName(int state)
 {
-    switch (state) {
-    case 1: return "suspended";
-    case 2: return "running";
-    default: return "none";
+    switch (state)
+    {
+    case 1:
+        return "suspended";
+    case 2:
+        return "running";
+    default:
+        return "none";
     }
 }
 
 const char* StorageStateName(WebStorage::State state)
 {
-    switch (state) {
-    case WebStorage::State::Loading: return "loading";
-    case WebStorage::State::Ready: return "ready";
-    case WebStorage::State::Failed: return "failed";
-    default: return "idle";
+    switch (state)
+    {
+    case WebStorage::State::Loading:
+        return "loading";
+    case WebStorage::State::Ready:
+        return "ready";
+    case WebStorage::State::Failed:
+        return "failed";
+    default:
+        return "idle";
     }
 }
 
@@ -96,13 +122,15 @@ void WebLoop::ShowError(const std::string& message)
     quorlet_page_error(message.c_str());
 }
 
-namespace {
+namespace
+{
 WebLoop* running = nullptr;
 }
 
 void WebLoop::Stop()
 {
-    if (running != nullptr && !running->_stopped) {
+    if (running != nullptr && !running->_stopped)
+    {
         running->_stopped = true;
         emscripten_cancel_main_loop();
         WebTestHook::Instance().Log("loop.stopped");
@@ -116,66 +144,78 @@ void WebLoop::Run(WebLoopCallbacks callbacks, WebLoopOptions options)
     WebLoop* self = &loop;
     running = self;
 
-    if (!self->_canvas.Create()) {
+    if (!self->_canvas.Create())
+    {
         ShowError(self->_canvas.Error());
         self->_stopped = true;
-    } else {
+    }
+    else
+    {
         self->_input.SetPixelRatio(self->_canvas.PixelRatio());
         self->_input.Install(self->_canvas.Selector());
         emscripten_set_visibilitychange_callback(
-            self, EM_FALSE, [](int type, const EmscriptenVisibilityChangeEvent* event, void* user) -> EM_BOOL {
+            self, EM_FALSE,
+            [](int type, const EmscriptenVisibilityChangeEvent* event, void* user) -> EM_BOOL
+            {
                 (void)type;
                 static_cast<WebLoop*>(user)->SetHidden(event->hidden != 0);
                 return EM_FALSE;
             });
         const char* canvas = self->_canvas.Selector().c_str();
-        emscripten_set_webglcontextlost_callback(canvas, self, EM_FALSE, [](int, const void*, void* user) -> EM_BOOL {
-            auto* loop = static_cast<WebLoop*>(user);
-            loop->_contextLost = true;
-            ++loop->_contextLosses;
-            WebTestHook::Instance().Log("webgl.lost");
-            // Cancelling the default lets the browser restore the context later.
-            return EM_TRUE;
-        });
-        emscripten_set_webglcontextrestored_callback(canvas, self, EM_FALSE, [](int, const void*, void* user) -> EM_BOOL {
-            static_cast<WebLoop*>(user)->_contextRestored = true;
-            return EM_TRUE;
-        });
+        emscripten_set_webglcontextlost_callback(canvas, self, EM_FALSE,
+                                                 [](int, const void*, void* user) -> EM_BOOL
+                                                 {
+                                                     auto* loop = static_cast<WebLoop*>(user);
+                                                     loop->_contextLost = true;
+                                                     ++loop->_contextLosses;
+                                                     WebTestHook::Instance().Log("webgl.lost");
+                                                     // Cancelling the default lets the browser restore the
+                                                     // context later.
+                                                     return EM_TRUE;
+                                                 });
+        emscripten_set_webglcontextrestored_callback(canvas, self, EM_FALSE,
+                                                     [](int, const void*, void* user) -> EM_BOOL
+                                                     {
+                                                         static_cast<WebLoop*>(user)->_contextRestored = true;
+                                                         return EM_TRUE;
+                                                     });
         WebStorage::Instance().Mount(self->_options.dataFolder);
     }
 
     auto& hook = WebTestHook::Instance();
-    hook.SetStatusReporter([self]() {
-        const auto& storage = WebStorage::Instance();
-        return nlohmann::json{
-            {"frames", self->_frames},
-            {"firstFrameMs", self->_firstFrameMs},
-            {"fps", self->_fps},
-            {"started", self->_started},
-            {"stopped", self->_stopped},
-            {"hidden", self->_hidden},
-            {"pauses", self->_pauses},
-            {"contextLost", self->_contextLost},
-            {"contextLosses", self->_contextLosses},
-            {"canvas",
-             {{"width", self->_canvas.Width()},
-              {"height", self->_canvas.Height()},
-              {"cssWidth", self->_canvas.CssWidth()},
-              {"cssHeight", self->_canvas.CssHeight()},
-              {"pixelRatio", self->_canvas.PixelRatio()},
-              {"dpi", self->_canvas.Dpi()}}},
-            {"storage",
-             {{"state", StorageStateName(storage.GetState())},
-              {"path", storage.Path()},
-              {"syncsStarted", storage.SyncsStarted()},
-              {"syncsFinished", storage.SyncsFinished()},
-              {"syncErrors", storage.SyncErrors()},
-              {"pending", storage.Pending()},
-              {"error", storage.Error()}}},
-            {"audio", AudioStateName(quorlet_audio_state())},
-            {"droppedInput", self->_input.DroppedSamples()},
-        };
-    });
+    hook.SetStatusReporter(
+        [self]()
+        {
+            const auto& storage = WebStorage::Instance();
+            return nlohmann::json{
+                {"frames", self->_frames},
+                {"firstFrameMs", self->_firstFrameMs},
+                {"fps", self->_fps},
+                {"started", self->_started},
+                {"stopped", self->_stopped},
+                {"hidden", self->_hidden},
+                {"pauses", self->_pauses},
+                {"contextLost", self->_contextLost},
+                {"contextLosses", self->_contextLosses},
+                {"canvas",
+                 {{"width", self->_canvas.Width()},
+                  {"height", self->_canvas.Height()},
+                  {"cssWidth", self->_canvas.CssWidth()},
+                  {"cssHeight", self->_canvas.CssHeight()},
+                  {"pixelRatio", self->_canvas.PixelRatio()},
+                  {"dpi", self->_canvas.Dpi()}}},
+                {"storage",
+                 {{"state", StorageStateName(storage.GetState())},
+                  {"path", storage.Path()},
+                  {"syncsStarted", storage.SyncsStarted()},
+                  {"syncsFinished", storage.SyncsFinished()},
+                  {"syncErrors", storage.SyncErrors()},
+                  {"pending", storage.Pending()},
+                  {"error", storage.Error()}}},
+                {"audio", AudioStateName(quorlet_audio_state())},
+                {"droppedInput", self->_input.DroppedSamples()},
+            };
+        });
 
     // fps 0: driven by requestAnimationFrame; the infinite loop keeps main's stack alive.
     emscripten_set_main_loop_arg(&WebLoop::Tick, self, 0, EM_TRUE);
@@ -190,22 +230,27 @@ void WebLoop::Tick(void* self)
 
 void WebLoop::SetHidden(bool hidden)
 {
-    if (hidden == _hidden || _stopped) {
+    if (hidden == _hidden || _stopped)
+    {
         return;
     }
     _hidden = hidden;
     WebTestHook::Instance().Log(hidden ? "page.hidden" : "page.visible");
-    if (hidden) {
+    if (hidden)
+    {
         ++_pauses;
         emscripten_pause_main_loop();
         // Nothing written so far may be lost if the page is closed from the background.
         WebStorage::Instance().RequestSync();
-    } else {
+    }
+    else
+    {
         _lastMs = emscripten_get_now();
         emscripten_resume_main_loop();
     }
     quorlet_audio_hidden(hidden ? 1 : 0);
-    if (_callbacks.hidden) {
+    if (_callbacks.hidden)
+    {
         _callbacks.hidden(hidden);
     }
 }
@@ -220,53 +265,67 @@ void WebLoop::ReportFirstFrame()
 
 void WebLoop::Step()
 {
-    if (_stopped) {
+    if (_stopped)
+    {
         emscripten_cancel_main_loop();
         return;
     }
     auto& storage = WebStorage::Instance();
-    if (!storage.Ready()) {
+    if (!storage.Ready())
+    {
         return;
     }
-    if (!_started) {
+    if (!_started)
+    {
         _started = true;
         WebTestHook::Instance().Log("storage.loaded", {{"state", StorageStateName(storage.GetState())}});
         bool ok = false;
-        try {
+        try
+        {
             ok = !_callbacks.start || _callbacks.start(_canvas);
-        } catch (const std::exception& error) {
+        }
+        catch (const std::exception& error)
+        {
             std::fprintf(stderr, "Quorlet: the game could not start: %s\n", error.what());
         }
-        if (!ok) {
+        if (!ok)
+        {
             _stopped = true;
             ShowError("The game could not start. Reloading the page may help.");
             return;
         }
-        if (_callbacks.resized) {
+        if (_callbacks.resized)
+        {
             _callbacks.resized(_canvas);
         }
         _lastMs = emscripten_get_now();
     }
 
-    if (_contextRestored) {
+    if (_contextRestored)
+    {
         _contextRestored = false;
         _contextLost = false;
         bool ok = _canvas.MakeCurrent();
-        try {
+        try
+        {
             ok = ok && (!_callbacks.contextRestored || _callbacks.contextRestored(_canvas));
-        } catch (const std::exception& error) {
+        }
+        catch (const std::exception& error)
+        {
             std::fprintf(stderr, "Quorlet: drawing could not be restored: %s\n", error.what());
             ok = false;
         }
         WebTestHook::Instance().Log("webgl.restored", {{"ok", ok}});
-        if (!ok) {
+        if (!ok)
+        {
             _stopped = true;
             ShowError("The game's drawing stopped working. Reloading the page may help.");
             return;
         }
         _lastMs = emscripten_get_now();
     }
-    if (_contextLost) {
+    if (_contextLost)
+    {
         _lastMs = emscripten_get_now();
         return;
     }
@@ -275,30 +334,41 @@ void WebLoop::Step()
     double dt = std::clamp((now - _lastMs) / 1000.0, 0.0, _options.maxFrameTime);
     _lastMs = now;
 
-    if (_canvas.Refresh()) {
+    if (_canvas.Refresh())
+    {
         _input.SetPixelRatio(_canvas.PixelRatio());
-        WebTestHook::Instance().Log("canvas.resized", {{"width", _canvas.Width()}, {"height", _canvas.Height()}});
-        if (_callbacks.resized) {
+        WebTestHook::Instance().Log("canvas.resized",
+                                    {{"width", _canvas.Width()}, {"height", _canvas.Height()}});
+        if (_callbacks.resized)
+        {
             _callbacks.resized(_canvas);
         }
     }
-    for (const WebPointerSample& sample : _input.TakeSamples()) {
-        if (_callbacks.pointer) {
+    for (const WebPointerSample& sample : _input.TakeSamples())
+    {
+        if (_callbacks.pointer)
+        {
             _callbacks.pointer(sample);
         }
     }
-    if (_input.TakeEscape()) {
+    if (_input.TakeEscape())
+    {
         WebTestHook::Instance().Log("key.escape");
-        if (_callbacks.escape) {
+        if (_callbacks.escape)
+        {
             _callbacks.escape();
         }
     }
 
     WebTestHook::Instance().SetFrame(_frames);
-    if (_callbacks.frame) {
-        try {
+    if (_callbacks.frame)
+    {
+        try
+        {
             _callbacks.frame(dt);
-        } catch (const std::exception& error) {
+        }
+        catch (const std::exception& error)
+        {
             // Like the desktop build, an error that reaches the loop ends the game; here the
             // page says so instead of freezing on the last frame.
             std::fprintf(stderr, "Quorlet: the game stopped: %s\n", error.what());
@@ -312,12 +382,14 @@ void WebLoop::Step()
     storage.AfterFrame();
 
     ++_frames;
-    if (_frames == 1) {
+    if (_frames == 1)
+    {
         ReportFirstFrame();
     }
     ++_fpsWindowFrames;
     double window = now - _fpsWindowStartMs;
-    if (window >= 1000) {
+    if (window >= 1000)
+    {
         _fps = static_cast<double>(_fpsWindowFrames) * 1000.0 / window;
         _fpsWindowFrames = 0;
         _fpsWindowStartMs = now;

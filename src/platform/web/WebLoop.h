@@ -11,16 +11,18 @@
 // the clock restarts from the moment the page is shown again, so time does not leap. A lost
 // WebGL context stops the frames until the browser gives it back.
 
-#include "WebCanvas.h"
-#include "WebInput.h"
+#include "platform/web/WebCanvas.h"
+#include "platform/web/WebInput.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
-namespace platform::web {
+namespace platform::web
+{
 
-struct WebLoopCallbacks {
+struct WebLoopCallbacks
+{
     // Builds the program once the data folder is ready; false stops with Error().
     std::function<bool(WebCanvas& canvas)> start;
     std::function<void(const WebPointerSample& sample)> pointer;
@@ -34,14 +36,16 @@ struct WebLoopCallbacks {
     std::function<bool(WebCanvas& canvas)> contextRestored;
 };
 
-struct WebLoopOptions {
+struct WebLoopOptions
+{
     std::string canvasSelector = "#canvas";
     std::string dataFolder = "/data";
     // Longest time step handed to a frame; a longer gap (a stall, a debugger) is cut to it.
     double maxFrameTime = 0.1;
 };
 
-class WebLoop {
+class WebLoop
+{
 public:
     [[noreturn]] static void Run(WebLoopCallbacks callbacks, WebLoopOptions options = {});
 
@@ -69,7 +73,7 @@ private:
     std::uint64_t _contextLosses = 0;
     double _lastMs = 0;
     std::uint64_t _frames = 0;
-    double _firstFrameMs = -1;  // since the page started loading
+    double _firstFrameMs = -1; // since the page started loading
     double _fpsWindowStartMs = 0;
     std::uint64_t _fpsWindowFrames = 0;
     double _fps = 0;

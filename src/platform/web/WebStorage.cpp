@@ -1,4 +1,4 @@
-#include "WebStorage.h"
+#include "platform/web/WebStorage.h"
 
 #include <emscripten/emscripten.h>
 
@@ -8,12 +8,16 @@
 #include <cstdio>
 #include <string_view>
 
-namespace platform::web {
+namespace platform::web
+{
 
-namespace {
+namespace
+{
 
 // Without IndexedDB (storage turned off, some private windows, a sandboxed frame) the folder
 // stays in memory: the game runs, and says in the console that nothing will be kept.
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, quorlet_idbfs_mount, (const char* path), {
     var folder = UTF8ToString(path);
     var fail = function(text) {
@@ -51,18 +55,23 @@ EM_JS(void, quorlet_idbfs_mount, (const char* path), {
         fail('could not load the saved data: ' + e);
     }
 });
+// clang-format on
 
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, quorlet_idbfs_sync, (), {
     FS.syncfs(false, function(error) {
         if (error) console.error('Quorlet: saving to the browser storage failed:', error);
         _quorlet_web_storage_synced(error ? 0 : 1);
     });
 });
+// clang-format on
 
 // FNV-1a over the names, sizes and modification times of everything in the folder.
 void Mix(std::uint64_t& hash, std::string_view bytes)
 {
-    for (unsigned char c : bytes) {
+    for (unsigned char c : bytes)
+    {
         hash ^= c;
         hash *= 1099511628211ULL;
     }
@@ -70,7 +79,8 @@ void Mix(std::uint64_t& hash, std::string_view bytes)
 
 void MixValue(std::uint64_t& hash, std::uint64_t value)
 {
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 8; ++i)
+    {
         hash ^= (value >> (i * 8)) & 0xffU;
         hash *= 1099511628211ULL;
     }
@@ -78,24 +88,32 @@ void MixValue(std::uint64_t& hash, std::uint64_t value)
 
 void Walk(const std::string& dir, int depth, int& budget, std::uint64_t& hash)
 {
-    if (depth > WebStorage::MaxDepth || budget <= 0) {
+    if (depth > WebStorage::MaxDepth || budget <= 0)
+    {
         return;
     }
     DIR* handle = opendir(dir.c_str());
-    if (handle == nullptr) {
+    if (handle == nullptr)
+    {
         return;
     }
-    while (dirent* entry = readdir(handle)) {
+    while (dirent* entry = readdir(handle))
+    {
         std::string_view name(entry->d_name);
-        if (name == "." || name == "..") {
+        if (name == "." || name == "..")
+        {
             continue;
         }
-        if (--budget <= 0) {
+        if (--budget <= 0)
+        {
             break;
         }
         std::string path = dir + "/" + std::string(name);
-        struct stat info {};
-        if (stat(path.c_str(), &info) != 0) {
+        struct stat info
+        {
+        };
+        if (stat(path.c_str(), &info) != 0)
+        {
             continue;
         }
         // A file replaced by renaming a fresh copy over it has a new inode, even when its size
@@ -105,7 +123,8 @@ void Walk(const std::string& dir, int depth, int& budget, std::uint64_t& hash)
         MixValue(hash, static_cast<std::uint64_t>(info.st_size));
         MixValue(hash, static_cast<std::uint64_t>(info.st_mtim.tv_sec) * 1000000000ULL +
                            static_cast<std::uint64_t>(info.st_mtim.tv_nsec));
-        if (S_ISDIR(info.st_mode)) {
+        if (S_ISDIR(info.st_mode))
+        {
             Walk(path, depth + 1, budget, hash);
         }
     }
@@ -122,7 +141,8 @@ WebStorage& WebStorage::Instance()
 
 void WebStorage::Mount(const std::string& path)
 {
-    if (_state != State::Idle) {
+    if (_state != State::Idle)
+    {
         return;
     }
     _path = path;
@@ -132,12 +152,16 @@ void WebStorage::Mount(const std::string& path)
 
 void WebStorage::OnLoaded(bool ok, const char* message)
 {
-    if (ok) {
+    if (ok)
+    {
         _state = State::Ready;
-    } else {
+    }
+    else
+    {
         _state = State::Failed;
         _error = message != nullptr ? message : "could not load the saved data";
-        std::fprintf(stderr, "Quorlet: %s; progress will last only until the page is closed\n", _error.c_str());
+        std::fprintf(stderr, "Quorlet: %s; progress will last only until the page is closed\n",
+                     _error.c_str());
     }
     _lastFingerprint = Fingerprint();
 }
@@ -152,24 +176,29 @@ std::uint64_t WebStorage::Fingerprint() const
 
 void WebStorage::AfterFrame()
 {
-    if (_state != State::Ready) {
+    if (_state != State::Ready)
+    {
         return;
     }
-    if (Syncing() || emscripten_get_now() < _retryAtMs) {
+    if (Syncing() || emscripten_get_now() < _retryAtMs)
+    {
         return;
     }
     std::uint64_t fingerprint = Fingerprint();
-    if (fingerprint != _lastFingerprint) {
+    if (fingerprint != _lastFingerprint)
+    {
         StartSync(fingerprint);
     }
 }
 
 void WebStorage::RequestSync()
 {
-    if (_state != State::Ready) {
+    if (_state != State::Ready)
+    {
         return;
     }
-    if (Syncing()) {
+    if (Syncing())
+    {
         // The running copy may have read the folder before this write: copy again after it.
         _pending = true;
         return;
@@ -188,15 +217,21 @@ void WebStorage::StartSync(std::uint64_t fingerprint)
 void WebStorage::OnSynced(bool ok)
 {
     ++_finished;
-    if (ok) {
+    if (ok)
+    {
         // Written while this copy ran: copy again at once, so that "no copy running" always
         // means everything written so far is in the browser's storage.
-        if (_pending) {
+        if (_pending)
+        {
             RequestSync();
-        } else if (std::uint64_t fingerprint = Fingerprint(); fingerprint != _lastFingerprint) {
+        }
+        else if (std::uint64_t fingerprint = Fingerprint(); fingerprint != _lastFingerprint)
+        {
             StartSync(fingerprint);
         }
-    } else {
+    }
+    else
+    {
         ++_errors;
         // Copy again a little later, not on every frame while the storage refuses.
         _lastFingerprint = 0;
@@ -206,16 +241,16 @@ void WebStorage::OnSynced(bool ok)
 
 } // namespace platform::web
 
-extern "C" {
-
-EMSCRIPTEN_KEEPALIVE void quorlet_web_storage_loaded(int ok, const char* message)
+extern "C"
 {
-    platform::web::WebStorage::Instance().OnLoaded(ok != 0, message);
-}
 
-EMSCRIPTEN_KEEPALIVE void quorlet_web_storage_synced(int ok)
-{
-    platform::web::WebStorage::Instance().OnSynced(ok != 0);
-}
+    EMSCRIPTEN_KEEPALIVE void quorlet_web_storage_loaded(int ok, const char* message)
+    {
+        platform::web::WebStorage::Instance().OnLoaded(ok != 0, message);
+    }
 
+    EMSCRIPTEN_KEEPALIVE void quorlet_web_storage_synced(int ok)
+    {
+        platform::web::WebStorage::Instance().OnSynced(ok != 0);
+    }
 }

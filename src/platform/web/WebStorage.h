@@ -14,11 +14,19 @@
 #include <cstdint>
 #include <string>
 
-namespace platform::web {
+namespace platform::web
+{
 
-class WebStorage {
+class WebStorage
+{
 public:
-    enum class State : std::uint8_t { Idle, Loading, Ready, Failed };
+    enum class State : std::uint8_t
+    {
+        Idle,
+        Loading,
+        Ready,
+        Failed
+    };
 
     // Most files and folder levels looked at when checking for changes.
     static constexpr int MaxEntries = 4096;
@@ -67,7 +75,7 @@ private:
     std::uint64_t _finished = 0;
     std::uint64_t _errors = 0;
     double _retryAtMs = 0;
-    bool _pending = false;  // a write was reported while a copy was running
+    bool _pending = false; // a write was reported while a copy was running
 };
 
 } // namespace platform::web

@@ -17,9 +17,11 @@
 #include <functional>
 #include <string>
 
-namespace platform::web {
+namespace platform::web
+{
 
-class WebTestHook {
+class WebTestHook
+{
 public:
     static constexpr std::size_t MaxEvents = 2000;
 
@@ -36,7 +38,10 @@ public:
     // Returns a JSON value describing what the scene shows.
     void SetSceneReporter(std::function<nlohmann::json()> reporter) { _sceneReporter = std::move(reporter); }
     // Adds the loop's own figures (frames, canvas, storage) to a report.
-    void SetStatusReporter(std::function<nlohmann::json()> reporter) { _statusReporter = std::move(reporter); }
+    void SetStatusReporter(std::function<nlohmann::json()> reporter)
+    {
+        _statusReporter = std::move(reporter);
+    }
 
     std::string Report() const;
 

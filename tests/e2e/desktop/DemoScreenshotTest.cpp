@@ -3,17 +3,18 @@
 // own colour at the pixel where the camera puts its centre.
 #include "demo/DemoScene.h"
 #include "engine/Engine.h"
-#include "engine/app/Application.h"
-#include "engine/app/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextLabel.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "platform/desktop/EglOffscreen.h"
 #include "platform/gl/GlFramebuffer.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/SceneDrawList.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,8 @@ struct Pixel
 
 TEST(DemoScreenshot, BoxesSitWhereTheCameraPutsThemAndTheCaptionIsDrawn)
 {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("quorlet-demo-shot-" + std::to_string(::getpid()));
+    TestSupport::TempFolder folder("quorlet-demo-shot-");
+    const std::filesystem::path& dir = folder.Path();
     engine::RunOptions options;
     options.DataDir = dir;
     options.AssetsDir = QUORLET_TEST_ASSETS;
@@ -131,7 +132,6 @@ TEST(DemoScreenshot, BoxesSitWhereTheCameraPutsThemAndTheCaptionIsDrawn)
     EXPECT_LT(strokes, samples / 2) << "the caption should be strokes, not a filled box";
 
     runtime.Shutdown();
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

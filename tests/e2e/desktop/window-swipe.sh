@@ -16,24 +16,47 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Waits until the event log has an entry matching every grep pattern given, or the game exits,
+# or SECONDS pass (a bound for a hung game, not a pace: each check is on the game's own state).
+wait_for_event() {
+  local seconds="$1"; shift
+  local deadline=$((SECONDS + seconds))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    if [ -f "$work/events.jsonl" ]; then
+      local lines
+      lines="$(cat "$work/events.jsonl")"
+      for pattern in "$@"; do lines="$(printf '%s\n' "$lines" | grep -F -- "$pattern" || true)"; done
+      [ -n "$lines" ] && return 0
+    fi
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  return 1
+}
+
 # No sound card on the test machines: OpenAL's null driver plays into nothing in real time.
 # The window writes its last frame where QUORLET_WINDOW_SCREENSHOT says (--screenshot would ask
-# for the offscreen run instead).
+# for the offscreen run instead). The run has no frame limit: the test ends it with SIGTERM,
+# which quits the way closing the window does, once the drag has been seen.
 ALSOFT_DRIVERS=null QUORLET_WINDOW_SCREENSHOT="$work/window.png" \
-  "$exe" --data "$work/data" --events "$work/events.jsonl" --frames 1500 \
+  "$exe" --data "$work/data" --events "$work/events.jsonl" \
   >"$work/stdout.txt" 2>"$work/stderr.txt" &
 pid=$!
 
-win="$(timeout 30 xdotool search --sync --onlyvisible --name '^Quorlet$' | head -1 || true)"
+win="$(timeout 60 xdotool search --sync --onlyvisible --name '^Quorlet$' | head -1 || true)"
 if [ -z "$win" ]; then
   echo "window-swipe: the game window did not appear" >&2
   cat "$work/stderr.txt" >&2
   exit 1
 fi
+# The window maps before its first frame has run; a drag sent then would arrive all in one
+# frame. The game writes "ready" once its first frame is done.
+if ! wait_for_event 120 '"type":"ready"'; then
+  echo "window-swipe: the game never became ready" >&2
+  cat "$work/stderr.txt" >&2
+  exit 1
+fi
 eval "$(xdotool getwindowgeometry --shell "$win")"   # WIDTH, HEIGHT of the window
-# The window maps before its first frames have run; a drag sent now would arrive all in one
-# frame. Give the game a moment to be drawing.
-sleep 2
 cx=$((WIDTH / 2)); cy=$((HEIGHT / 2))
 # A right swipe through the middle: press, move in steps, release.
 xdotool mousemove --window "$win" $((cx - WIDTH / 4)) "$cy" mousedown 1
@@ -43,18 +66,28 @@ for step in 1 2 3 4 5 6 7 8; do
 done
 xdotool mouseup 1
 
+swiped=0
+wait_for_event 120 '"type":"gesture"' '"kind":"swipe"' '"direction":"Right"' && swiped=1
+# Quit whatever happened, so the last frame and the log's end are written.
+kill -TERM "$pid" 2>/dev/null || true
 if ! timeout 120 tail --pid="$pid" -f /dev/null; then
-  echo "window-swipe: the game did not finish its frames" >&2
+  echo "window-swipe: the game did not quit on SIGTERM" >&2
   exit 1
 fi
 wait "$pid" || { echo "window-swipe: the game exited with an error" >&2; cat "$work/stderr.txt" >&2; exit 1; }
 pid=""
 
-"$stats" "$work/window.png" 50 0.02
-if ! grep '"type":"gesture"' "$work/events.jsonl" | grep '"kind":"swipe"' | grep -q '"direction":"Right"'; then
+if [ "$swiped" != 1 ]; then
   echo "window-swipe: no right swipe in the event log" >&2
   tail -20 "$work/events.jsonl" >&2 || true
   exit 1
 fi
+for type in quit end; do
+  grep -q "\"type\":\"$type\"" "$work/events.jsonl" || {
+    echo "window-swipe: no \"$type\" entry after the quit signal" >&2
+    exit 1
+  }
+done
+"$stats" "$work/window.png" 50 0.02
 grep '"type":"gesture"' "$work/events.jsonl" | head -3
 echo "window-swipe: passed"

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+#include <vector>
+
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -137,9 +140,8 @@ TEST(Directions, ListOrderAndPerpendiculars)
 {
     const std::vector<Direction> expected{Direction::Up, Direction::Down, Direction::Left, Direction::Right};
     EXPECT_EQ(Directions::All(), expected);
-    auto mine = Directions::All();
-    mine.clear();
-    EXPECT_EQ(Directions::All(), expected) << "every call gives a fresh list";
+    // Every call gives a fresh list the caller may change: a list, not a reference to a shared one.
+    static_assert(std::is_same_v<decltype(Directions::All()), std::vector<Direction>>);
 
     EXPECT_EQ(Directions::Orthagonal(Direction::Up), (std::vector{Direction::Left, Direction::Right}));
     EXPECT_EQ(Directions::Orthagonal(Direction::Right), (std::vector{Direction::Up, Direction::Down}));

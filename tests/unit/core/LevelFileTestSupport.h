@@ -1,7 +1,7 @@
 #pragma once
 
-// Helpers shared by the level file and level store tests: a temporary folder that is removed
-// afterwards, file reading, and a host that serves resources from memory and records what the
+// Helpers shared by the level file and level store tests: the shared temporary folder, file
+// reading, and a host that serves resources from memory and records what the
 // store reports.
 
 #include <atomic>
@@ -14,42 +14,18 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "core/game/ILevelsHost.h"
+#include "support/TempFolder.h"
 
 namespace QuorletTest
 {
 
-class TempFolder
-{
-public:
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quorlet-store-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr)
-            _path = pattern;
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    ~TempFolder()
-    {
-        std::error_code ec;
-        if (!_path.empty())
-            std::filesystem::remove_all(_path, ec);
-    }
-    const std::string& Path() const { return _path; }
-    std::string operator/(const std::string& name) const { return _path + "/" + name; }
-
-private:
-    std::string _path;
-};
+using TempFolder = TestSupport::TempFolder;
 
 inline std::optional<std::string> ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
+    if (!in) return std::nullopt;
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
@@ -73,8 +49,7 @@ public:
     {
         ++ResourceReads;
         const auto it = Resources.find(path);
-        if (it == Resources.end())
-            return std::nullopt;
+        if (it == Resources.end()) return std::nullopt;
         return it->second;
     }
     void FinishLevel(int levelNumber) override { Finished.push_back(levelNumber); }

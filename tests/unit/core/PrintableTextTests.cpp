@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Utf8.h"
 #include "core/data/PrintableText.h"
 #include "core/game/LevelParser.h"
 
-using Core::Data::IsUtf8;
 using Core::Data::PrintableText;
 
 namespace
@@ -40,10 +40,10 @@ TEST(PrintableText, ControlBytesAndBrokenUtf8AreEscapedTextIsKept)
     {
         SCOPED_TRACE(c.Out);
         EXPECT_EQ(PrintableText(c.In), c.Out);
-        EXPECT_TRUE(IsUtf8(PrintableText(c.In)));
+        EXPECT_TRUE(Base::Utf8::IsValid(PrintableText(c.In)));
     }
-    EXPECT_FALSE(IsUtf8("\xe5\x85"));
-    EXPECT_TRUE(IsUtf8("关卡"));
+    EXPECT_FALSE(Base::Utf8::IsValid("\xe5\x85"));
+    EXPECT_TRUE(Base::Utf8::IsValid("关卡"));
 }
 
 TEST(PrintableText, ReaderErrorsCarryNoControlByteFromTheFile)
@@ -61,7 +61,7 @@ TEST(PrintableText, ReaderErrorsCarryNoControlByteFromTheFile)
     {
         const auto result = Core::Game::LevelParser::DeserializeLevelPack(text);
         ASSERT_FALSE(result) << text;
-        EXPECT_TRUE(IsUtf8(result.Error)) << result.Error;
+        EXPECT_TRUE(Base::Utf8::IsValid(result.Error)) << result.Error;
         for (const char c : result.Error)
             EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7f) << result.Error;
     }

@@ -27,13 +27,13 @@ double FromBits(std::uint64_t bits)
 TEST(RealText, ShortestTextReadsBackOnBothLibraries)
 {
     std::mt19937_64 random(20261222);
-    std::vector<double> values = {0.0, -0.0, 0.1, 0.5, 1.0 / 3.0, 12.25, 1e-300, 4.9e-324, 1.7976931348623157e308,
-                                  86400.5, 123456789.125};
+    std::vector<double> values = {
+        0.0,     -0.0,         0.1, 0.5, 1.0 / 3.0, 12.25, 1e-300, 4.9e-324, 1.7976931348623157e308,
+        86400.5, 123456789.125};
     for (int i = 0; i < 2000; ++i)
     {
         const double value = FromBits(random());
-        if (std::isfinite(value))
-            values.push_back(value);
+        if (std::isfinite(value)) values.push_back(value);
         values.push_back(std::uniform_real_distribution<double>(0.0, 100000.0)(random));
     }
     for (const double value : values)
@@ -55,10 +55,23 @@ TEST(RealText, OnlyDecimalNotationReads)
         std::optional<double> value;
     };
     const Case cases[] = {
-        {"12.5", 12.5},     {"-3", -3.0},        {"1e3", 1000.0},      {".5", 0.5},      {"5.", 5.0},
-        {"2E-2", 0.02},     {"", std::nullopt},  {"+1", std::nullopt}, {" 1", std::nullopt},
-        {"1 ", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt}, {"0x1p3", std::nullopt},
-        {"1e999", std::nullopt}, {"--1", std::nullopt}, {"1.2.3", std::nullopt}, {"e5", std::nullopt},
+        {"12.5", 12.5},
+        {"-3", -3.0},
+        {"1e3", 1000.0},
+        {".5", 0.5},
+        {"5.", 5.0},
+        {"2E-2", 0.02},
+        {"", std::nullopt},
+        {"+1", std::nullopt},
+        {" 1", std::nullopt},
+        {"1 ", std::nullopt},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
+        {"0x1p3", std::nullopt},
+        {"1e999", std::nullopt},
+        {"--1", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"e5", std::nullopt},
     };
     for (const Case& c : cases)
     {

@@ -38,15 +38,17 @@ LevelPack BigPack(int tag)
         std::vector<Point> nodes;
         for (int k = 0; k < 12; ++k)
             nodes.emplace_back(k * 2, (k % 3) * 2);
-        levels.emplace_back("Level " + std::to_string(i) + " of pack " + std::to_string(tag), "关卡", i, nodes,
-                            std::vector<Core::Data::PointDir>{{{0, 0}, Direction::Right}}, nodes.front(), nodes.back(),
-                            Direction::None, tag + i, tag, 0.5 * tag, tag % 3, std::nullopt);
+        levels.emplace_back("Level " + std::to_string(i) + " of pack " + std::to_string(tag), "关卡", i,
+                            nodes, std::vector<Core::Data::PointDir>{{{0, 0}, Direction::Right}},
+                            nodes.front(), nodes.back(), Direction::None, tag + i, tag, 0.5 * tag, tag % 3,
+                            std::nullopt);
     }
-    return LevelPack(LevelPackInfo{"Crash test", "", std::to_string(tag)}, tag % 20, std::move(levels), tag, 19);
+    return LevelPack(LevelPackInfo{"Crash test", "", std::to_string(tag)}, tag % 20, std::move(levels), tag,
+                     19);
 }
 
-[[noreturn]] void SaveForever(const std::vector<LevelPack>& packs, const std::string& folder, const std::string& path,
-                              bool background)
+[[noreturn]] void SaveForever(const std::vector<LevelPack>& packs, const std::string& folder,
+                              const std::string& path, bool background)
 {
     // Never outlive the test, whatever happens to the parent.
     alarm(20);
@@ -83,7 +85,7 @@ TEST(SavedCopyUnderCrashes, AKilledSaveLeavesTheOldOrTheNewPack)
                                                   .count());
         writeMicros = i == 0 ? micros : std::min(writeMicros, micros);
     }
-    LevelParser::FinishWrites();  // no writer thread may be running across fork()
+    LevelParser::FinishWrites(); // no writer thread may be running across fork()
 
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -98,8 +100,7 @@ TEST(SavedCopyUnderCrashes, AKilledSaveLeavesTheOldOrTheNewPack)
         std::fflush(nullptr);
         const pid_t child = fork();
         ASSERT_GE(child, 0) << "fork failed";
-        if (child == 0)
-            SaveForever(packs, folder.Path(), path, kills % 2 == 1);
+        if (child == 0) SaveForever(packs, folder.Path(), path, kills % 2 == 1);
 
         usleep(static_cast<useconds_t>(delayMicros(random)));
         kill(child, SIGKILL);

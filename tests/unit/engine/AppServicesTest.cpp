@@ -1,15 +1,15 @@
 // Stored preferences, resources, the device identifier, analytics lines, the data folder and
 // the executable's options.
 
-#include "engine/app/Analytics.h"
-#include "engine/app/AtomicFile.h"
-#include "engine/app/DataFolder.h"
-#include "engine/app/DeviceId.h"
-#include "engine/app/Preferences.h"
-#include "engine/app/Resources.h"
-#include "engine/app/RunOptions.h"
+#include "base/SafeFile.h"
+#include "engine/analytics/Analytics.h"
 #include "engine/log/LogCapture.h"
-#include "TempFolder.h"
+#include "engine/runtime/Resources.h"
+#include "engine/runtime/RunOptions.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/DeviceId.h"
+#include "engine/storage/Preferences.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -24,7 +24,7 @@ namespace
 
 namespace fs = std::filesystem;
 
-using testing_support::TempFolder;
+using TestSupport::TempFolder;
 
 void WriteFile(const fs::path& file, const std::string& content)
 {
@@ -114,7 +114,8 @@ TEST(Preferences, ADamagedFileIsSetAsideNotTrusted)
         engine::Preferences prefs(file);
         EXPECT_FALSE(prefs.HasKey("music.status"));
         EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "damaged"));
-        EXPECT_EQ(ReadFile(dir.Path() / "prefs.json.bad"), c.Content) << "the damaged copy is kept for inspection";
+        EXPECT_EQ(ReadFile(dir.Path() / "prefs.json.bad"), c.Content)
+            << "the damaged copy is kept for inspection";
         prefs.SetInt("music.status", 0);
         EXPECT_TRUE(prefs.Save());
         EXPECT_EQ(engine::Preferences(file).GetInt("music.status", 9), 0);
@@ -142,12 +143,15 @@ TEST(Preferences, ListenerHearsEveryWrite)
 {
     engine::Preferences prefs{fs::path()};
     std::vector<std::string> heard;
-    prefs.SetChangeListener([&](std::string_view key, const std::optional<engine::Preferences::Value>& v) {
-        heard.push_back(std::string(key) + "=" + (v ? (std::holds_alternative<std::int32_t>(*v)
-                                                          ? std::to_string(std::get<std::int32_t>(*v))
-                                                          : std::get<std::string>(*v))
-                                                    : std::string("deleted")));
-    });
+    prefs.SetChangeListener(
+        [&](std::string_view key, const std::optional<engine::Preferences::Value>& v)
+        {
+            heard.push_back(
+                std::string(key) + "=" +
+                (v ? (std::holds_alternative<std::int32_t>(*v) ? std::to_string(std::get<std::int32_t>(*v))
+                                                               : std::get<std::string>(*v))
+                   : std::string("deleted")));
+        });
     prefs.SetInt("music.status", 0);
     prefs.SetInt("music.status", 0); // the same value is still a write the game made
     prefs.SetString("IdentifyKey", "x");
@@ -182,7 +186,8 @@ TEST(Resources, PathsCannotLeaveTheAssetsFolder)
     WriteFile(dir.Path() / "secret.txt", "keep out");
     engine::Resources resources(dir.Path() / "assets");
     engine::LogCapture log;
-    for (const std::string path : {"../secret", "Jsons/../../secret", "/etc/passwd", "Jsons//A", "Jsons\\A", "./Jsons/A", ""})
+    for (const std::string path :
+         {"../secret", "Jsons/../../secret", "/etc/passwd", "Jsons//A", "Jsons\\A", "./Jsons/A", ""})
     {
         EXPECT_FALSE(engine::Resources::IsValidPath(path)) << path;
         EXPECT_FALSE(resources.LoadText(path)) << path;
@@ -194,12 +199,13 @@ TEST(Resources, ClipsComeFromTheRegistryOrTheProvider)
 {
     engine::Resources resources{fs::path()};
     int made = 0;
-    resources.SetClipProvider([&](std::string_view path) -> std::shared_ptr<const engine::AudioClip> {
-        if (path != "Audio/Beep")
-            return nullptr;
-        ++made;
-        return std::make_shared<engine::AudioClip>("Beep", 8000, 1, std::vector<std::int16_t>(80, 1000));
-    });
+    resources.SetClipProvider(
+        [&](std::string_view path) -> std::shared_ptr<const engine::AudioClip>
+        {
+            if (path != "Audio/Beep") return nullptr;
+            ++made;
+            return std::make_shared<engine::AudioClip>("Beep", 8000, 1, std::vector<std::int16_t>(80, 1000));
+        });
     const auto first = resources.LoadClip("Audio/Beep");
     ASSERT_TRUE(first);
     EXPECT_EQ(resources.LoadClip("Audio/Beep"), first);
@@ -227,12 +233,11 @@ TEST(AnalyticsEvents, AppendedAsJsonLines)
     TempFolder dir;
     const fs::path file = dir.Path() / "analytics.jsonl";
     engine::Analytics analytics(file);
-    ASSERT_TRUE(analytics.CustomEvent("quorlet.level.complete",
-                                      {{"level.name", std::string("Level 1")},
-                                       {"level.moves", std::int64_t{12}},
-                                       {"level.movesBestScore", std::int64_t{0}},
-                                       {"level.timeElapsed", 31.5},
-                                       {"level.winCount", std::int64_t{0}}}));
+    ASSERT_TRUE(analytics.CustomEvent("quorlet.level.complete", {{"level.name", std::string("Level 1")},
+                                                                 {"level.moves", std::int64_t{12}},
+                                                                 {"level.movesBestScore", std::int64_t{0}},
+                                                                 {"level.timeElapsed", 31.5},
+                                                                 {"level.winCount", std::int64_t{0}}}));
     // A crash once tore the last line; the next event still gets a line of its own.
     std::ofstream(file, std::ios::app) << "{\"event\":\"tor";
     ASSERT_TRUE(analytics.CustomEvent("reset3"));
@@ -260,7 +265,8 @@ TEST(AnalyticsEvents, AFullFileBecomesThePreviousOneAndTheNewestEventsAreKept)
     for (int i = 0; i < 12; ++i)
         ASSERT_TRUE(analytics.CustomEvent("clicklv" + std::to_string(i)));
 
-    auto read = [](const fs::path& path) {
+    auto read = [](const fs::path& path)
+    {
         std::ifstream in(path);
         std::vector<std::string> events;
         for (std::string line; std::getline(in, line);)
@@ -278,18 +284,66 @@ TEST(AnalyticsEvents, AFullFileBecomesThePreviousOneAndTheNewestEventsAreKept)
     EXPECT_LT(fs::file_size(analytics.PreviousFile()), 200u + 100u);
 }
 
+// The assets folder is found at run time: the option, the environment, beside the executable,
+// then the installed data folder; a folder that is not there is passed over.
+TEST(AssetsFolderChoice, OptionThenEnvironmentThenBesideTheExecutableThenInstalled)
+{
+    TempFolder dir;
+    const char* saved = std::getenv("QUORLET_ASSETS_DIR");
+    const std::string keep = saved ? saved : "";
+    ::unsetenv("QUORLET_ASSETS_DIR");
+    engine::RunOptions options;
+    options.Game.FolderName = "lattice";
+    options.ExecutableDir = dir.Path() / "prefix" / "bin";
+    fs::create_directories(options.ExecutableDir);
+    EXPECT_EQ(engine::FindAssetsFolder(options), fs::path("assets")) << "nothing there: the working folder";
+
+    const fs::path installed = dir.Path() / "prefix" / "share" / "lattice" / "assets";
+    fs::create_directories(installed);
+    EXPECT_EQ(engine::FindAssetsFolder(options), installed);
+    fs::create_directories(options.ExecutableDir / "assets");
+    EXPECT_EQ(engine::FindAssetsFolder(options), options.ExecutableDir / "assets");
+    ::setenv("QUORLET_ASSETS_DIR", "/from/env", 1);
+    EXPECT_EQ(engine::FindAssetsFolder(options), fs::path("/from/env"));
+    options.AssetsDir = "/from/option";
+    EXPECT_EQ(engine::FindAssetsFolder(options), fs::path("/from/option"));
+    ::unsetenv("QUORLET_ASSETS_DIR");
+    if (saved) ::setenv("QUORLET_ASSETS_DIR", keep.c_str(), 1);
+}
+
+TEST(AssetsFolderChoice, TheExecutablesFolderComesFromItsNameOrThePath)
+{
+    TempFolder dir;
+    const fs::path bin = dir.Path() / "bin";
+    fs::create_directories(bin);
+    WriteFile(bin / "lattice", "");
+    fs::create_directory_symlink(bin, dir.Path() / "link");
+    EXPECT_EQ(engine::ExecutableFolder((bin / "lattice").c_str()), fs::canonical(bin));
+    EXPECT_EQ(engine::ExecutableFolder((dir.Path() / "link" / "lattice").c_str()), fs::canonical(bin))
+        << "links are followed to the real folder";
+    const char* path = std::getenv("PATH");
+    const std::string keep = path ? path : "";
+    ::setenv("PATH", ("/nonexistent:" + bin.string()).c_str(), 1);
+    EXPECT_EQ(engine::ExecutableFolder("lattice"), fs::canonical(bin));
+    EXPECT_EQ(engine::ExecutableFolder("no-such-program"), fs::path());
+    ::setenv("PATH", keep.c_str(), 1);
+    EXPECT_EQ(engine::ExecutableFolder(""), fs::path());
+    EXPECT_EQ(engine::ExecutableFolder(nullptr), fs::path());
+}
+
 TEST(DataFolderChoice, CommandLineThenEnvironmentThenDefault)
 {
     const char* saved = std::getenv(engine::DataFolder::EnvironmentVariable);
     const std::string keep = saved ? saved : "";
     ::setenv(engine::DataFolder::EnvironmentVariable, "/tmp/from-env", 1);
-    EXPECT_EQ(engine::DataFolder::Resolve("/tmp/from-cli"), fs::path("/tmp/from-cli"));
-    EXPECT_EQ(engine::DataFolder::Resolve({}), fs::path("/tmp/from-env"));
+    EXPECT_EQ(engine::DataFolder::Resolve("/tmp/from-cli", {}), fs::path("/tmp/from-cli"));
+    EXPECT_EQ(engine::DataFolder::Resolve({}, {}), fs::path("/tmp/from-env"));
     ::unsetenv(engine::DataFolder::EnvironmentVariable);
-    EXPECT_EQ(engine::DataFolder::Resolve({}), engine::DataFolder::Default());
-    EXPECT_FALSE(engine::DataFolder::Default().empty());
-    if (saved)
-        ::setenv(engine::DataFolder::EnvironmentVariable, keep.c_str(), 1);
+    engine::GameIdentity game;
+    game.FolderName = "lattice";
+    EXPECT_EQ(engine::DataFolder::Resolve({}, game), engine::DataFolder::Default(game));
+    EXPECT_EQ(engine::DataFolder::Default(game).filename(), "lattice") << "the folder is named by the game";
+    if (saved) ::setenv(engine::DataFolder::EnvironmentVariable, keep.c_str(), 1);
 
     TempFolder dir;
     std::string error;
@@ -299,18 +353,34 @@ TEST(DataFolderChoice, CommandLineThenEnvironmentThenDefault)
     EXPECT_NE(error.find("cannot be used"), std::string::npos);
 }
 
-TEST(AtomicFiles, ReadIsBoundedAndWriteReplacesWhole)
+TEST(SafeFiles, ReadIsBoundedAndWriteReplacesWhole)
 {
     TempFolder dir;
-    const fs::path file = dir.Path() / "f.txt";
-    std::string error;
-    EXPECT_FALSE(engine::AtomicFile::Read(file, 10, error));
-    EXPECT_TRUE(error.empty()) << "missing is not an error";
-    ASSERT_TRUE(engine::AtomicFile::Write(file, "0123456789abc", error)) << error;
-    EXPECT_FALSE(engine::AtomicFile::Read(file, 10, error));
-    EXPECT_NE(error.find("too large"), std::string::npos);
-    EXPECT_EQ(engine::AtomicFile::Read(file, 100, error), "0123456789abc");
-    EXPECT_FALSE(engine::AtomicFile::Write(dir.Path() / "no" / "such" / "f", "x", error));
+    const std::string file = (dir.Path() / "f.txt").string();
+    auto read = Base::SafeFile::Read(file, 10);
+    EXPECT_FALSE(read.Text);
+    EXPECT_TRUE(read.Missing) << "missing is told apart from unreadable";
+    ASSERT_EQ(Base::SafeFile::Write(file, "0123456789abc"), std::nullopt);
+    read = Base::SafeFile::Read(file, 10);
+    EXPECT_FALSE(read.Text);
+    EXPECT_FALSE(read.Missing);
+    EXPECT_NE(read.Error.find("larger than 10 bytes"), std::string::npos) << read.Error;
+    EXPECT_EQ(Base::SafeFile::Read(file, 100).Text, "0123456789abc");
+    EXPECT_NE(Base::SafeFile::Write((dir.Path() / "no" / "such" / "f").string(), "x"), std::nullopt);
+}
+
+TEST(SafeFiles, AppendLineMendsATornLastLineAndTellsTheHook)
+{
+    TempFolder dir;
+    const std::string file = (dir.Path() / "queue.jsonl").string();
+    std::vector<std::string> written;
+    Base::SafeFile::SetAfterWrite([&](const std::string& path) { written.push_back(path); });
+    ASSERT_EQ(Base::SafeFile::Replace(file, file + ".tmp", "{\"a\":1}\n{\"torn"), std::nullopt);
+    ASSERT_EQ(Base::SafeFile::AppendLine(file, "{\"b\":2}"), std::nullopt);
+    Base::SafeFile::SetAfterWrite(nullptr);
+    EXPECT_EQ(Base::SafeFile::Read(file, 1000).Text, "{\"a\":1}\n{\"torn\n{\"b\":2}\n");
+    EXPECT_EQ(written, (std::vector<std::string>{file, file}));
+    EXPECT_FALSE(fs::exists(file + ".tmp"));
 }
 
 TEST(CommandLine, OptionsAndTheirErrors)
@@ -322,7 +392,9 @@ TEST(CommandLine, OptionsAndTheirErrors)
         const char* Message; // part of the error
     };
     const Case cases[] = {
-        {{"q", "--headless", "--input", "s.txt", "--frames", "90", "--data", "d", "--events", "e.jsonl"}, true, ""},
+        {{"q", "--headless", "--input", "s.txt", "--frames", "90", "--data", "d", "--events", "e.jsonl"},
+         true,
+         ""},
         {{"q", "--frames=10", "--size", "360x640", "--dpi", "320", "--frame-time", "0.02"}, true, ""},
         {{"q", "--screenshot", "out.png"}, true, ""},
         {{"q", "--frames"}, false, "needs a value"},
@@ -349,8 +421,8 @@ TEST(CommandLine, OptionsAndTheirErrors)
 
     engine::RunOptions options;
     bool help = false;
-    const char* args[] = {"q", "--headless", "--input", "s.txt", "--frames", "90", "--data", "d",
-                          "--events", "e.jsonl", "--size=360x640"};
+    const char* args[] = {"q",      "--headless", "--input",  "s.txt",   "--frames",      "90",
+                          "--data", "d",          "--events", "e.jsonl", "--size=360x640"};
     ASSERT_EQ(engine::ParseRunOptions(11, args, options, help), "");
     EXPECT_EQ(options.RunMode, engine::RunOptions::Mode::Headless);
     EXPECT_EQ(options.InputScript, fs::path("s.txt"));

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -133,9 +133,8 @@ TEST_F(AudioFixture, StopBeforeTheDelayPlaysNothingAndNullClipsAreHarmless)
 TEST_F(AudioFixture, ListenerAndSourcesOutlivingTheSystem)
 {
     std::vector<std::string> started;
-    Audio->SetStartListener([&](const engine::AudioSource& s, const engine::VoiceStart& v) {
-        started.push_back(v.Clip->Name() + "@" + std::to_string(s.Delay));
-    });
+    Audio->SetStartListener([&](const engine::AudioSource& s, const engine::VoiceStart& v)
+                            { started.push_back(v.Clip->Name() + "@" + std::to_string(s.Delay)); });
     auto held = Audio->PlayClip(Tone("LevelEnable", 1.0), 1.0f, 0.0, false, 0.0);
     EXPECT_EQ(started, std::vector<std::string>{"LevelEnable@0.000000"});
     Audio.reset();
@@ -213,7 +212,8 @@ TEST(SynthesisedSounds, EighteenEffectsAndTwoTracks)
         const auto& s = track->Samples();
         int largestStep = 0;
         for (std::size_t i = 1; i < s.size(); ++i)
-            largestStep = std::max(largestStep, std::abs(static_cast<int>(s[i]) - static_cast<int>(s[i - 1])));
+            largestStep =
+                std::max(largestStep, std::abs(static_cast<int>(s[i]) - static_cast<int>(s[i - 1])));
         EXPECT_LE(std::abs(static_cast<int>(s.back()) - static_cast<int>(s.front())), largestStep);
     }
     // The same sounds every run.

@@ -12,172 +12,198 @@
 #include <vector>
 
 #include "engine/Event.h"
-#include "engine/app/RunOptions.h"
-#include "engine/app/Runtime.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/log/Log.h"
 #include "engine/log/LogCapture.h"
 #include "engine/log/LogFile.h"
-#include "TempFolder.h"
+#include "engine/runtime/RunOptions.h"
+#include "engine/runtime/Runtime.h"
+#include "support/TempFolder.h"
 
-namespace {
+namespace
+{
 
-TEST(Event, SubscribersRunInOrderAndTokensRemoveThem) {
-  engine::Event<int> win;
-  std::vector<std::string> calls;
-  const auto a = win.Subscribe([&](int level) { calls.push_back("a" + std::to_string(level)); });
-  const auto b = win.Subscribe([&](int level) { calls.push_back("b" + std::to_string(level)); });
-  EXPECT_NE(a, 0u);
-  EXPECT_NE(a, b);
-  win.Invoke(3);
-  EXPECT_TRUE(win.Unsubscribe(a));
-  EXPECT_FALSE(win.Unsubscribe(a));
-  win(4);
-  EXPECT_EQ(calls, (std::vector<std::string>{"a3", "b3", "b4"}));
-  EXPECT_EQ(win.SubscriberCount(), 1u);
-  EXPECT_EQ(win.Subscribe({}), 0u);
+TEST(Event, SubscribersRunInOrderAndTokensRemoveThem)
+{
+    engine::Event<int> win;
+    std::vector<std::string> calls;
+    const auto a = win.Subscribe([&](int level) { calls.push_back("a" + std::to_string(level)); });
+    const auto b = win.Subscribe([&](int level) { calls.push_back("b" + std::to_string(level)); });
+    EXPECT_NE(a, 0u);
+    EXPECT_NE(a, b);
+    win.Invoke(3);
+    EXPECT_TRUE(win.Unsubscribe(a));
+    EXPECT_FALSE(win.Unsubscribe(a));
+    win(4);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a3", "b3", "b4"}));
+    EXPECT_EQ(win.SubscriberCount(), 1u);
+    EXPECT_EQ(win.Subscribe({}), 0u);
 }
 
-TEST(Event, ChangesMadeWhileRaisingAreSafe) {
-  engine::Event<> viewUpdated;
-  std::vector<std::string> calls;
-  engine::EventToken second = 0;
-  engine::EventToken self = 0;
-  self = viewUpdated.Subscribe([&] {
-    calls.push_back("first");
-    viewUpdated.Unsubscribe(self);       // itself
-    viewUpdated.Unsubscribe(second);     // one not yet called: it is skipped
-    viewUpdated.Subscribe([&] { calls.push_back("added"); });  // called from the next raise
-  });
-  second = viewUpdated.Subscribe([&] { calls.push_back("second"); });
-  viewUpdated.Subscribe([&] { calls.push_back("third"); });
-  viewUpdated.Invoke();
-  EXPECT_EQ(calls, (std::vector<std::string>{"first", "third"}));
-  calls.clear();
-  viewUpdated.Invoke();
-  EXPECT_EQ(calls, (std::vector<std::string>{"third", "added"}));
+TEST(Event, ChangesMadeWhileRaisingAreSafe)
+{
+    engine::Event<> viewUpdated;
+    std::vector<std::string> calls;
+    engine::EventToken second = 0;
+    engine::EventToken self = 0;
+    self = viewUpdated.Subscribe(
+        [&]
+        {
+            calls.push_back("first");
+            viewUpdated.Unsubscribe(self);                            // itself
+            viewUpdated.Unsubscribe(second);                          // one not yet called: it is skipped
+            viewUpdated.Subscribe([&] { calls.push_back("added"); }); // called from the next raise
+        });
+    second = viewUpdated.Subscribe([&] { calls.push_back("second"); });
+    viewUpdated.Subscribe([&] { calls.push_back("third"); });
+    viewUpdated.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "third"}));
+    calls.clear();
+    viewUpdated.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"third", "added"}));
 }
 
-TEST(Event, ForEachSubscriberLetsTheCallerGuardEachOne) {
-  engine::Event<const std::string&> changed;
-  int reached = 0;
-  changed.Subscribe([&](const std::string&) { ++reached; });
-  changed.Subscribe([&](const std::string&) { throw std::runtime_error("bad subscriber"); });
-  changed.Subscribe([&](const std::string&) { ++reached; });
-  int failures = 0;
-  changed.ForEachSubscriber([&](const auto& handler) {
-    try {
-      handler("x");
-    } catch (const std::exception&) {
-      ++failures;
+TEST(Event, ForEachSubscriberLetsTheCallerGuardEachOne)
+{
+    engine::Event<const std::string&> changed;
+    int reached = 0;
+    changed.Subscribe([&](const std::string&) { ++reached; });
+    changed.Subscribe([&](const std::string&) { throw std::runtime_error("bad subscriber"); });
+    changed.Subscribe([&](const std::string&) { ++reached; });
+    int failures = 0;
+    changed.ForEachSubscriber(
+        [&](const auto& handler)
+        {
+            try
+            {
+                handler("x");
+            }
+            catch (const std::exception&)
+            {
+                ++failures;
+            }
+        });
+    EXPECT_EQ(reached, 2);
+    EXPECT_EQ(failures, 1);
+}
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(Log, CapturesLevelsAndWritesTheFile)
+{
+    TestSupport::TempFolder dir;
+    const auto path = dir.Path() / "quorlet.log";
+    engine::LogCapture log;
+    {
+        const engine::LogFile file(path);
+        ASSERT_TRUE(file.IsOpen());
+        engine::Log::Info("Pull");
+        engine::Log::Warning("Requested level is outside of bounds, ignoring request");
+        engine::Log::Error("没有找到该任务，暂停失败");
     }
-  });
-  EXPECT_EQ(reached, 2);
-  EXPECT_EQ(failures, 1);
+    engine::Log::Info("after the file is let go");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Pull"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "outside of bounds"));
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "outside of bounds"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+    EXPECT_EQ(ReadFile(path),
+              "[info] Pull\n[warning] Requested level is outside of bounds, ignoring request\n"
+              "[error] 没有找到该任务，暂停失败\n");
+    const engine::LogFile unwritable(std::filesystem::path("/nonexistent-dir/x/y.log"));
+    EXPECT_FALSE(unwritable.IsOpen());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Cannot open the log file"));
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+TEST(Log, EachHolderKeepsItsFileUntilItGoes)
+{
+    TestSupport::TempFolder dir;
+    const engine::LogCapture quiet;
+    const auto first = dir.Path() / "a.log";
+    const auto second = dir.Path() / "b.log";
+    auto a = std::make_unique<engine::LogFile>(first);
+    {
+        const engine::LogFile b(second);
+        // A second holder of the same file, by another spelling of its path: it joins, it does
+        // not start the file again.
+        const engine::LogFile sameAsA(dir.Path() / "." / "a.log");
+        engine::Log::Info("both");
+    }
+    engine::Log::Info("only a");
+    a.reset();
+    engine::Log::Info("neither");
+    EXPECT_EQ(ReadFile(first), "[info] both\n[info] only a\n");
+    EXPECT_EQ(ReadFile(second), "[info] both\n");
 }
 
-TEST(Log, CapturesLevelsAndWritesTheFile) {
-  testing_support::TempFolder dir;
-  const auto path = dir.Path() / "quorlet.log";
-  engine::LogCapture log;
-  {
-    const engine::LogFile file(path);
-    ASSERT_TRUE(file.IsOpen());
-    engine::Log::Info("Pull");
-    engine::Log::Warning("Requested level is outside of bounds, ignoring request");
-    engine::Log::Error("没有找到该任务，暂停失败");
-  }
-  engine::Log::Info("after the file is let go");
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Pull"));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "outside of bounds"));
-  EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "outside of bounds"));
-  EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
-  EXPECT_EQ(ReadFile(path),
-            "[info] Pull\n[warning] Requested level is outside of bounds, ignoring request\n"
-            "[error] 没有找到该任务，暂停失败\n");
-  const engine::LogFile unwritable(std::filesystem::path("/nonexistent-dir/x/y.log"));
-  EXPECT_FALSE(unwritable.IsOpen());
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Cannot open the log file"));
+TEST(Log, ARuntimeThatEndsLeavesTheOtherRuntimesLogFileOpen)
+{
+    TestSupport::TempFolder dir;
+    const engine::LogCapture quiet;
+    engine::RunOptions options;
+    options.Game.FolderName = "quorlet";
+    options.DataDir = dir.Path() / "first";
+    engine::Runtime first(options, nullptr);
+    {
+        options.DataDir = dir.Path() / "second";
+        engine::Runtime second(options, nullptr);
+        engine::Log::Info("while both run");
+    }
+    engine::Log::Warning("after the second runtime ended");
+    const std::string firstLog = ReadFile(dir.Path() / "first" / "quorlet.log");
+    EXPECT_NE(firstLog.find("while both run"), std::string::npos);
+    EXPECT_NE(firstLog.find("[warning] after the second runtime ended"), std::string::npos);
+    const std::string secondLog = ReadFile(dir.Path() / "second" / "quorlet.log");
+    EXPECT_NE(secondLog.find("while both run"), std::string::npos);
+    EXPECT_EQ(secondLog.find("after the second runtime ended"), std::string::npos);
 }
 
-TEST(Log, EachHolderKeepsItsFileUntilItGoes) {
-  testing_support::TempFolder dir;
-  const engine::LogCapture quiet;
-  const auto first = dir.Path() / "a.log";
-  const auto second = dir.Path() / "b.log";
-  auto a = std::make_unique<engine::LogFile>(first);
-  {
-    const engine::LogFile b(second);
-    // A second holder of the same file, by another spelling of its path: it joins, it does
-    // not start the file again.
-    const engine::LogFile sameAsA(dir.Path() / "." / "a.log");
-    engine::Log::Info("both");
-  }
-  engine::Log::Info("only a");
-  a.reset();
-  engine::Log::Info("neither");
-  EXPECT_EQ(ReadFile(first), "[info] both\n[info] only a\n");
-  EXPECT_EQ(ReadFile(second), "[info] both\n");
+TEST(Log, CapturesAreBoundedAndNest)
+{
+    engine::LogCapture outer;
+    {
+        engine::LogCapture inner;
+        for (std::size_t i = 0; i < engine::LogCapture::MaxEntries + 5; ++i)
+            engine::Log::Info(std::to_string(i));
+        EXPECT_EQ(inner.Entries().size(), engine::LogCapture::MaxEntries);
+        EXPECT_EQ(inner.Entries().front().Message, "5"); // the oldest were dropped
+    }
+    engine::Log::Info("after");
+    EXPECT_TRUE(outer.Contains("after"));
+    EXPECT_EQ(outer.Entries().size(), engine::LogCapture::MaxEntries);
 }
 
-TEST(Log, ARuntimeThatEndsLeavesTheOtherRuntimesLogFileOpen) {
-  testing_support::TempFolder dir;
-  const engine::LogCapture quiet;
-  engine::RunOptions options;
-  options.DataDir = dir.Path() / "first";
-  engine::Runtime first(options, nullptr);
-  {
-    options.DataDir = dir.Path() / "second";
-    engine::Runtime second(options, nullptr);
-    engine::Log::Info("while both run");
-  }
-  engine::Log::Warning("after the second runtime ended");
-  const std::string firstLog = ReadFile(dir.Path() / "first" / "quorlet.log");
-  EXPECT_NE(firstLog.find("while both run"), std::string::npos);
-  EXPECT_NE(firstLog.find("[warning] after the second runtime ended"), std::string::npos);
-  const std::string secondLog = ReadFile(dir.Path() / "second" / "quorlet.log");
-  EXPECT_NE(secondLog.find("while both run"), std::string::npos);
-  EXPECT_EQ(secondLog.find("after the second runtime ended"), std::string::npos);
+TEST(Log, TakeLosesNothingWrittenByAnotherThreadMeanwhile)
+{
+    engine::LogCapture log;
+    constexpr int Lines = 5000;
+    std::atomic<bool> done{false};
+    std::thread writer(
+        [&]
+        {
+            for (int i = 0; i < Lines; ++i)
+                engine::Log::Info(std::to_string(i));
+            done = true;
+        });
+    std::vector<std::string> got;
+    const auto drain = [&]
+    {
+        for (engine::LogEntry& e : log.Take())
+            got.push_back(std::move(e.Message));
+    };
+    while (!done)
+        drain();
+    writer.join();
+    drain();
+    ASSERT_EQ(got.size(), static_cast<std::size_t>(Lines));
+    for (int i = 0; i < Lines; ++i)
+        ASSERT_EQ(got[static_cast<std::size_t>(i)], std::to_string(i));
+    EXPECT_TRUE(log.Entries().empty());
 }
 
-TEST(Log, CapturesAreBoundedAndNest) {
-  engine::LogCapture outer;
-  {
-    engine::LogCapture inner;
-    for (std::size_t i = 0; i < engine::LogCapture::MaxEntries + 5; ++i) engine::Log::Info(std::to_string(i));
-    EXPECT_EQ(inner.Entries().size(), engine::LogCapture::MaxEntries);
-    EXPECT_EQ(inner.Entries().front().Message, "5");  // the oldest were dropped
-  }
-  engine::Log::Info("after");
-  EXPECT_TRUE(outer.Contains("after"));
-  EXPECT_EQ(outer.Entries().size(), engine::LogCapture::MaxEntries);
-}
-
-TEST(Log, TakeLosesNothingWrittenByAnotherThreadMeanwhile) {
-  engine::LogCapture log;
-  constexpr int Lines = 5000;
-  std::atomic<bool> done{false};
-  std::thread writer([&] {
-    for (int i = 0; i < Lines; ++i) engine::Log::Info(std::to_string(i));
-    done = true;
-  });
-  std::vector<std::string> got;
-  const auto drain = [&] {
-    for (engine::LogEntry& e : log.Take()) got.push_back(std::move(e.Message));
-  };
-  while (!done) drain();
-  writer.join();
-  drain();
-  ASSERT_EQ(got.size(), static_cast<std::size_t>(Lines));
-  for (int i = 0; i < Lines; ++i) ASSERT_EQ(got[static_cast<std::size_t>(i)], std::to_string(i));
-  EXPECT_TRUE(log.Entries().empty());
-}
-
-}  // namespace
+} // namespace

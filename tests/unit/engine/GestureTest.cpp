@@ -45,7 +45,8 @@ PointerEvent Ev(int id, PointerPhase phase, float x, float y, double t)
 }
 
 // A straight drag of one finger from (x0, y0) by (dx, dy) pixels over `seconds`, in 10 moves.
-std::vector<PointerEvent> Drag(float x0, float y0, float dx, float dy, double seconds, int id = 1, double t0 = 0.0)
+std::vector<PointerEvent> Drag(float x0, float y0, float dx, float dy, double seconds, int id = 1,
+                               double t0 = 0.0)
 {
     std::vector<PointerEvent> events{Ev(id, PointerPhase::Down, x0, y0, t0)};
     for (int i = 1; i <= 10; ++i)
@@ -77,11 +78,13 @@ struct BoardRecognisers
         Swipe->MinimumTouches = 1;
         Swipe->MaximumTouches = maxTouches;
         Swipe->TimeLimit = 1.0;
-        Swipe->Swiped = [this](const engine::SwipeGesture& g) {
+        Swipe->Swiped = [this](const engine::SwipeGesture& g)
+        {
             Got.Swipes.push_back(g);
             Got.Order.push_back("swipe");
         };
-        Tap->Tapped = [this](const engine::TapGesture& g) {
+        Tap->Tapped = [this](const engine::TapGesture& g)
+        {
             Got.Taps.push_back(g);
             Got.Order.push_back("tap");
         };
@@ -104,7 +107,8 @@ struct SwipeCase
 std::vector<PointerEvent> TwoFingers(float dx, float dy)
 {
     // Both fingers go down, travel together and lift; the first finger's path is the swipe's.
-    std::vector<PointerEvent> e{Ev(1, PointerPhase::Down, 100, 100, 0.0), Ev(2, PointerPhase::Down, 160, 100, 0.02)};
+    std::vector<PointerEvent> e{Ev(1, PointerPhase::Down, 100, 100, 0.0),
+                                Ev(2, PointerPhase::Down, 160, 100, 0.02)};
     for (int i = 1; i <= 5; ++i)
     {
         const float f = static_cast<float>(i) / 5.0f;
@@ -124,10 +128,12 @@ TEST(Gestures, SwipesFromPointerSequences)
         {"drag up (y grows upwards)", Drag(100, 100, 0, 250, 0.3), 10, SwipeDirection::Up, false},
         {"drag down", Drag(100, 500, 5, -250, 0.3), 10, SwipeDirection::Down, false},
         {"just past half a centimetre", Drag(100, 100, 51, 0, 0.1), 10, SwipeDirection::Right, false},
-        {"short drag: no swipe, too far for a tap", Drag(100, 100, 45, 0, 0.1), 10, SwipeDirection::None, false},
+        {"short drag: no swipe, too far for a tap", Drag(100, 100, 45, 0, 0.1), 10, SwipeDirection::None,
+         false},
         {"diagonal", Drag(100, 100, 200, 200, 0.2), 10, SwipeDirection::UpRight, false},
         {"diagonal down-left", Drag(400, 400, -200, -210, 0.2), 10, SwipeDirection::DownLeft, false},
-        {"25 degrees off the axis is still straight", Drag(100, 100, 300, 140, 0.2), 10, SwipeDirection::Right, false},
+        {"25 degrees off the axis is still straight", Drag(100, 100, 300, 140, 0.2), 10,
+         SwipeDirection::Right, false},
         {"slow drag past the time limit", Drag(100, 100, 300, 0, 1.5), 10, SwipeDirection::None, false},
         {"two fingers, up to ten allowed", TwoFingers(0, 200), 10, SwipeDirection::Up, false},
         {"two fingers, one allowed", TwoFingers(0, 200), 1, SwipeDirection::None, false},
@@ -175,15 +181,16 @@ TEST(Gestures, DirectionSectorsAroundTheCircle)
         SwipeDirection Expected;
     };
     const Case cases[] = {
-        {0, SwipeDirection::Right},      {29, SwipeDirection::Right},     {31, SwipeDirection::UpRight},
-        {45, SwipeDirection::UpRight},   {59, SwipeDirection::UpRight},   {61, SwipeDirection::Up},
-        {135, SwipeDirection::UpLeft},   {180, SwipeDirection::Left},     {-179, SwipeDirection::Left},
-        {-135, SwipeDirection::DownLeft}, {-90, SwipeDirection::Down},    {-45, SwipeDirection::DownRight},
+        {0, SwipeDirection::Right},       {29, SwipeDirection::Right},   {31, SwipeDirection::UpRight},
+        {45, SwipeDirection::UpRight},    {59, SwipeDirection::UpRight}, {61, SwipeDirection::Up},
+        {135, SwipeDirection::UpLeft},    {180, SwipeDirection::Left},   {-179, SwipeDirection::Left},
+        {-135, SwipeDirection::DownLeft}, {-90, SwipeDirection::Down},   {-45, SwipeDirection::DownRight},
     };
     for (const Case& c : cases)
     {
         const float r = c.Degrees * 3.14159265f / 180.0f;
-        EXPECT_EQ(engine::SwipeRecognizer::DirectionOf({std::cos(r), std::sin(r)}, 30.0f), c.Expected) << c.Degrees;
+        EXPECT_EQ(engine::SwipeRecognizer::DirectionOf({std::cos(r), std::sin(r)}, 30.0f), c.Expected)
+            << c.Degrees;
     }
     EXPECT_EQ(engine::SwipeRecognizer::DirectionOf({0, 0}, 30.0f), SwipeDirection::None);
 }
@@ -231,10 +238,12 @@ TEST(Gestures, PanReportsEachStepAndTheEnd)
     pan->Panned = [&](const engine::PanGesture& g) { got.push_back(g); };
     registry.Register(pan);
 
-    registry.Process(std::vector<PointerEvent>{Ev(1, PointerPhase::Down, 100, 100, 0), Ev(1, PointerPhase::Move, 100, 130, 0.1),
-                      Ev(1, PointerPhase::Move, 100, 160, 0.2), Ev(1, PointerPhase::Move, 100, 200, 0.3),
-                      Ev(1, PointerPhase::Move, 100, 190, 0.4), Ev(1, PointerPhase::Up, 100, 190, 0.5)},
-                     TestScreen());
+    registry.Process(
+        std::vector<PointerEvent>{
+            Ev(1, PointerPhase::Down, 100, 100, 0), Ev(1, PointerPhase::Move, 100, 130, 0.1),
+            Ev(1, PointerPhase::Move, 100, 160, 0.2), Ev(1, PointerPhase::Move, 100, 200, 0.3),
+            Ev(1, PointerPhase::Move, 100, 190, 0.4), Ev(1, PointerPhase::Up, 100, 190, 0.5)},
+        TestScreen());
     // Nothing until 0.5 cm (50 px) from the start; the first step carries all 60 px so far.
     ASSERT_EQ(got.size(), 4u);
     EXPECT_EQ(got[0].Phase, engine::PanPhase::Moved);
@@ -249,8 +258,9 @@ TEST(Gestures, PanReportsEachStepAndTheEnd)
 
     // A press that never travels far enough is no drag: no steps, no end.
     got.clear();
-    registry.Process(std::vector<PointerEvent>{Ev(1, PointerPhase::Down, 0, 0, 1), Ev(1, PointerPhase::Move, 0, 20, 1.1),
-                      Ev(1, PointerPhase::Up, 0, 20, 1.2)},
+    registry.Process(std::vector<PointerEvent>{Ev(1, PointerPhase::Down, 0, 0, 1),
+                                               Ev(1, PointerPhase::Move, 0, 20, 1.1),
+                                               Ev(1, PointerPhase::Up, 0, 20, 1.2)},
                      TestScreen());
     EXPECT_TRUE(got.empty());
 }
@@ -279,7 +289,8 @@ TEST(Gestures, OneTouchCompletingSwipeAndTapIsDeliveredInRegistrationOrder)
             registry.Register(swipe);
         }
         registry.Process(Drag(100, 100, 30, 0, 0.1), TestScreen());
-        EXPECT_EQ(order, swipeFirst ? std::vector<std::string>({"swipe", "tap"}) : std::vector<std::string>({"tap", "swipe"}));
+        EXPECT_EQ(order, swipeFirst ? std::vector<std::string>({"swipe", "tap"})
+                                    : std::vector<std::string>({"tap", "swipe"}));
     }
 }
 
@@ -287,7 +298,8 @@ TEST(Gestures, HandlersMayUnregisterDuringDelivery)
 {
     BoardRecognisers board;
     const engine::SwipeRecognizer* self = board.Swipe.get();
-    board.Swipe->Swiped = [&, self](const engine::SwipeGesture&) {
+    board.Swipe->Swiped = [&, self](const engine::SwipeGesture&)
+    {
         board.Got.Order.push_back("swipe");
         board.Registry.Unregister(board.Tap.get());
         board.Registry.Unregister(self); // its own recogniser, mid-report
@@ -333,7 +345,10 @@ struct QueuedBoard
     double Now = 100.0; // the event clock; any origin
     double FrameTime = 0.0;
 
-    QueuedBoard() { Input.SetEventClock([this] { return Now; }); }
+    QueuedBoard()
+    {
+        Input.SetEventClock([this] { return Now; });
+    }
 
     void Push(int id, PointerPhase phase, float x, float y, double atClock)
     {
@@ -376,7 +391,8 @@ TEST(Gestures, AWholeGestureInsideOneFrameIsRecognised)
         const double down = 100.0 + c.FrameLength - c.Seconds - 0.005;
         q.Push(1, PointerPhase::Down, 200, 200, down);
         for (int i = 1; i <= 4; ++i)
-            q.Push(1, PointerPhase::Move, 200 + c.Dx * static_cast<float>(i) / 4.0f, 200, down + c.Seconds * i / 5.0);
+            q.Push(1, PointerPhase::Move, 200 + c.Dx * static_cast<float>(i) / 4.0f, 200,
+                   down + c.Seconds * i / 5.0);
         q.Push(1, PointerPhase::Up, 200 + c.Dx, 200, down + c.Seconds);
         q.Frame(c.FrameLength, 100.0 + c.FrameLength);
 
@@ -463,8 +479,7 @@ TEST(Gestures, StalledFrameKeepsEverySwipeOfOnePointer)
     // The first drag's path stays on its own line.
     for (const engine::PanGesture& g : pans)
     {
-        if (g.Phase == engine::PanPhase::Ended)
-            break;
+        if (g.Phase == engine::PanPhase::Ended) break;
         EXPECT_EQ(g.Position.y, 100.0f);
     }
 }

@@ -2,7 +2,6 @@
 // and the application services plugged into the engine's frame.
 
 #include "engine/Engine.h"
-#include "engine/app/Application.h"
 #include "engine/input/Input.h"
 #include "engine/log/LogCapture.h"
 #include "engine/render/Animator.h"
@@ -10,7 +9,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel.h"
-#include "TempFolder.h"
+#include "engine/runtime/Application.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,8 @@ TEST(InputState, KeysAndTheMouseButtonPerFrame)
     EXPECT_TRUE(input.GetMouseButton(0));
     EXPECT_EQ(input.MousePosition(), glm::vec2(40, 50));
     ASSERT_EQ(input.PointerEvents().size(), 1u);
-    EXPECT_NEAR(input.PointerEvents()[0].Time, 0.4, 0.1) << "pushed just before the frame: about the frame's time";
+    EXPECT_NEAR(input.PointerEvents()[0].Time, 0.4, 0.1)
+        << "pushed just before the frame: about the frame's time";
     EXPECT_LE(input.PointerEvents()[0].Time, 0.4);
     input.PushPointer({engine::PointerEvent::MouseId, engine::PointerPhase::Up, {42, 50}, 0.0});
     input.BeginFrame(0.5);
@@ -69,7 +70,8 @@ TEST(InputState, AStalledFrameKeepsPressesAndDropsOnlyMoves)
     EXPECT_LE(events.size(), engine::Input::MaxQueuedEvents);
     EXPECT_EQ(events.front().Phase, engine::PointerPhase::Down);
     EXPECT_EQ(events.back().Phase, engine::PointerPhase::Up);
-    EXPECT_EQ(events[events.size() - 2].Position.x, static_cast<float>(engine::Input::MaxQueuedEvents * 2 - 1))
+    EXPECT_EQ(events[events.size() - 2].Position.x,
+              static_cast<float>(engine::Input::MaxQueuedEvents * 2 - 1))
         << "the latest position survives";
     EXPECT_EQ(input.PointerCount(), 0);
 }
@@ -112,7 +114,8 @@ TEST(RenderData, AlphaTweenFadesEveryKindOfDrawing)
     engine::GameObject& root = engine.GetScene().CreateGameObject("Root");
     auto& mesh = root.AddComponent<engine::MeshRenderer>();
     engine::GameObject& child = engine.GetScene().CreateGameObject("Child", &root.GetTransform());
-    auto& sprite = child.AddComponent<engine::SpriteRenderer>(engine::Vector2(2, 1), engine::Color(1, 1, 1, 0.8f));
+    auto& sprite =
+        child.AddComponent<engine::SpriteRenderer>(engine::Vector2(2, 1), engine::Color(1, 1, 1, 0.8f));
     auto& text = child.AddComponent<engine::TextLabel>("第 1 关");
     engine.Tweens().Alpha(root, 0.0f, 0.1f);
     engine.Run(12, 1.0f / 60.0f);
@@ -148,9 +151,10 @@ TEST(RenderData, AnimatorPlaysNamedStatesOfTime)
     engine::Engine engine;
     engine::GameObject& robot = engine.GetScene().CreateGameObject("Robot");
     auto& animator = robot.AddComponent<engine::Animator>();
-    animator.AddState("Walk", [](engine::GameObject& o, float t) {
-        o.GetTransform().SetLocalPosition({t, 0.0f, 0.0f});
-    });
+    animator.AddState("Walk",
+                      [](engine::GameObject& o, float t) {
+                          o.GetTransform().SetLocalPosition({t, 0.0f, 0.0f});
+                      });
     engine.Run(5, 0.1f);
     EXPECT_EQ(robot.GetTransform().LocalPosition().x, 0.0f) << "no state played yet";
 
@@ -168,7 +172,7 @@ TEST(RenderData, AnimatorPlaysNamedStatesOfTime)
     EXPECT_EQ(animator.CurrentState(), "Walk") << "an unknown state changes nothing";
 }
 
-using testing_support::TempFolder;
+using TestSupport::TempFolder;
 
 TEST(ApplicationServices, PreferencesSavedAtTheEndOfTheFrameAndQuitRecordedOnce)
 {

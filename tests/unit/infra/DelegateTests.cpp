@@ -6,9 +6,9 @@
 
 #include "engine/Event.h"
 #include "engine/log/LogCapture.h"
-#include "infra/Action.h"
-#include "infra/Delegate.h"
-#include "infra/MyTools.h"
+#include "infra/tools/Action.h"
+#include "infra/tools/Delegate.h"
+#include "infra/tools/MyTools.h"
 
 namespace
 {
@@ -154,22 +154,7 @@ TEST(Notify, EveryArityAndNoneCallbacks)
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
 }
 
-TEST(Notify, SubscribersChangedDuringTheCallTakeEffectNextTime)
-{
-    std::vector<std::string> calls;
-    Action<> action;
-    Delegate<void()> second = [&] { calls.push_back("second"); };
-    action += [&]
-    {
-        calls.push_back("first");
-        action -= second;                            // still called this time
-        action += [&] { calls.push_back("added"); }; // called from the next time
-    };
-    action += second;
-    MyTools::Notify(action);
-    MyTools::Notify(action);
-    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "first", "added"}));
-}
+// Changes made by subscribers during a call: the table in MulticastRuleTests.cpp.
 
 TEST(Notify, EngineEventsAndFunctionsAreGuardedToo)
 {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -8,7 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/log/LogCapture.h"
 #include "engine/render/TextLabel.h"
-#include "infra/MyTools.h"
+#include "infra/tools/MyTools.h"
 
 TEST(MyToolsText, TimeFormats)
 {
@@ -57,8 +58,11 @@ TEST(MyToolsText, DescribeTextAndPaths)
     EXPECT_EQ(MyTools::AbsoluteToRelativePath("C:\\Game\\Assets\\Jsons\\A.json"), "Assets/Jsons/A.json");
     EXPECT_EQ(MyTools::AbsoluteToRelativePath("/home/game/Assets/x"), "Assets/x");
     EXPECT_EQ(MyTools::AbsoluteToRelativePath("no\\root"), "no/root");
-    EXPECT_EQ(MyTools::RelativeToAbsolutePath("a/../b").back(), 'b');
-    EXPECT_EQ(MyTools::RelativeToAbsolutePath("a/../b").front(), '/');
+    const std::string here = std::filesystem::current_path().lexically_normal().string();
+    EXPECT_EQ(MyTools::RelativeToAbsolutePath("a/../b"), (std::filesystem::path(here) / "b").string());
+    EXPECT_EQ(MyTools::RelativeToAbsolutePath("a/./c//d"),
+              (std::filesystem::path(here) / "a" / "c" / "d").string());
+    EXPECT_EQ(MyTools::RelativeToAbsolutePath("/x/y/../z"), "/x/z");
 }
 
 TEST(MyToolsText, VerticalTextReadsTopToBottomFromTheRightColumn)

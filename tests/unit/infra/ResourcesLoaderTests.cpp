@@ -1,17 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 
 #include "engine/Engine.h"
-#include "engine/app/Application.h"
 #include "engine/log/LogCapture.h"
-#include "infra/AssetType.h"
-#include "infra/GameConfigTable.h"
-#include "infra/LoadType.h"
-#include "infra/ResourceMgr.h"
-#include "infra/ResourcesLoader.h"
-#include "infra/TableManager.h"
-#include "infra/TextAsset.h"
+#include "engine/runtime/Application.h"
+#include "infra/enumerations/AssetType.h"
+#include "infra/enumerations/LoadType.h"
+#include "infra/resources/ResourceMgr.h"
+#include "infra/resources/ResourcesLoader.h"
+#include "infra/resources/TextAsset.h"
+#include "infra/tables/GameConfigTable.h"
+#include "infra/tables/TableManager.h"
 
 // One test: the loader is a singleton, and one destroyed stays destroyed for the process.
 TEST(ResourcesLoader, LoadsShippedAssetsByKindAndServesTheTables)
@@ -70,24 +71,76 @@ TEST(ResourcesLoader, LoadsShippedAssetsByKindAndServesTheTables)
     EXPECT_NE(a, b);
     EXPECT_EQ(a->Name(), "TipItem");
 
-    // The asynchronous and catalogue forms take their arguments and never call back.
-    bool called = false;
-    resources->LoadAsync<const TextAsset>("Jsons/TableConfig", AssetType::TextAsset,
-                                          [&](const TextAsset*) { called = true; });
-    resources->LoadAsset<const TextAsset>(
-        "Jsons/TableConfig", [&](const TextAsset*) { called = true; }, true, [&] { called = true; });
-    eng.Run(5, 0.02f);
-    EXPECT_FALSE(called);
+    // The asynchronous and by-address forms call back at once: with the asset, or, when it is
+    // missing, with none (asynchronous) or through onFailed (by address), the reason logged.
+    {
+        struct Calls
+        {
+            int completed = 0;
+            int failed = 0;
+            const void* asset = nullptr;
+        };
+        const auto async = [&](std::string_view path, AssetType type)
+        {
+            Calls calls;
+            resources->LoadAsync<const TextAsset>(path, type,
+                                                  [&](const TextAsset* text)
+                                                  {
+                                                      ++calls.completed;
+                                                      calls.asset = text;
+                                                  });
+            return calls;
+        };
+        const auto byAddress = [&](std::string_view address, auto tag)
+        {
+            using T = typename decltype(tag)::type;
+            Calls calls;
+            resources->LoadAsset<T>(
+                address,
+                [&](T* asset)
+                {
+                    ++calls.completed;
+                    calls.asset = asset;
+                },
+                true, [&] { ++calls.failed; });
+            return calls;
+        };
+        log.Clear();
+        Calls c = async("Jsons/TableConfig", AssetType::TextAsset);
+        EXPECT_EQ(c.completed, 1);
+        EXPECT_EQ(c.asset, config);
+        c = async("Jsons/NoSuchTable", AssetType::TextAsset);
+        EXPECT_EQ(c.completed, 1);
+        EXPECT_EQ(c.asset, nullptr);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Jsons/NoSuchTable load fail!"));
+
+        c = byAddress("Jsons/TableConfig", std::type_identity<const TextAsset>{});
+        EXPECT_EQ(c.completed, 1);
+        EXPECT_EQ(c.failed, 0);
+        EXPECT_EQ(c.asset, config);
+        c = byAddress("Jsons/NoSuchTable", std::type_identity<const TextAsset>{});
+        EXPECT_EQ(c.completed, 0);
+        EXPECT_EQ(c.failed, 1);
+        log.Clear();
+        c = byAddress("Jsons/TableConfig", std::type_identity<int>{});
+        EXPECT_EQ(c.failed, 1) << "no int assets are shipped";
+        EXPECT_TRUE(
+            log.Contains(engine::LogLevel::Error, "Jsons/TableConfig load fail! (no asset of the type int"));
+        // Without onFailed, a missing asset still calls back, with none.
+        int none = 0;
+        resources->LoadAsset<const TextAsset>(
+            "Jsons/NoSuchTable", [&](const TextAsset* text) { none += text == nullptr; }, false, nullptr);
+        EXPECT_EQ(none, 1);
+    }
 
     // The tables read the shipped files through the loader when no other source is given.
-    TableManager::ForgetInitForTests();
-    TableManager* tables = TableManager::Instance();
-    ASSERT_NE(tables, nullptr);
+    bool loaded = false; // this test's own "loaded" flag, not the process's
+    TableManager* tables = &eng.GetScene().CreateGameObject("Tables").AddComponent<TableManager>(loaded);
     log.Clear();
     tables->Init();
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
     auto rows = tables->GetTables<GameConfigTable>();
     ASSERT_TRUE(rows.has_value());
     EXPECT_EQ(rows->size(), 1u);
-    TableManager::ForgetInitForTests();
+    EXPECT_TRUE(loaded);
 }

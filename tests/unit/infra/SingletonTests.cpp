@@ -2,7 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/log/LogCapture.h"
-#include "infra/Singleton.h"
+#include "infra/tools/Singleton.h"
 
 namespace
 {

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -9,16 +10,16 @@
 
 #include "engine/Engine.h"
 #include "engine/log/LogCapture.h"
-#include "infra/AdsEventTable.h"
-#include "infra/CashEventTable.h"
-#include "infra/GameAnalysisTable.h"
-#include "infra/GameAntiaddictionTable.h"
-#include "infra/GameCashTable.h"
-#include "infra/GameChannelTable.h"
-#include "infra/GameConfigTable.h"
-#include "infra/TableConfig.h"
-#include "infra/TableManager.h"
-#include "infra/UmengEventsTable.h"
+#include "infra/tables/AdsEventTable.h"
+#include "infra/tables/CashEventTable.h"
+#include "infra/tables/GameAnalysisTable.h"
+#include "infra/tables/GameAntiaddictionTable.h"
+#include "infra/tables/GameCashTable.h"
+#include "infra/tables/GameChannelTable.h"
+#include "infra/tables/GameConfigTable.h"
+#include "infra/tables/TableConfig.h"
+#include "infra/tables/TableManager.h"
+#include "infra/tables/UmengEventsTable.h"
 
 namespace
 {
@@ -26,13 +27,11 @@ namespace
 using Files = std::map<std::string, std::string>;
 
 // A fresh engine and a TableManager whose files are the given texts ("Jsons/GameCashTable" ->
-// JSON). Every test starts as if the process had just started.
+// JSON). The fixture stands for one process: its TableManagers share the fixture's own "loaded"
+// flag (not the real process's), so each test starts as if the process had just started.
 class Tables : public ::testing::Test
 {
 protected:
-    void SetUp() override { TableManager::ForgetInitForTests(); }
-    void TearDown() override { TableManager::ForgetInitForTests(); }
-
     TableManager& Load(Files files)
     {
         _files = std::move(files);
@@ -42,7 +41,8 @@ protected:
     }
     TableManager& Make()
     {
-        auto& tables = _engine.GetScene().CreateGameObject("Tables").AddComponent<TableManager>();
+        auto& tables =
+            _engine.GetScene().CreateGameObject("Tables").AddComponent<TableManager>(*_processLoaded);
         tables.SetTextSource(
             [this](const std::string& path) -> std::optional<std::string>
             {
@@ -54,6 +54,15 @@ protected:
         return tables;
     }
 
+    // A process that starts afresh, for tables of cases in one test.
+    void NewProcess()
+    {
+        _earlierProcesses.push_back(_processLoaded);
+        _processLoaded = std::make_shared<bool>(false);
+    }
+
+    std::shared_ptr<bool> _processLoaded = std::make_shared<bool>(false);
+    std::vector<std::shared_ptr<bool>> _earlierProcesses; // outlive the components that use them
     engine::Engine _engine;
     engine::LogCapture log;
     Files _files;
@@ -139,22 +148,30 @@ TEST_F(Tables, EveryRowTypeLoadsItsFields)
 
     const auto* analysis = tables.GetTableById<GameAnalysisTable>(1);
     ASSERT_NE(analysis, nullptr);
-    EXPECT_EQ(analysis->AppKey + analysis->Discription + analysis->TableName, "kdt");
+    EXPECT_EQ(analysis->AppKey, "k");
+    EXPECT_EQ(analysis->Discription, "d");
+    EXPECT_EQ(analysis->TableName, "t");
     ASSERT_NE(tables.GetTableById<GameChannelTable>(2), nullptr);
     EXPECT_EQ(tables.GetTableById<GameChannelTable>(2)->Discription, "local");
     ASSERT_NE(tables.GetTableById<GameAntiaddictionTable>(6001), nullptr);
     EXPECT_EQ(tables.GetTableById<GameAntiaddictionTable>(6001)->ClientId, "kit");
     const auto* ads = tables.GetTableById<AdsEventTable>(4);
     ASSERT_NE(ads, nullptr);
-    EXPECT_EQ(ads->Level + ads->CashEventId + ads->PlayNum, 18);
+    EXPECT_EQ(ads->Level, 5);
+    EXPECT_EQ(ads->CashEventId, 6);
+    EXPECT_EQ(ads->PlayNum, 7);
     EXPECT_TRUE(ads->PlayAds);
     const auto* cashEvent = tables.GetTableById<CashEventTable>(8);
     ASSERT_NE(cashEvent, nullptr);
-    EXPECT_EQ(cashEvent->Type + cashEvent->Codebit, 19);
+    EXPECT_EQ(cashEvent->Type, 9);
+    EXPECT_EQ(cashEvent->Codebit, 10);
+    EXPECT_EQ(cashEvent->Discription, "x");
     const auto* umeng = tables.GetTableById<UmengEventsTable>(11);
     ASSERT_NE(umeng, nullptr);
     EXPECT_EQ(umeng->Level, 12);
-    EXPECT_EQ(umeng->EventId + umeng->ResetNum + umeng->AdsReset, "era");
+    EXPECT_EQ(umeng->EventId, "e");
+    EXPECT_EQ(umeng->ResetNum, "r");
+    EXPECT_EQ(umeng->AdsReset, "a");
 }
 
 // Each case: the files, the one error line expected (or none), and which row types end up loaded.
@@ -256,7 +273,7 @@ TEST_F(Tables, LoadFailuresStopAtTheFailingEntryWithOneErrorLine)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        TableManager::ForgetInitForTests();
+        NewProcess();
         log.Clear();
         auto& tables = Load(c.files);
         EXPECT_EQ(Errors(log), c.errors);

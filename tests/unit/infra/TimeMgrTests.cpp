@@ -7,7 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/log/LogCapture.h"
-#include "infra/TimeMgr.h"
+#include "infra/timers/TimeMgr.h"
 
 namespace
 {

@@ -9,8 +9,8 @@
 
 #include "engine/Engine.h"
 #include "engine/log/LogCapture.h"
-#include "infra/Singleton.h"
-#include "infra/TimeMgr.h"
+#include "infra/timers/TimeMgr.h"
+#include "infra/tools/Singleton.h"
 
 namespace
 {

@@ -2,8 +2,8 @@
 // land where the camera puts them, lighting, emission, back-to-front blending, instanced
 // batches, screen-space and world-space text.
 #include "platform/gl/GlRenderer.h"
-#include "platform/desktop/EglOffscreen.h"
 #include "platform/gl/GlFramebuffer.h"
+#include "support/OffscreenGl.h"
 
 #include <gtest/gtest.h>
 
@@ -22,16 +22,16 @@ struct Rgb
     int r, g, b;
 };
 
-class OffscreenRenderer : public ::testing::Test
+class OffscreenRenderer : public TestSupport::OffscreenGl
 {
 protected:
+    OffscreenRenderer() : OffscreenGl(W, H) {}
+
     void SetUp() override
     {
-        std::string error, warning;
-        ASSERT_TRUE(egl.Create(&error)) << error;
-        ASSERT_TRUE(target.Create(W, H, &error)) << error;
-        ASSERT_TRUE(renderer.Create(QUORLET_TEST_FONT, 0, &error, &warning)) << error;
-        EXPECT_TRUE(warning.empty()) << warning;
+        OffscreenGl::SetUp();
+        if (HasFatalFailure()) return;
+        EXPECT_TRUE(FontWarning.empty()) << FontWarning;
         // Orthographic camera 5 units tall above and below, at z = -10 looking along +z.
         const float aspect = static_cast<float>(W) / H;
         list.camera.projection = glm::orthoLH_NO(-5.0f * aspect, 5.0f * aspect, -5.0f, 5.0f, 0.3f, 100.0f);
@@ -47,14 +47,6 @@ protected:
         const glm::vec4 clip = list.camera.projection * list.camera.view * glm::vec4(p, 1.0f);
         const glm::vec2 ndc = glm::vec2(clip) / clip.w;
         return {static_cast<int>((ndc.x + 1.0f) * 0.5f * W), static_cast<int>((1.0f - ndc.y) * 0.5f * H)};
-    }
-
-    void Draw()
-    {
-        target.Bind();
-        renderer.Render(list, W, H);
-        pixels = target.ReadPixels();
-        ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
 
     Rgb At(glm::ivec2 p) const
@@ -86,12 +78,6 @@ protected:
         m.lit = lit;
         return m;
     }
-
-    platform::desktop::EglOffscreen egl;
-    GlFramebuffer target;
-    GlRenderer renderer;
-    DrawList list;
-    std::vector<std::uint8_t> pixels;
 };
 
 #define EXPECT_RGB(actual, R, G, B, tol)                                                                     \

@@ -2,6 +2,7 @@
 // file, so the test hears it without a sound card. Each test runs in its own process (ctest),
 // and OpenAL Soft reads its configuration once, at the first device opened.
 #include "platform/openal/OpenAlAudioBackend.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -34,15 +36,15 @@ class WaveDevice : public ::testing::Test
 protected:
     void SetUp() override
     {
-        dir = std::filesystem::temp_directory_path() / ("quorlet-openal-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
+        folder.emplace("quorlet-openal-");
+        dir = folder->Path();
         wav = dir / "out.wav";
         const auto conf = dir / "alsoft.conf";
         std::ofstream(conf) << "[general]\ndrivers=wave\n[wave]\nfile=" << wav.string() << "\n";
         ::setenv("ALSOFT_CONF", conf.c_str(), 1);
         ::setenv("ALSOFT_DRIVERS", "wave", 1);
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void TearDown() override { folder.reset(); }
 
     // Peak absolute sample of the 16-bit data after the 44-byte header.
     int WavPeak() const
@@ -60,6 +62,7 @@ protected:
         return peak;
     }
 
+    std::optional<TestSupport::TempFolder> folder;
     std::filesystem::path dir, wav;
 };
 

@@ -3,16 +3,17 @@
 // bottom-left corner, and inactive objects are left out.
 #include "platform/gl/SceneDrawList.h"
 #include "engine/Engine.h"
-#include "engine/app/Application.h"
-#include "engine/app/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenLabels.h"
 #include "engine/render/TextLabel.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "platform/desktop/GlfwWindow.h"
+#include "support/TempFolder.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -67,8 +68,8 @@ void BuildScene(engine::Engine& engine)
 TEST(SceneDrawList, TurnsTheSceneIntoDrawItems)
 {
     engine::RunOptions options;
-    options.DataDir =
-        std::filesystem::temp_directory_path() / ("quorlet-scene-draw-" + std::to_string(::getpid()));
+    TestSupport::TempFolder dir("quorlet-scene-draw-");
+    options.DataDir = dir.Path();
     options.Width = W;
     options.Height = H;
     engine::Runtime runtime(options, nullptr);
@@ -117,7 +118,6 @@ TEST(SceneDrawList, TurnsTheSceneIntoDrawItems)
     EXPECT_EQ(paused.vAlign, VAlign::Middle);
 
     runtime.Shutdown();
-    std::filesystem::remove_all(options.DataDir);
 }
 
 TEST(GlfwWindow, MapsTheKeysTheGameReads)

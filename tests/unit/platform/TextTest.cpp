@@ -1,4 +1,5 @@
-// Text: UTF-8 decoding, the glyph atlas on the shipped font subset, and the layout of labels.
+// Text: the glyph atlas on the shipped font subset, and the layout of labels.
+#include "base/Utf8.h"
 #include "platform/gl/FontAtlas.h"
 #include "platform/gl/TextLayout.h"
 
@@ -16,30 +17,6 @@ using platform::gl::VAlign;
 
 namespace
 {
-
-struct Utf8Case
-{
-    const char* name;
-    std::string bytes;
-    std::u32string expected;
-};
-
-TEST(TextLayout, DecodesUtf8AndReplacesWhatIsMalformed)
-{
-    const Utf8Case cases[] = {
-        {"ascii", "Level 1", U"Level 1"},
-        {"caption", "\xe7\xac\xac 1 \xe5\x85\xb3", U"第 1 关"},
-        {"two and four bytes", "\xc3\xa9\xf0\x9f\x98\x80", U"\u00e9\U0001F600"},
-        {"truncated at the end", "a\xe7\xac", U"a\uFFFD\uFFFD"},
-        {"lone continuation", "\x80z", U"\uFFFDz"},
-        {"overlong slash", "\xc0\xaf", U"\uFFFD\uFFFD"},
-        {"surrogate", "\xed\xa0\x80", U"\uFFFD\uFFFD\uFFFD"},
-        {"beyond U+10FFFF", "\xf4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
-        {"empty", "", U""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(TextLayout::DecodeUtf8(c.bytes), c.expected) << c.name;
-}
 
 class ShippedFont : public ::testing::Test
 {
@@ -69,7 +46,7 @@ TEST_F(ShippedFont, HasEveryCharacterOfTheGameTexts)
     ASSERT_TRUE(in);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     int checked = 0;
-    for (char32_t c : TextLayout::DecodeUtf8(bytes))
+    for (char32_t c : Base::Utf8::Decode(bytes))
     {
         if (c < 0x20 || c == U'\uFFFD') continue;
         EXPECT_TRUE(atlas.HasGlyph(c)) << "U+" << std::hex << static_cast<unsigned>(c);

@@ -1,10 +1,10 @@
 // Items wholly outside the camera's view are left out before they reach GL; items inside it,
 // and items that reach into it from outside (straddling an edge, a long turned bar whose centre
 // is far off screen, a caption hanging into view), are still drawn. Drawn offscreen through EGL.
-#include "platform/desktop/EglOffscreen.h"
 #include "platform/gl/GlFramebuffer.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/ViewVolume.h"
+#include "support/OffscreenGl.h"
 
 #include <gtest/gtest.h>
 
@@ -92,25 +92,17 @@ TEST(ViewVolume, KeepsWhatReachesIntoTheViewAndDropsTheRest)
     EXPECT_FALSE(wide.MayShow(Place({0, 0, -11.0f}), glm::vec3(0.0f), glm::vec3(0.5f)));
 }
 
-class CullingRenderer : public ::testing::Test
+class CullingRenderer : public TestSupport::OffscreenGl
 {
 protected:
+    CullingRenderer() : OffscreenGl(W, H) {}
+
     void SetUp() override
     {
-        std::string error, warning;
-        ASSERT_TRUE(egl.Create(&error)) << error;
-        ASSERT_TRUE(target.Create(W, H, &error)) << error;
-        ASSERT_TRUE(renderer.Create(QUORLET_TEST_FONT, 0, &error, &warning)) << error;
+        OffscreenGl::SetUp();
+        if (HasFatalFailure()) return;
         list.camera = OrthoCamera();
         list.screenSize = {W, H};
-    }
-
-    void Draw()
-    {
-        target.Bind();
-        renderer.Render(list, W, H);
-        pixels = target.ReadPixels();
-        ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
 
     // Pixels of the frame that are not the black clear colour, in a column range (from the left).
@@ -125,12 +117,6 @@ protected:
             }
         return n;
     }
-
-    platform::desktop::EglOffscreen egl;
-    GlFramebuffer target;
-    GlRenderer renderer;
-    DrawList list;
-    std::vector<std::uint8_t> pixels;
 };
 
 TEST_F(CullingRenderer, SubmitsOnlyTheMeshesThatCanShow)

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "engine/analytics/Analytics.h"
+#include "engine/analytics/EventLog.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/GestureRegistry.h"
+#include "engine/input/Input.h"
+#include "engine/render/ScreenLabels.h"
+#include "engine/runtime/Cursor.h"
+#include "engine/runtime/Resources.h"
+#include "engine/storage/Preferences.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace engine
+{
+
+class Engine;
+class LogCapture;
+
+// The services an engine offers the game besides its scene: input and gestures, audio, stored
+// preferences, resources, the persistent data folder, the device identifier, analytics, the
+// cursor, immediate-mode labels, quitting and the target frame rate. One Application belongs to
+// one Engine and plugs itself into its frame:
+//   input phase     the frame's pointer and key events are taken in, the audio clock advances,
+//                   last frame's immediate-mode labels are cleared, cameras learn the screen size
+//   gesture phase   the recognisers see the pointer events; then every pointer press is cast
+//                   from the main camera and delivered to the first collider it hits
+//   end of frame    log lines go to the event log, changed preferences are saved
+// Game code reaches it through Application::Current() (the most recently made one still alive).
+class Application
+{
+public:
+    struct Settings
+    {
+        std::filesystem::path DataDir;       // made if missing; empty: a private temporary folder
+        std::filesystem::path AssetsDir;     // shipped text resources
+        std::unique_ptr<AudioBackend> Audio; // null: the recording null backend
+        Screen InitialScreen;
+    };
+
+    Application(Engine& engine, Settings settings);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The application made last and still alive; aborts with a message when there is none.
+    static Application& Current();
+    static Application* TryCurrent();
+
+    Engine& GetEngine() { return _engine; }
+    Input& GetInput() { return _input; }
+    GestureRegistry& Gestures() { return _gestures; }
+    AudioSystem& Audio() { return *_audio; }
+    Preferences& Prefs() { return *_prefs; }
+    Resources& GetResources() { return _resources; }
+    Analytics& GetAnalytics() { return *_analytics; }
+    EventLog& Events() { return _events; }
+    Cursor& GetCursor() { return _cursor; }
+    ScreenLabels& Labels() { return _labels; }
+
+    const Screen& GetScreen() const { return _input.GetScreen(); }
+    void SetScreen(const Screen& screen) { _input.SetScreen(screen); }
+
+    // The persistent data folder as text without a trailing separator, so that the game's
+    // "/SavedLevels.yaml" can be appended to it.
+    const std::string& PersistentDataPath() const { return _dataPath; }
+    const std::filesystem::path& DataDir() const { return _dataDir; }
+    // Made once per device and kept in the data folder.
+    const std::string& DeviceUniqueIdentifier() const { return _deviceId; }
+
+    // Asks the platform to stop after this frame (the back key, the compliance kit). Recorded in
+    // the event log once.
+    void Quit();
+    bool QuitRequested() const { return _quit; }
+
+    // Frames per second the platform aims for; 0 or less: the platform's own pace (vsync).
+    void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
+    int TargetFrameRate() const { return _targetFrameRate; }
+
+    // Saves the preferences now and moves pending log lines to the event log (the platforms call
+    // it when they stop).
+    void Flush();
+
+private:
+    void BeginFrame();
+    void DispatchPointers();
+    void EndFrame();
+    void DrainLog();
+
+    Engine& _engine;
+    Application* _previous = nullptr;
+    std::filesystem::path _dataDir;
+    std::string _dataPath;
+    std::string _deviceId;
+    Input _input;
+    GestureRegistry _gestures;
+    std::unique_ptr<AudioSystem> _audio;
+    std::unique_ptr<Preferences> _prefs;
+    Resources _resources;
+    std::unique_ptr<Analytics> _analytics;
+    EventLog _events;
+    Cursor _cursor;
+    ScreenLabels _labels;
+    std::unique_ptr<LogCapture> _logCapture;
+    std::uint64_t _hooks[3] = {0, 0, 0};
+    bool _ownsDataDir = false;
+    bool _quit = false;
+    int _targetFrameRate = -1;
+};
+
+} // namespace engine

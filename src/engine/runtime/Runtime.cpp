@@ -1,0 +1,118 @@
+#include "engine/runtime/Runtime.h"
+
+#include "engine/Engine.h"
+#include "engine/audio/SoundSynth.h"
+#include "engine/log/LogFile.h"
+#include "engine/runtime/Application.h"
+#include "engine/storage/DataFolder.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace engine
+{
+
+namespace
+{
+// "Audio/<name>" for the synthesised effects and music.
+std::shared_ptr<const AudioClip> SynthesisedClip(std::string_view path)
+{
+    constexpr std::string_view Prefix = "Audio/";
+    if (path.substr(0, Prefix.size()) != Prefix) return nullptr;
+    const std::string_view name = path.substr(Prefix.size());
+    for (int i = 0; i < SoundSynth::EffectCount; ++i)
+        if (SoundSynth::EffectNames[static_cast<std::size_t>(i)] == name) return SoundSynth::Effect(i);
+    for (int i = 0; i < SoundSynth::MusicCount; ++i)
+        if (SoundSynth::MusicNames[static_cast<std::size_t>(i)] == name) return SoundSynth::Music(i);
+    return nullptr;
+}
+} // namespace
+
+Runtime::Runtime(const RunOptions& options, std::unique_ptr<AudioBackend> audio) : _options(options)
+{
+    _dataDir = DataFolder::Resolve(options.DataDir, options.Game);
+    std::string error;
+    if (!DataFolder::Prepare(_dataDir, error)) throw std::runtime_error(error);
+    _logFile = std::make_unique<LogFile>(_dataDir / (options.Game.FolderName + ".log"));
+
+    _engine = std::make_unique<Engine>();
+    Application::Settings settings;
+    settings.DataDir = _dataDir;
+    settings.AssetsDir = FindAssetsFolder(options);
+    settings.Audio = std::move(audio);
+    settings.InitialScreen.Width = options.Width > 0 ? options.Width : 720;
+    settings.InitialScreen.Height = options.Height > 0 ? options.Height : 1280;
+    settings.InitialScreen.Dpi = options.Dpi > 0.0f ? options.Dpi : Screen::DefaultDpi;
+    _app = std::make_unique<Application>(*_engine, std::move(settings));
+    _app->GetResources().SetClipProvider(SynthesisedClip);
+
+    if (!options.EventsFile.empty() && !_app->Events().OpenFile(options.EventsFile, error))
+        throw std::runtime_error(error);
+    _app->Events().Write("start", {{"data", _dataDir.string()},
+                                   {"audio", std::string(_app->Audio().Backend().Name())},
+                                   {"width", _app->GetScreen().Width},
+                                   {"height", _app->GetScreen().Height},
+                                   {"dpi", _app->GetScreen().Dpi}});
+}
+
+Runtime::~Runtime()
+{
+    Shutdown();
+    // The scene goes while the services are still there: components unregister recognisers and
+    // stop sounds as they are destroyed.
+    _engine->GetScene().DestroyAll();
+    _app.reset();
+    _engine.reset();
+}
+
+void Runtime::Load(const SceneFactory& factory)
+{
+    if (!factory) return;
+    _engine->MakeCurrent();
+    Scene::CreationBatch batch(_engine->GetScene());
+    factory(*_engine);
+}
+
+void Runtime::Frame(double dt)
+{
+    if (_shutDown) return;
+    _engine->Frame(static_cast<float>(dt));
+    // The first whole frame has run: input sent from now on reaches a scene that is running.
+    // Tests that drive a real window wait for this entry instead of a wall-clock pause.
+    if (!_readyWritten)
+    {
+        _readyWritten = true;
+        _app->Events().Write("ready");
+    }
+}
+
+bool Runtime::QuitRequested() const
+{
+    return _shutDown || _app->QuitRequested();
+}
+
+void Runtime::Shutdown()
+{
+    if (_shutDown) return;
+    _shutDown = true;
+    _app->Flush();
+    _app->Events().Write("end", {{"frames", _engine->GetTime().FrameCount()}});
+    _app->Events().CloseFile();
+}
+
+Engine& Runtime::GetEngine()
+{
+    return *_engine;
+}
+
+Application& Runtime::App()
+{
+    return *_app;
+}
+
+Input& Runtime::GetInput()
+{
+    return _app->GetInput();
+}
+
+} // namespace engine

@@ -1,0 +1,182 @@
+#include "engine/storage/Preferences.h"
+
+#include "base/SafeFile.h"
+#include "engine/log/Log.h"
+
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+namespace engine
+{
+
+Preferences::Preferences(std::filesystem::path file) : _file(std::move(file))
+{
+    if (!_file.empty()) Load();
+}
+
+void Preferences::Load()
+{
+    const auto read = Base::SafeFile::Read(_file.string(), MaxFileBytes);
+    if (!read.Text)
+    {
+        if (!read.Missing)
+            Log::Warning("Preferences not read, starting without them: " + _file.string() + ": " +
+                         read.Error);
+        return;
+    }
+    auto values = Parse(*read.Text);
+    if (!values)
+    {
+        std::filesystem::path bad = _file;
+        bad += ".bad";
+        std::error_code ec;
+        std::filesystem::rename(_file, bad, ec);
+        Log::Warning("Preferences file " + _file.string() + " is damaged; set aside as " + bad.string() +
+                     ", starting without preferences");
+        return;
+    }
+    _values = std::move(*values);
+}
+
+std::string Preferences::Serialize(const std::map<std::string, Value, std::less<>>& values)
+{
+    nlohmann::json j = nlohmann::json::object();
+    for (const auto& [key, value] : values)
+    {
+        if (const auto* i = std::get_if<std::int32_t>(&value))
+            j[key] = *i;
+        else
+            j[key] = std::get<std::string>(value);
+    }
+    return j.dump(1) + "\n";
+}
+
+std::optional<std::map<std::string, Preferences::Value, std::less<>>>
+Preferences::Parse(std::string_view text)
+{
+    // Nesting is bounded by the file size limit; a preferences file is flat anyway.
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    std::map<std::string, Value, std::less<>> values;
+    for (const auto& [key, value] : j.items())
+    {
+        if (key.size() > MaxKeyBytes) continue;
+        if (value.is_number_integer())
+        {
+            const auto v = value.get<std::int64_t>();
+            if (v >= std::numeric_limits<std::int32_t>::min() &&
+                v <= std::numeric_limits<std::int32_t>::max())
+            {
+                values.emplace(key, static_cast<std::int32_t>(v));
+                continue;
+            }
+        }
+        else if (value.is_string() && value.get_ref<const std::string&>().size() <= MaxStringBytes)
+        {
+            values.emplace(key, value.get<std::string>());
+            continue;
+        }
+        Log::Warning("Preference \"" + key +
+                     "\" has a value that is neither an integer nor a string; ignored");
+    }
+    return values;
+}
+
+bool Preferences::HasKey(std::string_view key) const
+{
+    return _values.find(key) != _values.end();
+}
+
+std::int32_t Preferences::GetInt(std::string_view key, std::int32_t fallback) const
+{
+    const auto it = _values.find(key);
+    if (it == _values.end()) return fallback;
+    const auto* v = std::get_if<std::int32_t>(&it->second);
+    return v ? *v : fallback;
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view fallback) const
+{
+    const auto it = _values.find(key);
+    if (it == _values.end()) return std::string(fallback);
+    const auto* v = std::get_if<std::string>(&it->second);
+    return v ? *v : std::string(fallback);
+}
+
+bool Preferences::Set(std::string_view key, Value value)
+{
+    if (key.size() > MaxKeyBytes)
+    {
+        Log::Warning("Preference key too long, not stored: " + std::string(key.substr(0, 64)) + "...");
+        return false;
+    }
+    const auto it = _values.find(key);
+    if (it != _values.end() && it->second == value)
+    {
+        if (_onChange) _onChange(key, value);
+        return true;
+    }
+    if (it != _values.end())
+        it->second = value;
+    else
+        _values.emplace(std::string(key), value);
+    _dirty = true;
+    ++_version;
+    if (_onChange) _onChange(key, value);
+    return true;
+}
+
+void Preferences::SetInt(std::string_view key, std::int32_t value)
+{
+    Set(key, value);
+}
+
+void Preferences::SetString(std::string_view key, std::string_view value)
+{
+    if (value.size() > MaxStringBytes)
+    {
+        Log::Warning("Preference \"" + std::string(key) + "\" not stored: the text is longer than " +
+                     std::to_string(MaxStringBytes) + " bytes");
+        return;
+    }
+    Set(key, std::string(value));
+}
+
+void Preferences::DeleteKey(std::string_view key)
+{
+    const auto it = _values.find(key);
+    if (it == _values.end()) return;
+    _values.erase(it);
+    _dirty = true;
+    ++_version;
+    if (_onChange) _onChange(key, std::nullopt);
+}
+
+void Preferences::DeleteAll()
+{
+    if (_values.empty()) return;
+    const auto old = std::move(_values);
+    _values.clear();
+    _dirty = true;
+    ++_version;
+    if (_onChange)
+        for (const auto& [key, value] : old)
+            _onChange(key, std::nullopt);
+}
+
+bool Preferences::Save()
+{
+    if (_file.empty()) _dirty = false;
+    if (!_dirty) return true;
+    if (const auto failure = Base::SafeFile::Write(_file.string(), Serialize(_values)))
+    {
+        Log::Error("Preferences not saved: " + *failure);
+        _failedVersion = _version;
+        return false;
+    }
+    _dirty = false;
+    return true;
+}
+
+} // namespace engine

@@ -1,6 +1,0 @@
-#include "infra/BaseTable.h"
-
-void BaseTable::Init()
-{
-    DataArray.clear();
-}

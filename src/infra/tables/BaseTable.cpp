@@ -1,0 +1,6 @@
+#include "infra/tables/BaseTable.h"
+
+void BaseTable::Init()
+{
+    DataArray.clear();
+}

@@ -1,0 +1,109 @@
+#include "infra/tables/TableManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/log/Log.h"
+#include "infra/enumerations/AssetType.h"
+#include "infra/enumerations/LoadType.h"
+#include "infra/resources/IResourceMgr.h"
+#include "infra/resources/PathConfig.h"
+#include "infra/resources/ResourceMgr.h"
+#include "infra/resources/TextAsset.h"
+#include "infra/tables/TableConfig.h"
+
+namespace
+{
+
+// Parses one table file as `kind`; none when the text is not JSON, is null, is not an object
+// or does not describe that kind.
+std::unique_ptr<BaseTable> Parse(const TableKind& kind, const std::string& text)
+{
+    nlohmann::json document = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (document.is_discarded() || !document.is_object()) return nullptr;
+    try
+    {
+        return kind.Create(document);
+    }
+    catch (const std::exception&)
+    {
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void TableManager::Init()
+{
+    if (m_Init) return;
+    m_Init = true;
+
+    const std::string configPath = std::string(PathConfig::JSONCONFIG) + std::string(TableConfig::TypeName);
+    std::optional<std::string> configText = ReadText(configPath);
+    if (!configText || configText->empty()) return;
+
+    std::unique_ptr<BaseTable> parsed = Parse(TableConfig::Kind(), *configText);
+    if (!parsed)
+    {
+        engine::Log::Error("Config 初始化失败！");
+        return;
+    }
+    // The list is stored first; its names are then read from the stored object.
+    const BaseTable& stored = *allTables.emplace(&TableConfig::Kind(), std::move(parsed)).first->second;
+    const std::vector<std::string>& tables = static_cast<const TableConfig&>(stored).tables;
+
+    for (const std::string& name : tables)
+    {
+        const TableKind* kind = TableRegistry::Find(name + "s");
+        if (kind == nullptr)
+        {
+            engine::Log::Error(std::string(name).append(" 类型转换异常，找不到对应的类！-->").append(name));
+            return;
+        }
+        // A row type listed twice would replace rows that callers may already hold.
+        if (allTables.contains(kind))
+        {
+            engine::Log::Error(name + " 表重复配置，初始化失败！");
+            return;
+        }
+        std::optional<std::string> text = ReadText(std::string(PathConfig::JSONCONFIG) + name);
+        if (!text)
+        {
+            engine::Log::Error(name + " 初始化失败！");
+            return;
+        }
+        std::unique_ptr<BaseTable> table = Parse(*kind, *text);
+        if (!table)
+        {
+            engine::Log::Error(std::string(kind->Name) + " 反序列化失败！");
+            return;
+        }
+        table->Init();
+        allTables.emplace(kind, std::move(table));
+    }
+}
+
+const BaseTable* TableManager::Find(const TableKind* kind) const
+{
+    auto it = allTables.find(kind);
+    return it == allTables.end() ? nullptr : it->second.get();
+}
+
+std::optional<std::string> TableManager::ReadText(const std::string& path) const
+{
+    if (m_TextSource) return m_TextSource(path);
+    IResourceMgr* resources = ResourceMgr::GetManager(LoadType::Resource);
+    if (resources == nullptr) return std::nullopt;
+    const auto* asset = resources->Load<const TextAsset>(path, AssetType::TextAsset);
+    if (asset == nullptr) return std::nullopt;
+    return asset->text;
+}
+
+void TableManager::LogNoSuchType(std::string_view typeName)
+{
+    engine::Log::Error(std::string(" 没有此类型的Table：").append(typeName));
+}
+
+void TableManager::LogIdNotFound(const TableKind& kind, std::int32_t id)
+{
+    engine::Log::Error(std::string(kind.Name) + "表没有找到 Id：" + std::to_string(id));
+}
