@@ -274,7 +274,7 @@ int Validate(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     out.flush();
     for (const auto& warning : LevelValidator::Warnings(*pack))
-        err << "warning: " << warning << "\n";
+        err << "warning: " << Shown(warning) << "\n";
     return status;
 }
 
