@@ -94,9 +94,10 @@ public:
     // Files larger than this are refused before parsing. A saved pack of a thousand levels is
     // about 140 KB.
     static constexpr std::size_t MaxFileBytes = 16u << 20;
-    // The most values (numbers, texts, list entries) read from one pack, some twenty times what
-    // a thousand-level pack holds. Bounds the work and memory of a small file whose aliases repeat
-    // a big list many times.
+    // The most values (numbers, texts, keys, list entries; a level counts as 17, its record
+    // being far larger than a number) read from one pack, some ten times what a thousand-level
+    // pack holds. Bounds the memory of any file within MaxFileBytes, and the work of a small
+    // file whose aliases repeat a big list many times.
     static constexpr std::size_t MaxValues = 1u << 20;
     // The deepest nesting of lists and mappings read (the format itself needs six levels).
     static constexpr std::size_t MaxDepth = 500;
