@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "core/builders/GameBoardBuilder.h"
@@ -39,11 +40,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
     const LevelParser::Result result = LevelParser::DeserializeLevelPack(text);
+    // The two ways in (records at once, or the serialised form first) agree on every text.
+    std::string serError;
+    const auto ser = LevelParser::ParseLevelPackSer(text, serError);
+    std::string convertError;
+    const auto converted = ser ? LevelParser::ToLevelPack(*ser, convertError) : std::nullopt;
+    if (converted.has_value() != result.Pack.has_value())
+        Fail("the serialised form and the records disagree", result.Error + " / " + serError + convertError);
     if (!result)
     {
         if (result.Error.rfind("line ", 0) != 0) Fail("an error without a line", result.Error);
+        for (const char c : result.Error)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+                Fail("a control byte in the error", result.Error);
+        if (result.Error != (ser ? convertError : serError))
+            Fail("the serialised form fails for another reason",
+                 result.Error + " / " + serError + convertError);
         return 0;
     }
+    if (!HasNotANumber(*result.Pack) && !(*converted == *result.Pack))
+        Fail("the serialised form converts to other records", text);
 
     const std::string written = LevelParser::ToYaml(*result.Pack);
     const LevelParser::Result back = LevelParser::DeserializeLevelPack(written);

@@ -71,9 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         input = end == std::string_view::npos ? std::string_view{} : input.substr(end + 1);
     }
 
-    TableManager::ForgetInitForTests();
+    // Each input stands for a process of its own: its manager has a "loaded" flag of its own.
+    bool loaded = false;
     engine::GameObject& holder = eng->GetScene().CreateGameObject("Tables");
-    TableManager& tables = holder.AddComponent<TableManager>();
+    TableManager& tables = holder.AddComponent<TableManager>(loaded);
     tables.SetTextSource(
         [&files](const std::string& path) -> std::optional<std::string>
         {

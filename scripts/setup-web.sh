@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Prepares what the WebAssembly build needs beyond Debian's emscripten:
-#   - yaml-cpp compiled for wasm (with -fexceptions: the level reader reports errors by
-#     throwing) from Debian's own source package, and
+#   - yaml-cpp compiled for wasm (with -fexceptions: the level writer reports errors by
+#     throwing) and libyaml (the level reader's event parser), each from Debian's own source
+#     package, and
 #   - the header-only libraries (nlohmann-json, GLM, stb) made visible to the wasm build
 #     without exposing /usr/include, whose glibc headers must not mix with emscripten's libc.
 # Everything lands in build/web-deps/sysroot, which the `web` preset adds to the find root.
-# Idempotent: a finished sysroot is reused (a stamp records the yaml-cpp version it holds).
+# Idempotent: a finished sysroot is reused (a stamp per library records the version it holds).
 # The source package is fetched through a private apt configuration derived from the
 # machine's own sources (as deb-src), so the system's apt configuration is never changed.
 set -euo pipefail
@@ -14,6 +15,7 @@ ROOT="$PWD"
 DEPS="$ROOT/build/web-deps"
 SYSROOT="$DEPS/sysroot"
 STAMP="$SYSROOT/.yaml-cpp.stamp"
+LIBYAML_STAMP="$SYSROOT/.libyaml.stamp"
 export NODE_PATH=/usr/share/nodejs
 JOBS="${JOBS:-$(nproc)}"
 
@@ -40,14 +42,17 @@ stage_header_libs() {
   done
 }
 
-if [ -f "$STAMP" ] && [ -f "$SYSROOT/lib/libyaml-cpp.a" ]; then
+have_yaml_cpp() { [ -f "$STAMP" ] && [ -f "$SYSROOT/lib/libyaml-cpp.a" ]; }
+have_libyaml() { [ -f "$LIBYAML_STAMP" ] && [ -f "$SYSROOT/lib/libyaml.a" ]; }
+
+if have_yaml_cpp && have_libyaml; then
   stage_header_libs
-  log "yaml-cpp for wasm present ($(cat "$STAMP"))"
+  log "yaml-cpp and libyaml for wasm present ($(cat "$STAMP"), $(cat "$LIBYAML_STAMP"))"
   exit 0
 fi
 
 APT="$DEPS/apt"
-rm -rf "$APT" "$DEPS/src" "$DEPS/yaml-cpp-build"
+rm -rf "$APT" "$DEPS/src" "$DEPS/yaml-cpp-build" "$DEPS/libyaml-build"
 mkdir -p "$APT/sources.list.d" "$APT/lists/partial" "$APT/cache/archives/partial" "$DEPS/src"
 
 # deb-src twins of the machine's Debian entries (one-line and deb822 formats).
@@ -81,25 +86,46 @@ APT_OPTS=(
 )
 log "fetching the source index (private apt configuration in $APT)"
 apt-get "${APT_OPTS[@]}" -qq update
-log "fetching Debian's yaml-cpp source package"
-(cd "$DEPS/src" && apt-get "${APT_OPTS[@]}" -qq source yaml-cpp >/dev/null)
-SRC="$(find "$DEPS/src" -mindepth 1 -maxdepth 1 -type d -name 'yaml-cpp-*' | head -n 1)"
-[ -n "$SRC" ] || { echo "setup-web: apt-get source yaml-cpp left no source tree" >&2; exit 1; }
-VERSION="$(basename "$(ls "$DEPS"/src/yaml-cpp_*.dsc | head -n 1)" .dsc)"
+if ! have_yaml_cpp; then
+  log "fetching Debian's yaml-cpp source package"
+  (cd "$DEPS/src" && apt-get "${APT_OPTS[@]}" -qq source yaml-cpp >/dev/null)
+  SRC="$(find "$DEPS/src" -mindepth 1 -maxdepth 1 -type d -name 'yaml-cpp-*' | head -n 1)"
+  [ -n "$SRC" ] || { echo "setup-web: apt-get source yaml-cpp left no source tree" >&2; exit 1; }
+  VERSION="$(basename "$(ls "$DEPS"/src/yaml-cpp_*.dsc | head -n 1)" .dsc)"
 
-log "building $VERSION for wasm"
-emcmake cmake -S "$SRC" -B "$DEPS/yaml-cpp-build" -G Ninja \
-  "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" \
-  -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS="-fexceptions" \
-  -DCMAKE_INSTALL_PREFIX="$SYSROOT" \
-  -DYAML_CPP_BUILD_TESTS=OFF -DYAML_CPP_BUILD_TOOLS=OFF -DYAML_CPP_BUILD_CONTRIB=OFF \
-  -DYAML_BUILD_SHARED_LIBS=OFF >"$DEPS/yaml-cpp-configure.log" 2>&1 \
-  || { cat "$DEPS/yaml-cpp-configure.log" >&2; exit 1; }
-cmake --build "$DEPS/yaml-cpp-build" -j "$JOBS" >"$DEPS/yaml-cpp-build.log" 2>&1 \
-  || { tail -n 50 "$DEPS/yaml-cpp-build.log" >&2; exit 1; }
-cmake --install "$DEPS/yaml-cpp-build" >/dev/null
+  log "building $VERSION for wasm"
+  emcmake cmake -S "$SRC" -B "$DEPS/yaml-cpp-build" -G Ninja \
+    "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS="-fexceptions" \
+    -DCMAKE_INSTALL_PREFIX="$SYSROOT" \
+    -DYAML_CPP_BUILD_TESTS=OFF -DYAML_CPP_BUILD_TOOLS=OFF -DYAML_CPP_BUILD_CONTRIB=OFF \
+    -DYAML_BUILD_SHARED_LIBS=OFF >"$DEPS/yaml-cpp-configure.log" 2>&1 \
+    || { cat "$DEPS/yaml-cpp-configure.log" >&2; exit 1; }
+  cmake --build "$DEPS/yaml-cpp-build" -j "$JOBS" >"$DEPS/yaml-cpp-build.log" 2>&1 \
+    || { tail -n 50 "$DEPS/yaml-cpp-build.log" >&2; exit 1; }
+  cmake --install "$DEPS/yaml-cpp-build" >/dev/null
+  echo "$VERSION" >"$STAMP"
+fi
+
+if ! have_libyaml; then
+  log "fetching Debian's libyaml source package"
+  (cd "$DEPS/src" && apt-get "${APT_OPTS[@]}" -qq source libyaml >/dev/null)
+  SRC="$(find "$DEPS/src" -mindepth 1 -maxdepth 1 -type d -name 'libyaml-*' | head -n 1)"
+  [ -n "$SRC" ] || { echo "setup-web: apt-get source libyaml left no source tree" >&2; exit 1; }
+  VERSION="$(basename "$(ls "$DEPS"/src/libyaml_*.dsc | head -n 1)" .dsc)"
+  log "building $VERSION for wasm"
+  emcmake cmake -S "$SRC" -B "$DEPS/libyaml-build" -G Ninja \
+    "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$SYSROOT" \
+    -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTING=OFF -DINSTALL_CMAKE_DIR=share/cmake/yaml >"$DEPS/libyaml-configure.log" 2>&1 \
+    || { cat "$DEPS/libyaml-configure.log" >&2; exit 1; }
+  cmake --build "$DEPS/libyaml-build" -j "$JOBS" >"$DEPS/libyaml-build.log" 2>&1 \
+    || { tail -n 50 "$DEPS/libyaml-build.log" >&2; exit 1; }
+  cmake --install "$DEPS/libyaml-build" >/dev/null
+  echo "$VERSION" >"$LIBYAML_STAMP"
+fi
 stage_header_libs
-echo "$VERSION" >"$STAMP"
 rm -rf "$APT/cache/archives"
-log "done: $SYSROOT ($VERSION)"
+log "done: $SYSROOT ($(cat "$STAMP"), $(cat "$LIBYAML_STAMP"))"

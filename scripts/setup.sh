@@ -8,13 +8,13 @@ PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev clang-tidy clang-format
   libgtest-dev libgmock-dev libbenchmark-dev pkg-config git
   # libraries
-  libyaml-cpp-dev nlohmann-json3-dev libglm-dev libstb-dev
+  libyaml-cpp-dev libyaml-dev nlohmann-json3-dev libglm-dev libstb-dev
   libglfw3-dev libopenal-dev libegl-dev libgles-dev libgl-dev python3-glad libtweeny-dev
   # offscreen / window tests
   xvfb xauth xdotool libegl-mesa0 libgl1-mesa-dri mesa-utils-bin
   # fonts (the shipped subset is generated from these) and tools
   fonts-noto-cjk fonttools python3
-  # web build and browser tests (dpkg-dev unpacks yaml-cpp's source package for the wasm build)
+  # web build and browser tests (dpkg-dev unpacks the source packages of yaml-cpp and libyaml for the wasm build)
   emscripten nodejs chromium dpkg-dev
 )
 

@@ -4,6 +4,7 @@
 #include <limits>
 #include <ostream>
 
+#include "core/data/PrintableText.h"
 #include "core/game/LevelParser.h"
 
 namespace Tools
@@ -11,7 +12,7 @@ namespace Tools
 
 int UsageError(std::ostream& err, const std::string& what)
 {
-    err << "error: " << what << " (run 'quorlet-levels help' for usage)\n";
+    err << "error: " << Core::Data::PrintableText(what) << " (run 'quorlet-levels help' for usage)\n";
     return 2;
 }
 
@@ -20,7 +21,8 @@ std::optional<Core::Game::LevelPack> ReadPackOrSay(const std::string& path, std:
     auto result = Core::Game::LevelParser::ReadLevelPackFile(path);
     if (!result)
     {
-        err << "error: " << path << ": " << result.Error << "\n";
+        err << "error: " << Core::Data::PrintableText(path) << ": " << Core::Data::PrintableText(result.Error)
+            << "\n";
         return std::nullopt;
     }
     return std::move(result.Pack);

@@ -16,6 +16,7 @@
 #include "core/builders/BoardPrinter.h"
 #include "core/builders/GameBoardBuilder.h"
 #include "core/data/PointDir.h"
+#include "core/data/PrintableText.h"
 #include "core/game/GameBoard.h"
 #include "core/game/LevelPack.h"
 #include "core/game/LevelParser.h"
@@ -23,6 +24,7 @@
 #include "core/game/SwipeRule.h"
 #include "core/items/Arc.h"
 #include "core/items/Field.h"
+#include "core/items/Node.h"
 #include "core/solve/Solver.h"
 
 namespace Tools
@@ -40,9 +42,16 @@ using Core::Game::SwipeRule;
 namespace
 {
 
+// Names, paths and messages as they may be shown: control bytes and invalid UTF-8 escaped, so
+// that nothing read from a file or typed on the command line acts on the terminal.
+std::string Shown(const std::string& text)
+{
+    return Core::Data::PrintableText(text);
+}
+
 int UsageFailure(std::ostream& err, const std::string& what)
 {
-    err << "error: " << what << " (run 'quorlet-levels help' for usage)\n";
+    err << "error: " << Shown(what) << " (run 'quorlet-levels help' for usage)\n";
     return LevelTool::Usage;
 }
 
@@ -61,7 +70,7 @@ std::optional<LevelPack> ReadPack(const std::string& path, std::ostream& err)
     auto result = Core::Game::LevelParser::ReadLevelPackFile(path);
     if (!result)
     {
-        err << "error: " << path << ": " << result.Error << "\n";
+        err << "error: " << Shown(path) << ": " << Shown(result.Error) << "\n";
         return std::nullopt;
     }
     return std::move(result.Pack);
@@ -71,7 +80,7 @@ std::optional<LevelPack> ReadPack(const std::string& path, std::ostream& err)
 bool HasLevel(const LevelPack& pack, std::size_t number, const std::string& path, std::ostream& err)
 {
     if (number < pack.Levels().size()) return true;
-    err << "error: " << path << " has no level " << number << " (it has " << pack.Levels().size()
+    err << "error: " << Shown(path) << " has no level " << number << " (it has " << pack.Levels().size()
         << (pack.Levels().size() == 1 ? " level)\n" : " levels)\n");
     return false;
 }
@@ -127,16 +136,49 @@ Selection SelectLevels(const std::vector<std::string>& args, const std::string& 
     return selection;
 }
 
+// The picture of a board with its start node drawn as 'S' and its final node as 'F' (a start
+// node that is also the final one shows as 'S').
+std::string MarkedPicture(const Core::Game::GameBoard& board, std::string picture)
+{
+    const auto& nodes = board.Nodes().Items();
+    if (nodes.empty()) return picture;
+    std::int64_t minX = nodes.front()->Position().x;
+    std::int64_t minY = nodes.front()->Position().y;
+    for (const auto* node : nodes)
+    {
+        minX = std::min<std::int64_t>(minX, node->Position().x);
+        minY = std::min<std::int64_t>(minY, node->Position().y);
+    }
+    std::vector<std::size_t> lineStarts = {0};
+    for (std::size_t i = 0; i < picture.size(); ++i)
+        if (picture[i] == '\n') lineStarts.push_back(i + 1);
+    auto mark = [&](const Core::Items::Node* node, char symbol)
+    {
+        const auto row = static_cast<std::size_t>(2 * (node->Position().y - minY));
+        const auto column = static_cast<std::size_t>(2 * (node->Position().x - minX));
+        if (row >= lineStarts.size()) return;
+        const std::size_t at = lineStarts[row] + column;
+        if (at < picture.size() && (picture[at] == BoardPrinter::Node || picture[at] == 'F'))
+            picture[at] = symbol;
+    };
+    for (const auto* node : nodes)
+        if (node->Final()) mark(node, 'F');
+    if (board.StartNode() != nullptr) mark(board.StartNode(), 'S');
+    return picture;
+}
+
 int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     const auto selection = SelectLevels(args, "print takes FILE [LEVEL]", err);
     if (!selection.Pack) return selection.Status;
 
+    out << "legend: S start node, F final node, O other node, - and | arcs; the first line is the lowest "
+           "row\n";
     int status = LevelTool::Ok;
     for (std::size_t n = selection.First; n < selection.End; ++n)
     {
         const Level& level = selection.Pack->Levels()[n];
-        out << "level " << n << ": " << level.Name() << "\n";
+        out << "level " << n << ": " << Shown(level.Name()) << "\n";
         const auto board = GameBoardBuilder::BuildBoard(level);
         if (!board)
         {
@@ -152,7 +194,8 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
             status = LevelTool::Failed;
             continue;
         }
-        out << *picture;
+        out << MarkedPicture(*board, *picture);
+        out << "best " << level.MovesBestScore() << " (the fewest pushes of a win; 0: never won)\n";
     }
     return status;
 }
@@ -187,12 +230,20 @@ int Play(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         return LevelTool::Failed;
     }
 
-    for (const PointDir& swipe : swipes)
+    // Every swipe is played and reported; each refused one is also named on stderr with the
+    // reason, and makes the exit status 1.
+    std::vector<std::string> refusals;
+    for (std::size_t i = 0; i < swipes.size(); ++i)
     {
+        const PointDir& swipe = swipes[i];
         const bool push = puzzle->IsPulled();
+        const std::string problem = LevelValidator::SwipeProblem(*puzzle, swipe);
         const bool ok = push ? puzzle->PushArc(swipe.Point, swipe.Direction)
                              : puzzle->PullArc(swipe.Point, swipe.Direction);
         out << SwipeRule::Format(swipe) << (push ? " push " : " pull ") << (ok ? "ok" : "refused") << "\n";
+        if (!ok)
+            refusals.push_back("swipe " + std::to_string(i + 1) + " (" + SwipeRule::Format(swipe) + ", a " +
+                               (push ? "push" : "pull") + ") is refused: " + problem);
     }
 
     const auto& state = puzzle->PlayerState();
@@ -202,7 +253,11 @@ int Play(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         << " win=" << (puzzle->Win() ? "true" : "false") << " held="
         << (puzzle->IsPulled() ? std::to_string(puzzle->PulledArc()->Length()) : std::string("none"))
         << " player=" << state.PullPosition().ToString() << "\n";
-    return LevelTool::Ok;
+    if (refusals.empty()) return LevelTool::Ok;
+    out.flush();
+    for (const auto& refusal : refusals)
+        err << "error: " << Shown(refusal) << "\n";
+    return LevelTool::Failed;
 }
 
 int Validate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -219,7 +274,7 @@ int Validate(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     out.flush();
     for (const auto& warning : LevelValidator::Warnings(*pack))
-        err << "warning: " << warning << "\n";
+        err << "warning: " << Shown(warning) << "\n";
     return status;
 }
 
@@ -270,8 +325,16 @@ int Solve(std::vector<std::string> args, std::ostream& out, std::ostream& err)
             break;
         case Core::Solve::SolveOutcome::GaveUp:
             out.flush();
-            err << "error: level " << n << ": the search stopped at its limit after " << result.Positions
-                << " positions; the level is too large to solve\n";
+            // The search says only that it gave up: at the positions limit when that many
+            // were kept, otherwise at its memory or work limit.
+            if (result.Positions >= limits.MaxPositions)
+                err << "error: level " << n << ": the search stopped at its limit of " << limits.MaxPositions
+                    << " positions (--max-states); the level is too large to solve\n";
+            else
+                err << "error: level " << n << ": the search stopped at its memory limit ("
+                    << (limits.MaxBytes >> 20) << " MB of positions) or its work limit (" << limits.MaxWork
+                    << " steps) after " << result.Positions
+                    << " positions; the level is too large to solve\n";
             status = LevelTool::Failed;
             break;
         case Core::Solve::SolveOutcome::Solved:
@@ -299,7 +362,7 @@ int Roundtrip(const std::vector<std::string>& args, std::ostream& err)
     if (!pack) return LevelTool::Failed;
     if (const auto error = Core::Game::LevelParser::WriteLevelPackFile(*pack, args[2]))
     {
-        err << "error: " << args[2] << ": " << *error << "\n";
+        err << "error: " << Shown(*error) << "\n";
         return LevelTool::Failed;
     }
     return LevelTool::Ok;

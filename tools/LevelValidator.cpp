@@ -91,6 +91,11 @@ std::string PullProblem(const Core::Game::Puzzle& puzzle, const PointDir& swipe)
 
 } // namespace
 
+std::string LevelValidator::SwipeProblem(const Core::Game::Puzzle& puzzle, const PointDir& swipe)
+{
+    return puzzle.IsPulled() ? PushProblem(puzzle, swipe) : PullProblem(puzzle, swipe);
+}
+
 std::optional<std::string> LevelValidator::BuildProblem(const Core::Game::Level& level)
 {
     if (Core::Builders::GameBoardBuilder::BuildBoard(level) != nullptr) return std::nullopt;

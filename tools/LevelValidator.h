@@ -15,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "core/data/PointDir.h"
 #include "core/game/Level.h"
 #include "core/game/LevelPack.h"
+#include "core/game/Puzzle.h"
 
 namespace Tools
 {
@@ -28,6 +30,9 @@ public:
 
     // Why the level does not build; nothing when it does.
     static std::optional<std::string> BuildProblem(const Core::Game::Level& level);
+
+    // Why the puzzle refuses the swipe as it stands: a pull when nothing is held, else a push.
+    static std::string SwipeProblem(const Core::Game::Puzzle& puzzle, const Core::Data::PointDir& swipe);
 
     // The first problem of the level (build, start pull, tutorial); nothing when it is sound.
     static std::optional<std::string> Check(const Core::Game::Level& level);

@@ -13,6 +13,8 @@ length of the field it lies on, so two arcs on one field are impossible and arcs
 are interchangeable).
 """
 
+import re
+
 MAX_FIELD = 9            # longest field: nodes further apart than this are never joined
 PICTURE_LIMIT = 4096     # the printer refuses pictures wider or taller than this
 
@@ -245,9 +247,23 @@ def point_text(p):
     return "(%d,%d)" % p
 
 
+PRINT_LEGEND = ("legend: S start node, F final node, O other node, - and | arcs; "
+                "the first line is the lowest row\n")
+
+
+def marked_picture(b):
+    """The picture of `print`: the start node drawn as S, the final node as F."""
+    rows = [list(r) for r in b.picture().split("\n")[:-1]]
+    min_x = min(p[0] for p in b.nodes)
+    min_y = min(p[1] for p in b.nodes)
+    for (x, y), ch in ((b.final, "F"), (b.start, "S")):
+        rows[2 * (y - min_y)][2 * (x - min_x)] = ch
+    return "".join("".join(r) + "\n" for r in rows)
+
+
 def expected_print(levels):
     """Expected stdout and exit status of `print FILE` for a list of level dicts."""
-    out = []
+    out = [PRINT_LEGEND]
     status = 0
     for n, lv in enumerate(levels):
         out.append("level %d: %s\n" % (n, lv.get("name") or ""))
@@ -256,7 +272,8 @@ def expected_print(levels):
             out.append("does not build\n")
             status = 1
             continue
-        out.append(b.picture())
+        out.append(marked_picture(b))
+        out.append("best %d (the fewest pushes of a win; 0: never won)\n" % lv.get("best", 0))
     return "".join(out), status
 
 
@@ -269,14 +286,22 @@ def expected_play(n, lv, swipes):
     if lv.get("startPull", "None") != "None":
         game.pull(b.start, lv["startPull"])
     out = []
-    for pos, d in swipes:
+    refused = []
+    for i, (pos, d) in enumerate(swipes):
         kind, ok = game.swipe(pos, d)
         out.append("%d,%d,%s %s %s\n" % (pos[0], pos[1], d, kind, "ok" if ok else "refused"))
+        if not ok:
+            refused.append((i + 1, pos, d, kind))
     out.append(b.picture(game.push_fields()))
     out.append("moves=%d best=%d win=%s held=%s player=%s\n" % (
         game.moves, game.best, "true" if game.won() else "false",
         "none" if game.held is None else str(game.held), point_text(game.player)))
-    return "".join(out), "", 0
+    if not refused:
+        return "".join(out), "", 0
+    # Each refused swipe is named on stderr; the reason after the colon is the tool's own.
+    err = "".join(re.escape("error: swipe %d (%d,%d,%s, a %s) is refused: " % (i, p[0], p[1], d, kind)) + ".+\n"
+                  for i, p, d, kind in refused)
+    return "".join(out), re.compile(err), 1
 
 
 def fewest_pushes(lv, limit=200000):

@@ -79,6 +79,11 @@ SOLVE = """levels:
 """
 
 
+# The first line of `print`, and the line after a picture of a level never won.
+LEGEND = "legend: S start node, F final node, O other node, - and | arcs; the first line is the lowest row\n"
+BEST_0 = "best 0 (the fewest pushes of a win; 0: never won)\n"
+
+
 # Levels for validate's warnings: sound, but probably not what was meant.
 WARNINGS = """levels:
 - name: Won
@@ -199,8 +204,8 @@ def main():
     # A level that does not build: print goes on with the others and fails at the end.
     mixed = c.file("mixed.yaml", "levels:\n- name: Bad\n  nodes: [[0, 0], [0, 0]]\n  arcs: []\n"
                                  "- nodes: [[0, 0], [1, 0]]\n  arcs: []\n")
-    c.run(["print", mixed], 1, out="level 0: Bad\ndoes not build\nlevel 1: \nO O\n")
-    c.run(["print", mixed, "1"], 0, out="level 1: \nO O\n")
+    c.run(["print", mixed], 1, out=LEGEND + "level 0: Bad\ndoes not build\nlevel 1: \nS F\n" + BEST_0)
+    c.run(["print", mixed, "1"], 0, out=LEGEND + "level 1: \nS F\n" + BEST_0)
     c.run(["play", mixed, "0", "0,0,Up"], 1, out="", err=r"level 0 does not build")
 
     # A level saved while an arc was held starts with that arc pulled again: it lies in (2,0)
@@ -211,13 +216,13 @@ def main():
     # Pictures are refused past 4096 columns or rows; a level file cannot make the tool
     # allocate without bound.
     c.run(["print", c.file("wide-ok.yaml", big(2047))], 0,
-          out="level 0: Wide\nO" + " " * 4093 + "O\n" + " " * 4095 + "\nO" + " " * 4094 + "\n")
+          out=LEGEND + "level 0: Wide\nS" + " " * 4093 + "O\n" + " " * 4095 + "\nF" + " " * 4094 + "\n" + BEST_0)
     wide = c.file("wide.yaml", big(2048))
-    c.run(["print", wide], 1, out="level 0: Wide\n",
+    c.run(["print", wide], 1, out=LEGEND + "level 0: Wide\n",
           err=r"level 0: the board is too large to draw \(4097 columns, 3 rows; at most 4096\)")
     c.run(["play", wide, "0"], 1, out="", err=r"level 0: the board is too large to draw.*")
     tall = c.file("tall.yaml", "levels:\n- nodes: [[0, 0], [0, 100000]]\n  arcs: []\n")
-    c.run(["print", tall], 1, out="level 0: \n", err=r"level 0: the board is too large to draw.*")
+    c.run(["print", tall], 1, out=LEGEND + "level 0: \n", err=r"level 0: the board is too large to draw.*")
 
     # validate: one line per level, a reason for each fault, exit 0 only when all are sound.
     reasons = c.file("reasons.yaml", "levels:\n" + "".join("- %s\n" % lv for lv, _ in REASONS))
@@ -233,7 +238,7 @@ def main():
     c.run(["solve", solve, "2"], 0, out="level 2: par 1\n2,0,Up\n")
     # The search stops at its limit and says so; it never calls such a level unsolvable.
     c.run(["solve", solve, "0", "--max-states=2"], 1, out="",
-          err=r"level 0: the search stopped at its limit after 2 positions; the level is too large to solve")
+          err=r"level 0: the search stopped at its limit of 2 positions \(--max-states\); the level is too large to solve")
     for bad in ["--max-states=0", "--max-states=many", "--max-states="]:
         c.run(["solve", solve, "0", bad], 2, out="", err=r"--max-states takes a positive number.*")
 

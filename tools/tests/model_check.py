@@ -268,7 +268,8 @@ def main():
         if want_rc == 0:
             played += 1
             wins += want_out.rstrip("\n").split("\n")[-1].find("win=true") >= 0
-        if (out, rc) != (want_out, want_rc) or (want_rc != 0 and err != want_err):
+        err_ok = want_err.fullmatch(err) is not None if hasattr(want_err, "fullmatch") else err == want_err
+        if (out, rc) != (want_out, want_rc) or (want_rc != 0 and not err_ok):
             failures.append("%s\n    exit %d (expected %d), stderr %r; %s" % (
                 " ".join(cmd[1:]), rc, want_rc, err, first_difference(want_out, out)))
 

@@ -14,6 +14,9 @@
 // one thread at most, which writes the newest snapshot; a save that arrives while a write runs
 // waits as the pending snapshot (a newer one replaces it) and is written when that write ends.
 // Every write goes through a temporary file that is synced and renamed over the saved copy.
+//
+// The implementation is split by job (reader, records conversion, writer, background writer,
+// recovery of the saved copy); LevelParserDetail.h lists the files and what they share.
 
 #include <cstddef>
 #include <cstdint>
@@ -91,10 +94,13 @@ public:
     // Files larger than this are refused before parsing. A saved pack of a thousand levels is
     // about 140 KB.
     static constexpr std::size_t MaxFileBytes = 16u << 20;
-    // The most values (numbers, texts, list entries) read from one pack, some twenty times what
-    // a thousand-level pack holds. Bounds the work and memory of a small file whose aliases repeat
-    // a big list many times.
+    // The most values (numbers, texts, keys, list entries; a level counts as 17, its record
+    // being far larger than a number) read from one pack, some ten times what a thousand-level
+    // pack holds. Bounds the memory of any file within MaxFileBytes, and the work of a small
+    // file whose aliases repeat a big list many times.
     static constexpr std::size_t MaxValues = 1u << 20;
+    // The deepest nesting of lists and mappings read (the format itself needs six levels).
+    static constexpr std::size_t MaxDepth = 500;
 
     // ---- Reading ----------------------------------------------------------------------------
 
@@ -119,9 +125,12 @@ public:
     // Loads the player's saved copy at `filePath`, with the shipped resource `fallbackFilePath`
     // as its origin. The resource is always parsed. When the saved copy exists and reads, that
     // pack is returned. When it does not exist, the resource's text is written there unchanged
-    // and the resource's pack is returned. When it exists but cannot be read, it is first moved
-    // aside to a name that says so (see UnreadableCopyPath), with a warning, and then handled as
-    // a missing copy: the player's old file is never overwritten by the game. When `shippedPack`
+    // and the resource's pack is returned. When it opens but is not a pack (damage), it is first
+    // moved aside to a name that says so (see UnreadableCopyPath), with a warning, and then
+    // handled as a missing copy. When it cannot be opened or read (permissions, an I/O error),
+    // it is left in place and the resource's pack is returned, with a warning, and no save
+    // writes over it this session: the player's old file is never overwritten by the game. A
+    // temporary file left beside it by an interrupted write is removed first. When `shippedPack`
     // is given it receives the resource's pack, so a caller that keeps both reads it only once.
     static Result DeserializeLevelPack(const std::string& filePath, const std::string& fallbackFilePath,
                                        LevelPack* shippedPack = nullptr);
@@ -136,8 +145,9 @@ public:
     static std::string ToYaml(const LevelPackSer& levelPackSer);
     static std::string ToYaml(const LevelPack& levelPack);
 
-    // Writes the pack to `filePath` now, through the temporary file beside it. Returns an error
-    // text, or nothing on success. The background writer runs exactly this code.
+    // Writes the pack to `filePath` now (the level tool's writer), through a temporary file
+    // beside it with a name of its own, so no other file is touched. Returns an error text that
+    // names `filePath`, or nothing on success.
     static std::optional<std::string> WriteLevelPackFile(const LevelPack& levelPack,
                                                          const std::string& filePath);
 

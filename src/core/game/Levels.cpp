@@ -7,6 +7,7 @@
 
 #include "base/SafeFile.h"
 #include "core/builders/GameBoardBuilder.h"
+#include "core/data/PrintableText.h"
 #include "core/game/ILevelsHost.h"
 #include "core/game/LevelParser.h"
 
@@ -32,9 +33,10 @@ State& S()
     return state;
 }
 
+// Messages carry paths and texts from files: control bytes and invalid UTF-8 are escaped.
 void Warn(const std::string& message)
 {
-    if (S().Settings.Host != nullptr) S().Settings.Host->LogWarning(message);
+    if (S().Settings.Host != nullptr) S().Settings.Host->LogWarning(Data::PrintableText(message));
 }
 
 std::int64_t PlusOne(std::int64_t value)

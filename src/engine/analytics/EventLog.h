@@ -19,8 +19,9 @@ namespace engine
 // started, analytics events, stored-preference writes and saves, quitting, and whatever the
 // scene adds (the demo scene records the gestures it hears).
 //
-// Every entry carries "frame" (the frame number), "time" (seconds of unscaled game time) and
-// "type", then the fields of its type:
+// Every entry carries "frame" (the frame number), "time" (the start of that frame in seconds, a
+// double written with the digits that read back to the same value; in a headless run frame n
+// starts at (n - 1) x the frame time) and "type", then the fields of its type:
 //   start      data (the data folder), audio (the backend's name), width, height, dpi
 //   ready      the first frame has run (input sent after it reaches the running scene)
 //   log        level ("info", "warning", "error"), message

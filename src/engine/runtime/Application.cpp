@@ -115,7 +115,7 @@ Application::~Application()
 void Application::BeginFrame()
 {
     const double now = _engine.GetTime().UnscaledElapsed();
-    _events.SetClock(_engine.GetTime().FrameCount(), now);
+    _events.SetClock(_engine.GetTime().FrameCount(), _frameStart.value_or(now));
     _input.BeginFrame(now);
     _audio->Update(now);
     _labels.Clear();

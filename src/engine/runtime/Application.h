@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine
@@ -85,6 +86,10 @@ public:
     // it when they stop).
     void Flush();
 
+    // The start of the coming frame for the event log's "time", in seconds (the runtime sets it
+    // before each frame); without it the log takes the engine's own clock.
+    void SetFrameStart(double seconds) { _frameStart = seconds; }
+
 private:
     void BeginFrame();
     void DispatchPointers();
@@ -96,6 +101,7 @@ private:
     std::filesystem::path _dataDir;
     std::string _dataPath;
     std::string _deviceId;
+    std::optional<double> _frameStart;
     Input _input;
     GestureRegistry _gestures;
     std::unique_ptr<AudioSystem> _audio;

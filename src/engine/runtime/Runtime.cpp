@@ -58,6 +58,15 @@ void Runtime::Load(const SceneFactory& factory)
 void Runtime::Frame(double dt)
 {
     if (_shutDown) return;
+    // The engine's clock sums single-precision frame times (0.716666704... for frame 43); the
+    // event log, which tests and tools read, gets the frame's start as an exact double.
+    if (_framesRun == 0)
+        _steadyDt = dt;
+    else if (dt != _steadyDt)
+        _steady = false;
+    _app->SetFrameStart(_steady ? static_cast<double>(_framesRun) * _steadyDt : _clock);
+    _clock += dt;
+    ++_framesRun;
     _engine->Frame(static_cast<float>(dt));
     // The first whole frame has run: input sent from now on reaches a scene that is running.
     // Tests that drive a real window wait for this entry instead of a wall-clock pause.

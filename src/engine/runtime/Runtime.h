@@ -2,6 +2,7 @@
 
 #include "engine/runtime/RunOptions.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace engine
@@ -42,7 +43,9 @@ public:
     // Builds the scene; call once before the first frame.
     void Load(const SceneFactory& factory);
 
-    // Runs one frame of `dt` seconds.
+    // Runs one frame of `dt` seconds. Entries the frame adds to the event log carry its start
+    // time in double precision: frame n starts at (n - 1) x dt exactly while every frame has
+    // had the same length (a headless run), else at the sum of the earlier frames' lengths.
     void Frame(double dt);
 
     // The scene asked to quit (back key, compliance stop, ...), or Shutdown ran.
@@ -67,6 +70,12 @@ private:
     std::unique_ptr<Application> _app;
     bool _shutDown = false;
     bool _readyWritten = false;
+    // The event log's clock (see Frame): frames run so far, their summed length, and whether
+    // every one has had the length of the first.
+    std::int64_t _framesRun = 0;
+    double _clock = 0.0;
+    double _steadyDt = 0.0;
+    bool _steady = true;
 };
 
 } // namespace engine

@@ -15,24 +15,55 @@ Preferences::Preferences(std::filesystem::path file) : _file(std::move(file))
     if (!_file.empty()) Load();
 }
 
+namespace
+{
+
+// The name a damaged file is kept under, numbered as the level store numbers its damaged
+// copies: "prefs.unreadable.json", then "prefs.unreadable-2.json" and so on; none when all
+// are taken.
+std::optional<std::filesystem::path> FreeAsideName(const std::filesystem::path& file)
+{
+    constexpr int MaxCopies = 1000;
+    for (int i = 1; i <= MaxCopies; ++i)
+    {
+        std::filesystem::path candidate = file.parent_path() / file.stem();
+        candidate +=
+            ".unreadable" + (i == 1 ? std::string() : "-" + std::to_string(i)) + file.extension().string();
+        if (!Base::SafeFile::Exists(candidate.string())) return candidate;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 void Preferences::Load()
 {
     const auto read = Base::SafeFile::Read(_file.string(), MaxFileBytes);
     if (!read.Text)
     {
-        if (!read.Missing)
-            Log::Warning("Preferences not read, starting without them: " + _file.string() + ": " +
-                         read.Error);
+        if (read.Missing) return;
+        // Not damage: the file may hold the player's settings, which a later start can read.
+        _keepFile = true;
+        Log::Warning("Preferences not read (" + read.Error + "): " + _file.string() +
+                     " is left as it is; the game starts without them and does not save them");
         return;
     }
     auto values = Parse(*read.Text);
     if (!values)
     {
-        std::filesystem::path bad = _file;
-        bad += ".bad";
-        std::error_code ec;
-        std::filesystem::rename(_file, bad, ec);
-        Log::Warning("Preferences file " + _file.string() + " is damaged; set aside as " + bad.string() +
+        const auto aside = FreeAsideName(_file);
+        const auto failure = aside ? Base::SafeFile::RenameNoReplace(_file.string(), aside->string())
+                                   : Base::Failure("no free name to keep it under");
+        if (failure)
+        {
+            _keepFile = true;
+            Log::Warning("Preferences file " + _file.string() + " is damaged and cannot be set aside (" +
+                         *failure +
+                         "); it is left as it is, the game starts without preferences and does "
+                         "not save them");
+            return;
+        }
+        Log::Warning("Preferences file " + _file.string() + " is damaged; set aside as " + aside->string() +
                      ", starting without preferences");
         return;
     }
@@ -169,6 +200,13 @@ bool Preferences::Save()
 {
     if (_file.empty()) _dirty = false;
     if (!_dirty) return true;
+    if (_keepFile)
+    {
+        // The file there could not be read or set aside; writing would destroy it.
+        Log::Error("Preferences not saved: " + _file.string() + " is kept as it was found");
+        _failedVersion = _version;
+        return false;
+    }
     if (const auto failure = Base::SafeFile::Write(_file.string(), Serialize(_values)))
     {
         Log::Error("Preferences not saved: " + *failure);

@@ -17,8 +17,11 @@ namespace engine
 //
 // Reads and writes act on memory; Save writes the file at once, atomically (Base::SafeFile), and the
 // runtime also saves at the end of any frame in which something changed and when the game
-// stops, so nothing set is lost to a crash a frame later. A file that cannot be read as
-// preferences is set aside as "<file>.bad" with a warning, and the game starts with none.
+// stops, so nothing set is lost to a crash a frame later. A file that is not preferences is set
+// aside under a numbered name ("prefs.unreadable.json", "prefs.unreadable-2.json", ...) with a
+// warning, and the game starts with none. A file that cannot be read, or that is damaged but
+// cannot be set aside, is left as it is and never written over: the game runs with preferences
+// in memory only, and Save says so.
 class Preferences
 {
 public:
@@ -70,6 +73,7 @@ private:
     std::filesystem::path _file;
     std::map<std::string, Value, std::less<>> _values;
     bool _dirty = false;
+    bool _keepFile = false; // the file found could not be read or set aside: never write over it
     std::uint64_t _version = 0;
     std::uint64_t _failedVersion = ~std::uint64_t{0};
     ChangeListener _onChange;

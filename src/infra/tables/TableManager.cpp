@@ -14,10 +14,70 @@
 namespace
 {
 
-// Parses one table file as `kind`; none when the text is not JSON, is null, is not an object
-// or does not describe that kind.
+// The most values (numbers, texts, keys, list entries) and the deepest nesting a table file may
+// hold. The tables hold a few hundred values; the tree nlohmann builds takes some hundred
+// bytes per value, so a damaged or crafted file is refused before that tree is built.
+constexpr std::size_t MaxTableValues = 100'000;
+constexpr std::size_t MaxTableDepth = 64;
+
+// Walks the text's parse events without keeping anything, counting values and nesting.
+class TableBounds final : public nlohmann::json_sax<nlohmann::json>
+{
+public:
+    std::string Problem;
+
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool key(string_t&) override { return Value(); }
+    bool start_object(std::size_t) override { return Open(); }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override
+    {
+        return false; // the tree parse below reports it as it always has
+    }
+
+private:
+    std::size_t _values = 0;
+    std::size_t _depth = 0;
+
+    bool Value()
+    {
+        if (++_values <= MaxTableValues) return true;
+        Problem = "it holds more than " + std::to_string(MaxTableValues) + " values";
+        return false;
+    }
+    bool Open()
+    {
+        if (++_depth <= MaxTableDepth) return Value();
+        Problem = "it is nested more than " + std::to_string(MaxTableDepth) + " levels deep";
+        return false;
+    }
+    bool Close()
+    {
+        --_depth;
+        return true;
+    }
+};
+
+// Parses one table file as `kind`; none when the text is not JSON, is null, is not an object,
+// is past the bounds above or does not describe that kind.
 std::unique_ptr<BaseTable> Parse(const TableKind& kind, const std::string& text)
 {
+    TableBounds bounds;
+    nlohmann::json::sax_parse(text, &bounds, nlohmann::json::input_format_t::json, /*strict=*/true,
+                              /*ignore_comments=*/false);
+    if (!bounds.Problem.empty())
+    {
+        engine::Log::Warning(std::string(kind.Name) + " table not read: " + bounds.Problem);
+        return nullptr;
+    }
     nlohmann::json document = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (document.is_discarded() || !document.is_object()) return nullptr;
     try

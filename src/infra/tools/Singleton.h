@@ -6,7 +6,8 @@
 //
 // Instance finds the one T: the object it knows, else a T component already in the scene, else
 // a new root object named after T ("TimeMgr") with a T added (its WakeUp runs during the call).
-// Once a T has been destroyed, Instance yields none for the rest of the process.
+// Once a T that woke has been destroyed, Instance yields none for the rest of the process; a T
+// found asleep (on an inactive object) and destroyed before it woke is simply let go.
 //
 // Instance may be called from any thread once the object exists (the advertising SDK reaches the
 // scheduler from its own thread); finding or creating the object touches the scene, which only
@@ -41,8 +42,8 @@ public:
             engine::GameObject& object = scene->CreateGameObject(std::string(ObjectName()));
             found = &object.AddComponent<T>(); // WakeUp runs here; it records the object
         }
-        instance.store(found, std::memory_order_release);
-        return found;
+        if (instance.load(std::memory_order_relaxed) == nullptr) Record(found, found);
+        return instance.load(std::memory_order_acquire);
     }
 
     // Set when a T object is destroyed; never cleared.
@@ -58,13 +59,23 @@ public:
 protected:
     Singleton() = default;
 
+    // A T found on an inactive object has not woken, so if that object goes before it wakes no
+    // TearDown runs: the destructor lets go of it, whether or not it woke, so Instance never
+    // hands out a freed object. (It compares against the base pointer kept beside the instance;
+    // the T part is already gone here.)
+    ~Singleton() override
+    {
+        std::lock_guard lock(_lock);
+        if (_owner == this) Record(nullptr, nullptr);
+    }
+
     // Runs when the object is created. Overrides call the base first.
     virtual void WakeUp()
     {
         if (!LoadSceneIsDestory) GetGameObject().SetPersistent(true);
         // The first T to wake is the one Instance hands out.
-        T* expected = nullptr;
-        instance.compare_exchange_strong(expected, static_cast<T*>(this), std::memory_order_acq_rel);
+        std::lock_guard lock(_lock);
+        if (instance.load(std::memory_order_relaxed) == nullptr) Record(static_cast<T*>(this), this);
     }
 
     // Runs when the object is destroyed. Overrides call the base first.
@@ -72,8 +83,7 @@ protected:
     {
         std::lock_guard lock(_lock);
         IsDestoried.store(true, std::memory_order_release);
-        T* self = static_cast<T*>(this);
-        instance.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
+        if (_owner == this) Record(nullptr, nullptr);
     }
 
     void Awake() override { WakeUp(); }
@@ -83,4 +93,15 @@ protected:
     static inline std::recursive_mutex _lock;
     // The one live T, or none.
     static inline std::atomic<T*> instance{nullptr};
+
+private:
+    // Sets the instance and its base pointer together; called with _lock held.
+    static void Record(T* object, const Singleton* owner)
+    {
+        _owner = owner;
+        instance.store(object, std::memory_order_release);
+    }
+
+    // The Singleton part of the instance, guarded by _lock.
+    static inline const Singleton* _owner = nullptr;
 };

@@ -291,6 +291,79 @@ TEST(LevelFileReading, AliasesCannotMultiplyTheWork)
     EXPECT_NE(result.Error.find("more than"), std::string::npos) << result.Error;
 }
 
+// `head`, then `unit` repeated while the text stays within the file-size cap, then `tail`.
+std::string AtTheCap(const std::string& head, const std::string& unit, const std::string& tail,
+                     std::size_t bytes = LevelParser::MaxFileBytes)
+{
+    std::string text = head;
+    text.reserve(bytes);
+    while (text.size() + unit.size() + tail.size() <= bytes)
+        text += unit;
+    return text + tail;
+}
+
+TEST(LevelFileReading, HostileShapesAtTheSizeCapAreRefusedByTheirLimit)
+{
+    // Each text is as large as a file may be; the reader must refuse it by the limit it meets
+    // (the benchmark bench_level_reader measures the memory each shape takes).
+    const std::size_t half = LevelParser::MaxFileBytes / 2 - 16;
+    // Levels that are aliases of a level whose nodes are aliases of a point.
+    std::string laughs = "a: &a [0, 0]\nb: &b [*a";
+    for (int i = 0; i < 2000; ++i)
+        laughs += ", *a";
+    laughs += "]\nl: &l {nodes: *b, arcs: []}\nlevels: [*l";
+    for (int i = 0; i < 2000; ++i)
+        laughs += ", *l";
+    laughs += "]\n";
+    const std::string longText = "t: &t \"" + std::string(1u << 20, 'x') + "\"\n";
+    const std::vector<BadCase> cases = {
+        {"one flat list of numbers", AtTheCap("levels: [{arcs: [], nodes: [[0", ",0", "]]}]\n"), 1,
+         "more than 1048576 values"},
+        {"a list of points", AtTheCap("levels: [{arcs: [], nodes: [", "[0,0],", "[0,0]]}]\n"), 1,
+         "more than 1048576 values"},
+        {"deep flow nesting", "levels: []\nx: " + std::string(half, '[') + std::string(half, ']'), 2,
+         "nested more than 500 levels"},
+        {"deep block nesting",
+         []
+         {
+             std::string t = "levels: []\n";
+             for (std::size_t i = 0; t.size() < 4u << 20; ++i)
+                 t += std::string(i, ' ') + "a:\n";
+             return t;
+         }(),
+         0, "nested more than 500 levels"},
+        {"many small levels", AtTheCap("levels:\n", "- {nodes: [[0,0]], arcs: []}\n", ""), 0,
+         "more than 1048576 values"},
+        {"aliases of a node list",
+         AtTheCap("n: &n [[0,0],[1,0],[2,0],[3,0]]\nlevels:\n", "- {nodes: *n, arcs: []}\n", ""), 0,
+         "more than 1048576 values"},
+        {"aliases of aliases", laughs, 0, "more than 1048576 values"},
+        {"an anchored list past the value limit", AtTheCap("levels: []\nx: &x [0", ",0", "]\n"), 0,
+         "anchored nodes hold more than 1048576 values"},
+        {"aliases of a long text",
+         AtTheCap(longText + "levels:\n", "- {name: *t, nodes: [[0,0]], arcs: []}\n", ""), 0,
+         "texts are longer than 16777216 bytes"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        ASSERT_LE(c.Text.size(), LevelParser::MaxFileBytes);
+        const auto result = LevelParser::DeserializeLevelPack(c.Text);
+        ASSERT_FALSE(result);
+        if (c.Line > 0)
+        {
+            EXPECT_EQ(result.Error.rfind("line " + std::to_string(c.Line) + ": ", 0), 0u) << result.Error;
+        }
+        EXPECT_NE(result.Error.find(c.Says), std::string::npos) << result.Error;
+    }
+
+    // What the reader skips costs no memory, however much of it there is: these read.
+    for (const std::string& text :
+         {AtTheCap("levels: []\nfuture: [0", ",0", "]\n", 4u << 20),
+          AtTheCap("levels: []\nfuture: {", "k: [0, {a: b}], ", "k: 0}\n", 4u << 20)})
+        EXPECT_TRUE(LevelParser::DeserializeLevelPack(text)) << text.substr(0, 40);
+}
+
 // ---- Writing ------------------------------------------------------------------------------------
 
 Level MakeLevel(std::string name, std::int32_t number, std::int64_t moves = 0, std::int64_t best = 0,
@@ -437,9 +510,13 @@ TEST(LevelFiles, WriteAndReadAFile)
     const auto back = LevelParser::ReadLevelPackFile(path);
     ASSERT_TRUE(back) << back.Error;
     EXPECT_EQ(*back.Pack, pack);
-    // The temporary file was renamed into place: nothing is left beside the result.
-    EXPECT_FALSE(std::filesystem::exists(folder / "TempLevels.yaml"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+    // The temporary file was renamed into place: nothing is left beside the result, and a
+    // file that has the game's temporary name is not touched.
+    QuorletTest::WriteFile(folder / "TempLevels.yaml", "someone else's");
+    EXPECT_EQ(LevelParser::WriteLevelPackFile(pack, path), std::nullopt);
+    EXPECT_EQ(QuorletTest::ReadFile(folder / "TempLevels.yaml"), "someone else's");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 2);
+    std::filesystem::remove(folder / "TempLevels.yaml");
 
     // Writing over an existing file replaces it.
     const LevelPack other = MakePack({MakeLevel("c", 0)});
@@ -467,10 +544,11 @@ TEST(LevelFiles, FileErrorsAreReported)
     const auto bad = LevelParser::ReadLevelPackFile(folder / "bad.yaml");
     EXPECT_EQ(bad.Error, "line 2: level 0 has no arcs (write 'arcs: []' for a level without arcs)");
 
-    // A folder that does not exist: the write fails and says where.
-    const auto error = LevelParser::WriteLevelPackFile(MakePack({}), folder / "no/such/folder/out.yaml");
+    // A folder that does not exist: the write fails and names the file asked for.
+    const std::string nowhere = folder / "no/such/folder/out.yaml";
+    const auto error = LevelParser::WriteLevelPackFile(MakePack({}), nowhere);
     ASSERT_TRUE(error.has_value());
-    EXPECT_NE(error->find("TempLevels.yaml"), std::string::npos) << *error;
+    EXPECT_EQ(*error, "cannot write " + nowhere + ": No such file or directory");
 }
 
 TEST(LevelFiles, TooLargeFilesAreRefusedBeforeParsing)

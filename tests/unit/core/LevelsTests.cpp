@@ -5,6 +5,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <string>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "LevelFileTestSupport.h"
 #include "core/game/GameBoard.h"
@@ -315,7 +318,7 @@ TEST_F(LevelStore, AnUnreadableSavedCopyIsKeptBesideTheNewOne)
         EXPECT_EQ(QuorletTest::ReadFile(SavedPath()), PackText(5));
         const auto warnings = Host.Warnings();
         ASSERT_EQ(warnings.size(), warningsBefore + 1);
-        EXPECT_NE(warnings.back().find("cannot be read"), std::string::npos) << warnings.back();
+        EXPECT_NE(warnings.back().find("is damaged"), std::string::npos) << warnings.back();
         EXPECT_NE(warnings.back().find(kept), std::string::npos) << warnings.back();
         Levels::Shutdown();
     }
@@ -338,8 +341,76 @@ TEST_F(LevelStore, AnUnreadableCopyThatCannotBeKeptAsideIsNeverOverwritten)
     EXPECT_EQ(QuorletTest::ReadFile(SavedPath()), "torn: [");
     const auto warnings = Host.Warnings();
     ASSERT_EQ(warnings.size(), 3u);
-    EXPECT_NE(warnings[0].find("nor be moved aside"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("cannot be moved aside"), std::string::npos) << warnings[0];
     EXPECT_NE(warnings[1].find("not saved"), std::string::npos) << warnings[1];
+}
+
+TEST_F(LevelStore, ASavedCopyThatCannotBeOpenedIsKeptAndNotWrittenOver)
+{
+    // Not damage: the file may hold the player's progress, which a later start can read.
+    struct Case
+    {
+        const char* Name;
+        std::function<void(const std::string&)> Make;
+        std::function<void(const std::string&)> Undo;
+    };
+    std::vector<Case> cases = {
+        {"a folder where the file should be",
+         [](const std::string& path) { std::filesystem::create_directory(path); },
+         [](const std::string& path) { std::filesystem::remove(path); }},
+    };
+    if (::geteuid() != 0) // the superuser reads a file of any mode
+        cases.push_back({"a file without read permission",
+                         [](const std::string& path)
+                         {
+                             QuorletTest::WriteFile(path, PackText(5));
+                             std::filesystem::permissions(path, std::filesystem::perms::none);
+                         },
+                         [](const std::string& path)
+                         {
+                             std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+                             std::filesystem::remove(path);
+                         }});
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        c.Make(SavedPath());
+        const std::size_t warningsBefore = Host.Warnings().size();
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(Levels::CurrentLevels(), Levels::OriginalLevels());
+        Levels::SaveLevel(Snapshot(0, 1), false);
+        LevelParser::FinishWrites();
+        EXPECT_FALSE(std::filesystem::exists(Folder / "SavedLevels.unreadable.yaml"));
+        EXPECT_FALSE(std::filesystem::is_regular_file(Folder / "TempLevels.yaml"));
+        const auto warnings = Host.Warnings();
+        ASSERT_EQ(warnings.size(), warningsBefore + 2);
+        EXPECT_NE(warnings[warningsBefore].find("left as it is"), std::string::npos)
+            << warnings[warningsBefore];
+        EXPECT_NE(warnings[warningsBefore].find("will not be saved"), std::string::npos)
+            << warnings[warningsBefore];
+        EXPECT_NE(warnings.back().find("not saved"), std::string::npos) << warnings.back();
+        Levels::Shutdown();
+        c.Undo(SavedPath());
+    }
+}
+
+TEST_F(LevelStore, AnUnfinishedSaveLeftByACrashIsRemovedAtStart)
+{
+    QuorletTest::WriteFile(SavedPath(), PackText(5, "adCount: 1\n"));
+    QuorletTest::WriteFile(Folder / "TempLevels.yaml", "levels:\n- name: \"torn");
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Levels::AdCount(), 1);
+    EXPECT_FALSE(std::filesystem::exists(Folder / "TempLevels.yaml"));
+    EXPECT_TRUE(Host.Warnings().empty());
+}
+
+TEST_F(LevelStore, ASavedCopyPastTheSizeCapIsSetAsideAsDamaged)
+{
+    QuorletTest::WriteFile(SavedPath(),
+                           PackText(5) + "# " + std::string(LevelParser::MaxFileBytes, 'x') + "\n");
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(std::filesystem::exists(Folder / "SavedLevels.unreadable.yaml"));
+    EXPECT_EQ(QuorletTest::ReadFile(SavedPath()), PackText(5));
 }
 
 // A host whose after-write hook holds the first write until the test lets it go.

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace
@@ -114,11 +115,71 @@ TEST(Preferences, ADamagedFileIsSetAsideNotTrusted)
         engine::Preferences prefs(file);
         EXPECT_FALSE(prefs.HasKey("music.status"));
         EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "damaged"));
-        EXPECT_EQ(ReadFile(dir.Path() / "prefs.json.bad"), c.Content)
+        EXPECT_EQ(ReadFile(dir.Path() / "prefs.unreadable.json"), c.Content)
             << "the damaged copy is kept for inspection";
         prefs.SetInt("music.status", 0);
         EXPECT_TRUE(prefs.Save());
         EXPECT_EQ(engine::Preferences(file).GetInt("music.status", 9), 0);
+    }
+}
+
+TEST(Preferences, DamagedCopiesAreNumberedAndNeverOverwritten)
+{
+    TempFolder dir;
+    const fs::path file = dir.Path() / "prefs.json";
+    for (const std::string damaged : {"{first", "{second", "{third"})
+    {
+        WriteFile(file, damaged);
+        engine::LogCapture log;
+        engine::Preferences prefs(file);
+        EXPECT_FALSE(prefs.HasKey("music.status"));
+    }
+    EXPECT_EQ(ReadFile(dir.Path() / "prefs.unreadable.json"), "{first");
+    EXPECT_EQ(ReadFile(dir.Path() / "prefs.unreadable-2.json"), "{second");
+    EXPECT_EQ(ReadFile(dir.Path() / "prefs.unreadable-3.json"), "{third");
+}
+
+TEST(Preferences, AFileThatCannotBeReadOrSetAsideIsLeftAndNotWrittenOver)
+{
+    struct Case
+    {
+        const char* Name;
+        std::function<void(const fs::path& dir)> Make; // makes dir/prefs.json as the game finds it
+        const char* Says;
+    };
+    const Case cases[] = {
+        {"damaged, and every name to set it aside under is taken",
+         [](const fs::path& dir)
+         {
+             WriteFile(dir / "prefs.json", "{torn");
+             WriteFile(dir / "prefs.unreadable.json", "old");
+             for (int i = 2; i <= 1000; ++i)
+                 WriteFile(dir / ("prefs.unreadable-" + std::to_string(i) + ".json"), "old");
+         },
+         "cannot be set aside"},
+        {"not a file that can be read",
+         [](const fs::path& dir) { fs::create_directories(dir / "prefs.json"); }, "not read"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        TempFolder dir;
+        const fs::path file = dir.Path() / "prefs.json";
+        c.Make(dir.Path());
+        engine::LogCapture log;
+        engine::Preferences prefs(file);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, c.Says));
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "left as it is"));
+        prefs.SetInt("music.status", 1);
+        EXPECT_EQ(prefs.GetInt("music.status"), 1) << "play goes on with the value in memory";
+        EXPECT_FALSE(prefs.Save());
+        EXPECT_FALSE(prefs.NeedsSave()) << "one error, not one per frame";
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "not saved"));
+        if (fs::is_regular_file(file))
+        {
+            EXPECT_EQ(ReadFile(file), "{torn");
+        }
+        EXPECT_FALSE(fs::exists(dir.Path() / "prefs.unreadable-1001.json"));
     }
 }
 

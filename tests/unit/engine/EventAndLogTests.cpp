@@ -1,6 +1,7 @@
 // The multicast event and the log.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <filesystem>
@@ -11,11 +12,13 @@
 #include <thread>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/Event.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/log/Log.h"
 #include "engine/log/LogCapture.h"
 #include "engine/log/LogFile.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/RunOptions.h"
 #include "engine/runtime/Runtime.h"
 #include "support/TempFolder.h"
@@ -161,6 +164,43 @@ TEST(Log, ARuntimeThatEndsLeavesTheOtherRuntimesLogFileOpen)
     const std::string secondLog = ReadFile(dir.Path() / "second" / "quorlet.log");
     EXPECT_NE(secondLog.find("while both run"), std::string::npos);
     EXPECT_EQ(secondLog.find("after the second runtime ended"), std::string::npos);
+}
+
+TEST(EventLogClock, EntriesCarryTheirFramesStartAsAnExactDouble)
+{
+    // Frame n of a run of steady frames starts at (n - 1) x the frame time, computed, not summed
+    // in single precision (frame 43 used to read 0.716666704...); the text of the entry reads
+    // back to the same double. Once a frame of another length comes, the lengths are summed.
+    TestSupport::TempFolder dir;
+    const engine::LogCapture quiet;
+    engine::RunOptions options;
+    options.Game.FolderName = "quorlet";
+    options.DataDir = dir.Path();
+    engine::Runtime runtime(options, nullptr);
+    std::vector<nlohmann::json> marks;
+    runtime.App().Events().SetListener(
+        [&marks](const nlohmann::json& entry)
+        {
+            if (entry["type"] == "mark") marks.push_back(nlohmann::json::parse(entry.dump()));
+        });
+    runtime.GetEngine().AddHook(engine::FramePhase::EndOfFrame,
+                                [&runtime] { runtime.App().Events().Write("mark"); });
+    const double dt = 1.0 / 60.0;
+    for (int i = 0; i < 1000; ++i)
+        runtime.Frame(dt);
+    runtime.Frame(0.25);
+    runtime.Frame(0.25);
+    ASSERT_EQ(marks.size(), 1002u);
+    for (const int n : {1, 2, 43, 1000})
+    {
+        SCOPED_TRACE(n);
+        const auto& mark = marks[static_cast<std::size_t>(n - 1)];
+        EXPECT_EQ(mark["frame"].get<std::int64_t>(), n);
+        EXPECT_EQ(mark["time"].get<double>(), static_cast<double>(n - 1) * dt);
+        EXPECT_NEAR(mark["time"].get<double>(), (n - 1) / 60.0, 1e-12);
+    }
+    EXPECT_NEAR(marks[1000]["time"].get<double>(), 1000.0 / 60.0, 1e-9);
+    EXPECT_NEAR(marks[1001]["time"].get<double>(), 1000.0 / 60.0 + 0.25, 1e-9);
 }
 
 TEST(Log, CapturesAreBoundedAndNest)

@@ -22,6 +22,10 @@ struct AlreadyThere : Singleton<AlreadyThere>
 {
 };
 
+struct FoundAsleep : Singleton<FoundAsleep>
+{
+};
+
 struct Lasting : Singleton<Lasting>
 {
     Lasting() { LoadSceneIsDestory = false; }
@@ -66,6 +70,24 @@ TEST(Singleton, InstanceTakesTheObjectAlreadyInTheScene)
     AlreadyThere& placed = holder.AddComponent<AlreadyThere>();
     EXPECT_EQ(AlreadyThere::Instance(), &placed);
     EXPECT_EQ(eng.GetScene().FindObjectsOfType<AlreadyThere>(true).size(), 1u);
+}
+
+TEST(Singleton, AnObjectFoundAsleepAndDestroyedBeforeItWakesIsLetGo)
+{
+    // Found on an inactive object, so it never woke and no TearDown runs when the object goes:
+    // Instance must not hand out the freed object afterwards (AddressSanitizer reported a
+    // use after free here).
+    engine::Engine eng;
+    auto& holder = eng.GetScene().CreateGameObject("Designer object");
+    holder.SetActive(false);
+    FoundAsleep& placed = holder.AddComponent<FoundAsleep>();
+    ASSERT_EQ(FoundAsleep::Instance(), &placed);
+    eng.GetScene().DestroyImmediate(&holder);
+    FoundAsleep* next = FoundAsleep::Instance();
+    ASSERT_NE(next, nullptr) << "nothing that had woken was destroyed, so a new one is made";
+    EXPECT_EQ(next->GetGameObject().Name(), "FoundAsleep");
+    EXPECT_EQ(eng.GetScene().FindObjectsOfType<FoundAsleep>(true).size(), 1u);
+    EXPECT_FALSE(FoundAsleep::IsDestoried);
 }
 
 TEST(Singleton, AnObjectThatDoesNotGoWithItsSceneSurvivesSceneLoads)

@@ -402,3 +402,32 @@ TEST_F(Tables, TheShippedConfigurationIsComplete)
     EXPECT_FALSE(compliance->ClientId.empty());
     EXPECT_TRUE(Errors(log).empty());
 }
+
+TEST_F(Tables, TableFilesPastTheBoundsAreRefusedBeforeTheirTreeIsBuilt)
+{
+    // A file at the resource size cap whose tree would take some 400 MB, and nesting that the
+    // tables never need: each is refused with the bound it met, and the tables load no further.
+    std::string flat = "{\"GameCashArray\": [0";
+    flat.reserve(16u << 20);
+    while (flat.size() + 4 < (16u << 20))
+        flat += ",0";
+    flat += "]}";
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    for (const auto& [text, says] : {std::pair{flat, "it holds more than 100000 values"},
+                                     std::pair{deep, "it is nested more than 64 levels deep"}})
+    {
+        SCOPED_TRACE(says);
+        NewProcess();
+        log.Clear();
+        auto& tables = Load({{"Jsons/TableConfig", List(R"("GameConfigTable", "GameCashTable")")},
+                             {"Jsons/GameConfigTable", kConfig},
+                             {"Jsons/GameCashTable", text}});
+        EXPECT_EQ(Errors(log), std::vector<std::string>{"GameCashTables 反序列化失败！"});
+        bool warned = false;
+        for (const auto& e : log.Entries())
+            warned = warned || (e.Level == engine::LogLevel::Warning &&
+                                e.Message == std::string("GameCashTables table not read: ") + says);
+        EXPECT_TRUE(warned);
+        EXPECT_FALSE(tables.GetTables<GameCashTable>().has_value());
+    }
+}

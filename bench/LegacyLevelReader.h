@@ -1,0 +1,14 @@
+#pragma once
+
+// The yaml-cpp tree reader that the level reader replaced, for the benchmark's comparison.
+
+#include <string>
+
+#include "core/game/LevelParser.h"
+
+namespace Bench
+{
+
+Core::Game::LevelParser::Result LegacyDeserializeLevelPack(const std::string& fileText);
+
+} // namespace Bench

@@ -1,0 +1,55 @@
+#pragma once
+
+// What the level-format files share among themselves (not part of LevelParser's interface): the
+// "line L: what" error form, the environment set by LevelParser::Configure, the resource loader
+// and the one function every save of a pack runs.
+//
+// The format's code is split by job:
+//   LevelReader.cpp           YAML text to the serialised forms and records (libyaml events)
+//   LevelRecords.cpp          serialised forms to and from Level and LevelPack
+//   LevelWriter.cpp           serialised forms to YAML text, the write through a temporary file
+//   LevelBackgroundWriter.cpp the writer thread, the environment (Configure)
+//   LevelRecovery.cpp         the player's saved copy: first start, damaged copy set aside
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/game/LevelParser.h"
+#include "core/game/LevelsSettings.h"
+
+namespace Core::Game::LevelFormat
+{
+
+// "line L: what", with L at least 1.
+std::string LineText(int line, const std::string& what);
+
+// The settings last given to LevelParser::Configure.
+LevelsSettings& Settings();
+
+// Logs a warning through the configured host, if any.
+void Warn(const std::string& message);
+
+// Calls the configured after-write hook; a throwing hook is ignored.
+void NotifyWritten(const std::string& path, bool ok);
+
+// Marks a saved copy that must not be replaced this session (it holds an unreadable copy that
+// could not be moved aside).
+void ProtectSavedCopy(const std::string& path);
+
+// The text of the shipped resource at `filePath`, loaded through the configured host, or
+// nothing with the reason in `error`.
+std::optional<std::string> LoadResource(const std::string& filePath, std::string& error);
+
+// The record of a serialised level, taking its texts and lists over.
+std::optional<Level> ToLevel(LevelParser::LevelSer&& levelSer, int number, std::string& error);
+
+// The pack of serialised pack fields and levels already converted; fails only when the pack
+// had no 'levels' list.
+std::optional<LevelPack> ToLevelPack(LevelParser::LevelPackSer&& levelPackSer, std::vector<Level>&& levels,
+                                     std::string& error);
+
+// Writes the snapshot to `path` through its temporary file; the error text, or nothing.
+std::optional<std::string> WriteSnapshot(const LevelParser::LevelPackSer& snapshot, const std::string& path);
+
+} // namespace Core::Game::LevelFormat
