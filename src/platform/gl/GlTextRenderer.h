@@ -2,8 +2,15 @@
 // Batches text glyphs and flat rectangles into one vertex buffer per frame and draws ranges of
 // it. Vertices are transformed on the CPU (a label is a handful of quads), so one buffer and
 // one shader serve world-space and screen-space items alike; only the projection differs.
+//
+// A text with a source (its label) is decoded and laid out once and kept until its text or
+// alignment changes; a kept layout that no text of the last frame used is dropped. The size and
+// placement are applied per frame, so a label that moves, scales or fades costs no layout. A
+// warm frame allocates nothing here.
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -51,13 +58,34 @@ public:
     VertexRange AddText(const TextItem& text, const ViewVolume* view = nullptr);
     VertexRange AddRect(const SpriteItem& rect, const ViewVolume* view = nullptr);
     std::size_t VertexCount() const { return _vertices.size(); }
+    const std::vector<QuadVertex>& Vertices() const { return _vertices; }
     int Culled() const { return _culled; }
+    // Layouts kept for texts with a source.
+    std::size_t CachedTexts() const { return _cache.size(); }
+    // Texts laid out since the renderer was made (kept layouts reused do not count).
+    std::uint64_t Layouts() const { return _layouts; }
 
     // GL side: upload the frame's vertices (and the atlas if it grew), then draw ranges.
     void Upload();
     void Draw(VertexRange range, const glm::mat4& viewProjection);
 
 private:
+    // The glyphs of one text, in line heights, and the rectangle they cover.
+    struct Laid
+    {
+        std::vector<GlyphQuad> glyphs;
+        glm::vec2 lo{0.0f}, hi{0.0f};
+    };
+    struct Kept
+    {
+        std::string text;
+        HAlign hAlign = HAlign::Center;
+        VAlign vAlign = VAlign::Middle;
+        std::uint64_t usedInFrame = 0;
+        Laid laid;
+    };
+
+    void LayOut(const TextItem& text, Laid& out);
     void AddQuad(const glm::mat4& model, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
                  glm::vec4 color);
 
@@ -68,8 +96,11 @@ private:
     std::size_t _capacity = 0;
     int _culled = 0;
     std::vector<QuadVertex> _vertices;
-    std::vector<GlyphQuad> _glyphs;
+    Laid _scratch; // texts without a source
     std::u32string _decoded;
+    std::unordered_map<const void*, Kept> _cache;
+    std::uint64_t _frame = 0;
+    std::uint64_t _layouts = 0;
 };
 
 } // namespace platform::gl
