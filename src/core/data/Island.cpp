@@ -96,11 +96,16 @@ bool Island::Contains(const Node* node) const
 Island& Island::Join(Island& island)
 {
     if (&island == this) return island;
-    for (Node* node : _connectedNodes)
-        island._connectedNodes.Add(node);
-    for (Field* field : _connectedFields)
-        island._connectedFields.Add(field);
+    island._connectedNodes.AddAll(_connectedNodes);
+    island._connectedFields.AddAll(_connectedFields);
     return island;
+}
+
+void Island::Absorb(Island& other)
+{
+    if (&other == this) return;
+    _connectedNodes.Absorb(other._connectedNodes);
+    _connectedFields.Absorb(other._connectedFields);
 }
 
 std::unique_ptr<Island> Island::Split(const Field& field)

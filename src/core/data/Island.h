@@ -5,7 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/data/OrderedSet.h"
+#include "core/data/GatheredSet.h"
 #include "core/items/Field.h"
 #include "core/items/Node.h"
 
@@ -21,8 +21,8 @@ namespace Core::Data
 class Island
 {
 public:
-    using NodeSet = Items::NodeSet;
-    using FieldSet = Items::FieldSet;
+    using NodeSet = GatheredSet<Items::Node*, Items::NodeHash>;
+    using FieldSet = GatheredSet<Items::Field*, Items::FieldHash>;
 
     explicit Island(Items::Node* node);
     Island(NodeSet connectedNodes, FieldSet connectedFields);
@@ -44,6 +44,10 @@ public:
     // Adds this island's nodes and fields to `island` and returns it; this island is left
     // as it was.
     Island& Join(Island& island);
+    // The same union, taken out of `other`, which is left empty: this island's nodes and fields
+    // first, then those of `other` it did not have. Costs the smaller island, so joining a
+    // single node to a long chain is constant work on average whichever side survives.
+    void Absorb(Island& other);
     // Called after the arc on `field` was taken off: recomputes this island from the field's
     // parent node and returns a new island gathered from its connected node.
     std::unique_ptr<Island> Split(const Items::Field& field);

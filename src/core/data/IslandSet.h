@@ -18,7 +18,15 @@ namespace Core::Data
 // Two nodes are in the same island exactly when they map to the same island object.
 //
 // Islands are shared: an island replaced by a join or split leaves the map, and is freed once
-// nothing else (such as the player's state) still holds it.
+// nothing else (such as the player's state) still holds it. The parent's island that a join
+// replaced is left empty (its nodes and fields went to the survivor).
+//
+// A join costs the smaller of the two islands, so a long chain of arcs placed one after
+// another, from either end, is built in linear time on average. Each node maps to its island's
+// slot, one slot per island; a join keeps the larger island's slot, makes it name the
+// surviving island object (always the connected node's, as the rules expect) and moves only
+// the smaller island's nodes over to it. A split costs the island it splits: both sides are
+// gathered again from the board.
 class IslandSet
 {
 public:
@@ -42,7 +50,14 @@ public:
     bool IsConnected(const Items::Node* start, const Items::Node* end) const;
 
 private:
-    std::unordered_map<const Items::Node*, std::shared_ptr<Island>, Items::NodeHash> _islandMap;
+    // The island its nodes are in. Shared by the nodes that map to it.
+    struct Slot
+    {
+        std::shared_ptr<Island> island;
+    };
+    const Slot* Find(const Items::Node* node) const;
+
+    std::unordered_map<const Items::Node*, std::shared_ptr<Slot>, Items::NodeHash> _islandMap;
 };
 
 } // namespace Core::Data

@@ -94,10 +94,17 @@ Matrix4 Camera::ProjectionMatrix() const
 
 Camera* Camera::Main(const Scene& scene)
 {
-    for (GameObject* object : scene.FindGameObjectsWithTag(MainCameraTag))
-        if (Camera* camera = object->GetComponent<Camera>(); camera && camera->IsActiveAndEnabled())
-            return camera;
-    return nullptr;
+    // Asked for in every frame: the walk stops at the first match and allocates nothing.
+    Camera* found = nullptr;
+    scene.FindWithTag(MainCameraTag,
+                      [&](GameObject& object)
+                      {
+                          Camera* camera = object.GetComponent<Camera>();
+                          if (camera == nullptr || !camera->IsActiveAndEnabled()) return false;
+                          found = camera;
+                          return true;
+                      });
+    return found;
 }
 
 } // namespace engine

@@ -42,11 +42,15 @@ public:
     static constexpr std::size_t MaxLabels = 1024;
 
     void Add(float x, float y, float width, float height, std::string_view text, const Style& style);
-    void Clear() { _labels.clear(); }
+    // Empties the list. The labels' text buffers are kept for the next frame's labels, so a
+    // component that asks for the same labels every frame costs no allocation.
+    void Clear();
     const std::vector<Label>& Labels() const { return _labels; }
 
 private:
     std::vector<Label> _labels;
+    std::vector<std::string> _spareTexts;
+    std::size_t _spareTaken = 0;
 };
 
 } // namespace engine

@@ -572,38 +572,30 @@ void Scene::DestroyAll()
 
 GameObject* Scene::FindWithTag(std::string_view tag) const
 {
-    GameObject* found = nullptr;
-    ForEachObject(
-        [&](GameObject& obj)
-        {
-            if (!found && obj.CompareTag(tag)) found = &obj;
-        },
-        false);
-    return found;
+    return FindFirst([&](const GameObject& obj) { return obj.CompareTag(tag); }, false);
 }
 
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const
 {
     std::vector<GameObject*> found;
+    FindGameObjectsWithTag(tag, found);
+    return found;
+}
+
+void Scene::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const
+{
+    out.clear();
     ForEachObject(
         [&](GameObject& obj)
         {
-            if (obj.CompareTag(tag)) found.push_back(&obj);
+            if (obj.CompareTag(tag)) out.push_back(&obj);
         },
         false);
-    return found;
 }
 
 GameObject* Scene::Find(std::string_view name) const
 {
-    GameObject* found = nullptr;
-    ForEachObject(
-        [&](GameObject& obj)
-        {
-            if (!found && obj.Name() == name) found = &obj;
-        },
-        false);
-    return found;
+    return FindFirst([&](const GameObject& obj) { return obj.Name() == name; }, false);
 }
 
 } // namespace engine

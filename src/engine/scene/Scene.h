@@ -8,7 +8,8 @@
 //   Instantiate(path, parent)                 the same for a template registered by path
 //   Destroy(object, delay)                    at the end of the frame in which the delay runs out
 //   Destroy(component, delay)                 the same for one component ("DeleteComponent")
-//   FindWithTag / FindGameObjectsWithTag      scene-wide objects by tag (active objects only)
+//   FindWithTag / FindGameObjectsWithTag      scene-wide objects by tag (active objects only);
+//                                             neither allocates given a vector to fill
 //   FindObjectOfType<T> / FindObjectsOfType   the first (every) component of a type ("Instance")
 //   UnloadScene()                             a scene change: destroys all but persistent roots
 //   GameObject::AddComponent / GetComponent(s)[InChildren|InParent] / SetActive / SendPointerDown
@@ -92,13 +93,24 @@ public:
 
     /// The first active object with `tag`, in tree order; nullptr when there is none.
     GameObject* FindWithTag(std::string_view tag) const;
+    /// The first active object with `tag`, in tree order, for which `accept(object)` is true.
+    /// Stops at the first match and allocates nothing (the main camera is found this way in
+    /// every frame).
+    template <class Accept> GameObject* FindWithTag(std::string_view tag, Accept&& accept) const;
+    /// Every active object with `tag`, in tree order.
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    /// The same into `out`, emptied first; its storage is kept, so a lookup repeated every frame
+    /// allocates nothing once the vector has grown.
+    void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
     /// The first active object named `name`.
     GameObject* Find(std::string_view name) const;
     template <class T> T* FindObjectOfType(bool includeInactive = false) const;
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     /// Calls `visit(obj)` for every object, roots in order, each tree depth first.
     template <class Visit> void ForEachObject(Visit&& visit, bool includeInactive = true) const;
+    /// The first object, in the order of ForEachObject, for which `match(obj)` is true; the walk
+    /// stops there.
+    template <class Match> GameObject* FindFirst(Match&& match, bool includeInactive = true) const;
 
     const std::vector<Transform*>& Roots() const { return _roots; }
     std::size_t ObjectCount() const { return _objects.size(); }
@@ -187,6 +199,34 @@ template <class Visit> void Scene::ForEachObject(Visit&& visit, bool includeInac
     {
         _roots[i]->GetGameObject().ForEachInTree(visit, includeInactive);
     }
+}
+
+namespace detail
+{
+// Depth first from `object`, as GameObject::ForEachInTree walks, stopping at the first match.
+template <class Match> GameObject* FindInTree(GameObject& object, Match& match, bool includeInactive)
+{
+    if (!includeInactive && !object.ActiveInHierarchy()) return nullptr;
+    if (match(object)) return &object;
+    const auto& children = object.GetTransform().Children();
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (GameObject* found = FindInTree(children[i]->GetGameObject(), match, includeInactive))
+            return found;
+    return nullptr;
+}
+} // namespace detail
+
+template <class Match> GameObject* Scene::FindFirst(Match&& match, bool includeInactive) const
+{
+    for (std::size_t i = 0; i < _roots.size(); ++i)
+        if (GameObject* found = detail::FindInTree(_roots[i]->GetGameObject(), match, includeInactive))
+            return found;
+    return nullptr;
+}
+
+template <class Accept> GameObject* Scene::FindWithTag(std::string_view tag, Accept&& accept) const
+{
+    return FindFirst([&](GameObject& obj) { return obj.CompareTag(tag) && accept(obj); }, false);
 }
 
 template <class T> T* Scene::FindObjectOfType(bool includeInactive) const

@@ -80,6 +80,10 @@ struct SpriteItem
 struct TextItem
 {
     std::string text; // UTF-8; '\n' starts a new line
+    // Who the text belongs to (the label), or null. The renderer keeps the laid-out glyphs of a
+    // text with a source from frame to frame and lays it out again only when its text or
+    // alignment changes.
+    const void* source = nullptr;
     glm::mat4 model{1.0f};
     glm::vec4 color{1.0f};
     float size = 1.0f;
@@ -115,13 +119,39 @@ struct DrawList
     // when not known, and then every screen-space item is drawn.
     glm::ivec2 screenSize{0, 0};
 
-    // Empties the lists but keeps their storage, so a warm frame allocates nothing.
+    // Empties the lists but keeps their storage, the texts' string buffers included, so a warm
+    // frame allocates nothing.
     void Clear()
     {
         meshes.clear();
         sprites.clear();
+        // The buffers not taken in the last frame stay first, then this frame's in list order:
+        // the n-th text of the next frame gets the n-th buffer, which has usually already
+        // held a text of its size.
+        _spareTexts.erase(_spareTexts.begin(),
+                          _spareTexts.begin() + static_cast<std::ptrdiff_t>(_spareTaken));
+        _spareTaken = 0;
+        for (TextItem& item : texts)
+            _spareTexts.push_back(std::move(item.text));
         texts.clear();
     }
+
+    // A new text item at the end of `texts`, its string empty but with the storage of an
+    // earlier frame's text when there is one.
+    TextItem& AddText()
+    {
+        TextItem& item = texts.emplace_back();
+        if (_spareTaken < _spareTexts.size())
+        {
+            item.text = std::move(_spareTexts[_spareTaken++]);
+            item.text.clear();
+        }
+        return item;
+    }
+
+private:
+    std::vector<std::string> _spareTexts;
+    std::size_t _spareTaken = 0;
 };
 
 } // namespace platform::gl

@@ -1,6 +1,7 @@
 #include "platform/gl/GlRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -87,7 +88,7 @@ void GlRenderer::Prepare(const DrawList& list)
         coarse += small;
         if (IsTransparent(m))
         {
-            _sort.push_back({0.0f, 0, small, i});
+            _sort.push_back({0.0f, 0, small, i, _sort.size()});
             continue;
         }
         _buckets[static_cast<std::size_t>(m.shape)][m.lit ? 1 : 0][small ? 1 : 0].push_back(i);
@@ -117,21 +118,25 @@ void GlRenderer::Prepare(const DrawList& list)
         const SpriteItem& sprite = list.sprites[i];
         if (sprite.screenSpace) continue;
         if (view.MayShow(sprite.model, glm::vec3(0.0f), ViewVolume::HalfExtent(MeshShape::Quad)))
-            _sort.push_back({0.0f, 1, false, i});
+            _sort.push_back({0.0f, 1, false, i, _sort.size()});
         else
             ++culled;
     }
     for (std::size_t i = 0; i < list.texts.size(); ++i)
-        if (!list.texts[i].screenSpace) _sort.push_back({0.0f, 2, false, i});
+        if (!list.texts[i].screenSpace) _sort.push_back({0.0f, 2, false, i, _sort.size()});
     for (SortItem& item : _sort)
     {
         const glm::mat4& model = item.kind == 0   ? list.meshes[item.index].model
                                  : item.kind == 1 ? list.sprites[item.index].model
                                                   : list.texts[item.index].model;
         item.depth = glm::dot(glm::vec3(model[3]) - _camera.position, _camera.forward);
+        if (std::isnan(item.depth)) item.depth = 0.0f; // the sort below needs an order
     }
-    std::stable_sort(_sort.begin(), _sort.end(),
-                     [](const SortItem& a, const SortItem& b) { return a.depth > b.depth; });
+    // Equal depths keep the list's order. std::sort with that tie-break gives what a stable
+    // sort would, without the temporary buffer std::stable_sort allocates in every frame.
+    std::sort(_sort.begin(), _sort.end(),
+              [](const SortItem& a, const SortItem& b)
+              { return a.depth > b.depth || (a.depth == b.depth && a.order < b.order); });
     for (const SortItem& item : _sort)
     {
         if (item.kind == 0)

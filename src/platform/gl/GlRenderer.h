@@ -85,6 +85,7 @@ private:
         unsigned char kind; // 0 mesh, 1 sprite, 2 text
         bool coarse;        // meshes: drawn with the shape's coarse mesh
         std::size_t index;
+        std::size_t order; // place in the list before sorting: ties keep it
     };
 
     void DrawRun(const Run& run, const glm::mat4& viewProjection);

@@ -68,6 +68,7 @@ bool GlTextRenderer::LoadFont(const std::string& fontPath, int faceIndex, std::s
         if (error) *error = "no font given; text is not drawn";
         return false;
     }
+    _cache.clear(); // kept layouts point into the old atlas
     return _atlas.LoadFile(fontPath, faceIndex, error);
 }
 
@@ -76,6 +77,27 @@ void GlTextRenderer::Begin()
     _vertices.clear();
     _framePictures.clear();
     _culled = 0;
+    ++_frame;
+    // Labels that were not drawn in the last frame have gone (or are hidden): their layouts go.
+    std::erase_if(_cache, [&](const auto& entry) { return entry.second.usedInFrame + 1 < _frame; });
+}
+
+void GlTextRenderer::LayOut(const TextItem& text, Laid& out)
+{
+    ++_layouts;
+    _decoded = Base::Utf8::Decode(text.text);
+    _atlas.Ensure(_decoded);
+    out.glyphs.clear();
+    TextLayout::Layout(_atlas, _decoded, text.hAlign, text.vAlign, out.glyphs);
+    out.lo = out.hi = glm::vec2(0.0f);
+    if (out.glyphs.empty()) return;
+    out.lo = out.glyphs.front().min;
+    out.hi = out.glyphs.front().max;
+    for (const GlyphQuad& q : out.glyphs)
+    {
+        out.lo = glm::min(out.lo, glm::min(q.min, q.max));
+        out.hi = glm::max(out.hi, glm::max(q.min, q.max));
+    }
 }
 
 void GlTextRenderer::AddQuad(const glm::mat4& model, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin,
@@ -96,30 +118,39 @@ void GlTextRenderer::AddQuad(const glm::mat4& model, glm::vec2 min, glm::vec2 ma
 VertexRange GlTextRenderer::AddText(const TextItem& text, const ViewVolume* view)
 {
     VertexRange range{_vertices.size(), 0};
-    if (!_atlas.Loaded() || text.text.empty() || text.color.a <= 0.0f) return range;
-    _decoded = Base::Utf8::Decode(text.text);
-    _atlas.Ensure(_decoded);
-    _glyphs.clear();
-    TextLayout::Layout(_atlas, _decoded, text.hAlign, text.vAlign, _glyphs);
+    if (!_atlas.Loaded() || text.text.empty()) return range;
+    const Laid* laid = &_scratch;
+    if (text.source != nullptr)
+    {
+        Kept& kept = _cache[text.source];
+        if (kept.usedInFrame == 0 || kept.text != text.text || kept.hAlign != text.hAlign ||
+            kept.vAlign != text.vAlign)
+        {
+            kept.text.assign(text.text);
+            kept.hAlign = text.hAlign;
+            kept.vAlign = text.vAlign;
+            LayOut(text, kept.laid);
+        }
+        kept.usedInFrame = _frame;
+        laid = &kept.laid;
+    }
+    else if (text.color.a > 0.0f)
+    {
+        LayOut(text, _scratch);
+    }
+    // A faded-out label keeps its layout for when it shows again.
+    if (text.color.a <= 0.0f) return range;
     const glm::mat4 model =
         text.model * glm::mat4(glm::vec4(text.size, 0, 0, 0), glm::vec4(0, text.size, 0, 0),
                                glm::vec4(0, 0, 1, 0), glm::vec4(0, 0, 0, 1));
-    if (view != nullptr && !_glyphs.empty())
+    if (view != nullptr && !laid->glyphs.empty() &&
+        !view->MayShow(model, glm::vec3((laid->lo + laid->hi) * 0.5f, 0.0f),
+                       glm::vec3((laid->hi - laid->lo) * 0.5f, 0.0f)))
     {
-        // The block's bounds are known only once it is laid out.
-        glm::vec2 lo = _glyphs.front().min, hi = _glyphs.front().max;
-        for (const GlyphQuad& q : _glyphs)
-        {
-            lo = glm::min(lo, glm::min(q.min, q.max));
-            hi = glm::max(hi, glm::max(q.min, q.max));
-        }
-        if (!view->MayShow(model, glm::vec3((lo + hi) * 0.5f, 0.0f), glm::vec3((hi - lo) * 0.5f, 0.0f)))
-        {
-            ++_culled;
-            return range;
-        }
+        ++_culled;
+        return range;
     }
-    for (const GlyphQuad& q : _glyphs)
+    for (const GlyphQuad& q : laid->glyphs)
         AddQuad(model, q.min, q.max, q.uvMin, q.uvMax, text.color);
     range.count = _vertices.size() - range.first;
     return range;

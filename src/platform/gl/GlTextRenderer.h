@@ -5,7 +5,13 @@
 // projection differs, and a range of one sprite's picture binds that picture instead of the
 // glyph atlas. A picture is uploaded the first time it is drawn and kept while it lives; the
 // GL texture of a picture that has gone is freed at the next upload.
+//
+// A text with a source (its label) is decoded and laid out once and kept until its text or
+// alignment changes; a kept layout that no text of the last frame used is dropped. The size and
+// placement are applied per frame, so a label that moves, scales or fades costs no layout. A
+// warm frame allocates nothing here.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -56,7 +62,12 @@ public:
     VertexRange AddText(const TextItem& text, const ViewVolume* view = nullptr);
     VertexRange AddRect(const SpriteItem& rect, const ViewVolume* view = nullptr);
     std::size_t VertexCount() const { return _vertices.size(); }
+    const std::vector<QuadVertex>& Vertices() const { return _vertices; }
     int Culled() const { return _culled; }
+    // Layouts kept for texts with a source.
+    std::size_t CachedTexts() const { return _cache.size(); }
+    // Texts laid out since the renderer was made (kept layouts reused do not count).
+    std::uint64_t Layouts() const { return _layouts; }
 
     // GL side: upload the frame's vertices (and the atlas if it grew), then draw ranges; a
     // range of sprite quads with a picture is drawn with `picture`.
@@ -65,6 +76,22 @@ public:
     std::size_t PictureCount() const { return _pictures.size(); }
 
 private:
+    // The glyphs of one text, in line heights, and the rectangle they cover.
+    struct Laid
+    {
+        std::vector<GlyphQuad> glyphs;
+        glm::vec2 lo{0.0f}, hi{0.0f};
+    };
+    struct Kept
+    {
+        std::string text;
+        HAlign hAlign = HAlign::Center;
+        VAlign vAlign = VAlign::Middle;
+        std::uint64_t usedInFrame = 0;
+        Laid laid;
+    };
+
+    void LayOut(const TextItem& text, Laid& out);
     void AddQuad(const glm::mat4& model, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
                  glm::vec4 color);
 
@@ -88,8 +115,11 @@ private:
     std::size_t _capacity = 0;
     int _culled = 0;
     std::vector<QuadVertex> _vertices;
-    std::vector<GlyphQuad> _glyphs;
+    Laid _scratch; // texts without a source
     std::u32string _decoded;
+    std::unordered_map<const void*, Kept> _cache;
+    std::uint64_t _frame = 0;
+    std::uint64_t _layouts = 0;
 };
 
 } // namespace platform::gl

@@ -140,17 +140,17 @@ void SceneDrawList::Build(const engine::Scene& scene, const engine::ScreenLabels
                 else if (const auto* label = dynamic_cast<const engine::TextLabel*>(component.get()))
                 {
                     if (label->Text.empty()) continue;
-                    TextItem item;
+                    TextItem& item = out.AddText();
                     const engine::Canvas* canvas = ScreenCanvas(object);
                     item.model = canvas ? InCanvas(*canvas, object.GetTransform())
                                         : object.GetTransform().LocalToWorldMatrix();
-                    item.text = label->Text;
+                    item.text.assign(label->Text);
+                    item.source = label;
                     item.color = Vec(label->TextColor);
                     item.size = label->FontSize;
                     item.hAlign = Horizontal(label->HAlign);
                     item.vAlign = Vertical(label->VAlign);
                     item.screenSpace = canvas != nullptr;
-                    out.texts.push_back(std::move(item));
                 }
             }
         },
@@ -162,8 +162,10 @@ void SceneDrawList::Build(const engine::Scene& scene, const engine::ScreenLabels
     const float h = static_cast<float>(height);
     for (const auto& l : labels->Labels())
     {
-        TextItem item;
-        item.text = l.Text;
+        TextItem& item = out.AddText();
+        item.text.assign(l.Text);
+        // An immediate label is drawn anew every frame; its place in the list stands for it.
+        item.source = &l;
         item.screenSpace = true;
         item.size = l.LabelStyle.FontSize;
         item.color = Vec(l.LabelStyle.TextColor);
@@ -183,7 +185,6 @@ void SceneDrawList::Build(const engine::Scene& scene, const engine::ScreenLabels
             item.vAlign = VAlign::Middle;
         }
         item.model = glm::translate(glm::mat4(1.0f), glm::vec3(anchor, 0.0f));
-        out.texts.push_back(std::move(item));
     }
 }
 

@@ -13,20 +13,27 @@ glm::vec2 TextLayout::Layout(const FontAtlas& atlas, std::u32string_view text, H
     const float lineAdvance = (atlas.Ascent() - atlas.Descent() + atlas.LineGap()) * unit;
     const float inv = 1.0f / static_cast<float>(atlas.Size());
 
-    // Line widths first, for the horizontal alignment.
-    std::vector<float> widths(1, 0.0f);
-    for (char32_t c : text)
+    // Lays out nothing and allocates nothing: each line's width is measured just before the
+    // line is laid out, and the block's size in a first pass over the text.
+    auto lineWidth = [&](std::size_t from)
     {
-        if (c == U'\n')
-        {
-            widths.push_back(0.0f);
-            continue;
-        }
-        if (const GlyphInfo* g = atlas.Find(c)) widths.back() += g->advance * unit;
+        float w = 0.0f;
+        for (std::size_t i = from; i < text.size() && text[i] != U'\n'; ++i)
+            if (const GlyphInfo* g = atlas.Find(text[i])) w += g->advance * unit;
+        return w;
+    };
+    std::size_t lineCount = 1;
+    float width = 0.0f;
+    for (std::size_t start = 0;;)
+    {
+        width = std::max(width, lineWidth(start));
+        const std::size_t end = text.find(U'\n', start);
+        if (end == std::u32string_view::npos) break;
+        ++lineCount;
+        start = end + 1;
     }
-    const float lines = static_cast<float>(widths.size());
+    const float lines = static_cast<float>(lineCount);
     const float height = lineAdvance * (lines - 1.0f) + 1.0f;
-    const float width = *std::max_element(widths.begin(), widths.end());
 
     float top = 0.0f;
     if (vAlign == VAlign::Middle)
@@ -34,21 +41,20 @@ glm::vec2 TextLayout::Layout(const FontAtlas& atlas, std::u32string_view text, H
     else if (vAlign == VAlign::Bottom)
         top = height;
 
-    std::size_t line = 0;
-    auto lineStart = [&](std::size_t l)
+    auto lineStart = [&](std::size_t from)
     {
-        if (hAlign == HAlign::Center) return -widths[l] * 0.5f;
-        if (hAlign == HAlign::Right) return -widths[l];
+        if (hAlign == HAlign::Center) return -lineWidth(from) * 0.5f;
+        if (hAlign == HAlign::Right) return -lineWidth(from);
         return 0.0f;
     };
     float penX = lineStart(0);
     float baseline = top - atlas.Ascent() * unit;
-    for (char32_t c : text)
+    for (std::size_t i = 0; i < text.size(); ++i)
     {
+        const char32_t c = text[i];
         if (c == U'\n')
         {
-            ++line;
-            penX = lineStart(line);
+            penX = lineStart(i + 1);
             baseline -= lineAdvance;
             continue;
         }

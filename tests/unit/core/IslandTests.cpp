@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <unordered_set>
 #include <vector>
 
@@ -42,7 +44,8 @@ TEST(IslandSet, PullingABridgeSplitsTheParentSideKeepsTheOldObject)
     EXPECT_FALSE(islands.IsConnected(a, c));
     EXPECT_TRUE(islands.IsConnected(b, c));
     // Recomputed sides hold exactly the fields touching their nodes.
-    EXPECT_EQ(whole->ConnectedFields().Items(),
+    const auto& wholeFields = whole->ConnectedFields();
+    EXPECT_EQ(std::vector<Field*>(wholeFields.begin(), wholeFields.end()),
               std::vector<Field*>{board->GetFieldAt(Point(0, 0), Direction::Right)});
     EXPECT_EQ(rest->ConnectedFields().Count(), 2u);
     EXPECT_EQ(rest->Inskirts(), std::vector<Field*>{board->GetFieldAt(Point(2, 0), Direction::Right)});
@@ -187,4 +190,200 @@ TEST(Island, VeryLongChainsDoNotExhaustTheStack)
     EXPECT_EQ(path.size(), static_cast<std::size_t>(Count));
     EXPECT_EQ(path.front()->Position(), Point(Count - 1, 0));
     EXPECT_EQ(path.back()->Position(), Point(0, 0));
+}
+
+namespace
+{
+
+template <typename Set> std::vector<typename Set::value_type> InOrder(const Set& set)
+{
+    return {set.begin(), set.end()};
+}
+
+} // namespace
+
+TEST(GatheredSet, KeepsGatheringOrderThroughHolesFrontBatchesAndAbsorbs)
+{
+    std::vector<int> store(40);
+    auto p = [&](int i) { return &store[static_cast<std::size_t>(i)]; };
+    using Set = Core::Data::GatheredSet<int*>;
+    auto values = [&](const Set& set)
+    {
+        std::vector<int> out;
+        for (int* item : set)
+            out.push_back(static_cast<int>(item - store.data()));
+        return out;
+    };
+
+    Set set;
+    for (int i : {3, 1, 4, 1, 5})
+        set.Add(p(i));
+    EXPECT_EQ(values(set), (std::vector<int>{3, 1, 4, 5}));
+    EXPECT_FALSE(set.Add(p(4)));
+    EXPECT_FALSE(set.Add(nullptr));
+    EXPECT_TRUE(set.Remove(p(1)));
+    EXPECT_FALSE(set.Remove(p(1)));
+    EXPECT_FALSE(set.Contains(p(1)));
+    set.Add(p(1)); // back at the end
+    EXPECT_EQ(values(set), (std::vector<int>{3, 4, 5, 1}));
+    EXPECT_EQ(set.Count(), 4u);
+
+    Set front;
+    for (int i : {9, 4, 8})
+        front.Add(p(i));
+    set.AddAllInFront(front); // 4 is there already and keeps its place
+    EXPECT_EQ(values(set), (std::vector<int>{9, 8, 3, 4, 5, 1}));
+
+    // Many removals squeeze the holes out; the order and the lookups stay.
+    for (int i = 10; i < 40; ++i)
+        set.Add(p(i));
+    for (int i = 10; i < 38; ++i)
+        set.Remove(p(i));
+    EXPECT_EQ(values(set), (std::vector<int>{9, 8, 3, 4, 5, 1, 38, 39}));
+    for (int i : {9, 8, 3, 4, 5, 1, 38, 39})
+        EXPECT_TRUE(set.Contains(p(i))) << i;
+
+    // Absorb: this set first, then what the other adds, whichever of the two is larger.
+    struct Case
+    {
+        std::vector<int> survivor, other, united;
+    };
+    const Case cases[] = {
+        {{1, 2, 3, 4, 5}, {6, 2, 7}, {1, 2, 3, 4, 5, 6, 7}},
+        {{6, 2}, {1, 2, 3, 4, 5, 7}, {6, 2, 1, 3, 4, 5, 7}},
+        {{}, {1, 2}, {1, 2}},
+        {{1, 2}, {}, {1, 2}},
+        {{5}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {5, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12}},
+    };
+    for (const Case& c : cases)
+    {
+        Set survivor, other;
+        for (int i : c.survivor)
+            survivor.Add(p(i));
+        for (int i : c.other)
+            other.Add(p(i));
+        survivor.Absorb(other);
+        EXPECT_EQ(values(survivor), c.united);
+        EXPECT_TRUE(other.Empty());
+        EXPECT_EQ(survivor.Count(), c.united.size());
+        survivor.Add(p(30));
+        EXPECT_EQ(values(survivor).back(), 30) << "an absorbed set still adds at its end";
+    }
+}
+
+// Every join on random boards lists the connected node's island first and then the parent's
+// (fields it had already keep their place), all nodes of both end up on the connected node's
+// island object, and every split matches a fresh gathering of both sides: the same results
+// whichever side of a join is the larger one.
+TEST(IslandSet, JoinsAndSplitsOnRandomBoardsKeepEveryOrder)
+{
+    std::mt19937 random(20261224);
+    for (int round = 0; round < 40; ++round)
+    {
+        Core::Game::Grid grid;
+        std::vector<Point> points;
+        const int width = 3 + round % 6;
+        for (int y = 0; y < width; ++y)
+            for (int x = 0; x < width; ++x)
+                if (random() % 4 != 0) points.emplace_back(x * 2, y * 2);
+        std::shuffle(points.begin(), points.end(), random);
+        AddNodes(grid, points);
+        Core::Data::IslandSet islands;
+        for (Node* node : grid.Nodes())
+            islands.Add(node);
+        std::vector<Field*> fields(grid.Fields().begin(), grid.Fields().end());
+        if (fields.empty()) continue;
+        std::vector<std::unique_ptr<Arc>> arcs;
+
+        for (int step = 0; step < 200; ++step)
+        {
+            Field* field = fields[random() % fields.size()];
+            if (field->HasArc())
+            {
+                Island* before = islands.Get(field->ParentNode());
+                field->Arc()->Pull();
+                islands.Disconnect(*field);
+                Island::NodeSet nodes, otherNodes;
+                Island::FieldSet gathered, otherGathered;
+                Island::FindConnected(field->ParentNode(), nodes, gathered);
+                Island::FindConnected(field->ConnectedNode(), otherNodes, otherGathered);
+                Island* parentSide = islands.Get(field->ParentNode());
+                Island* connectedSide = islands.Get(field->ConnectedNode());
+                if (nodes.Contains(field->ConnectedNode()))
+                {
+                    EXPECT_EQ(parentSide, connectedSide);
+                    EXPECT_NE(parentSide, before) << "not a bridge: all move to the new island";
+                }
+                else
+                {
+                    EXPECT_EQ(parentSide, before) << "the parent side keeps the old object";
+                    EXPECT_EQ(InOrder(parentSide->ConnectedNodes()), InOrder(nodes));
+                    EXPECT_EQ(InOrder(parentSide->ConnectedFields()), InOrder(gathered));
+                }
+                EXPECT_EQ(InOrder(connectedSide->ConnectedNodes()), InOrder(otherNodes));
+                EXPECT_EQ(InOrder(connectedSide->ConnectedFields()), InOrder(otherGathered));
+                continue;
+            }
+            if (!field->ValidPlacement(Arc(*field))) continue;
+            Island* parent = islands.Get(field->ParentNode());
+            Island* connected = islands.Get(field->ConnectedNode());
+            std::vector<Node*> nodes = InOrder(connected->ConnectedNodes());
+            std::vector<Field*> united = InOrder(connected->ConnectedFields());
+            if (parent != connected)
+            {
+                for (Node* node : parent->ConnectedNodes())
+                    nodes.push_back(node);
+                for (Field* f : parent->ConnectedFields())
+                    if (std::find(united.begin(), united.end(), f) == united.end()) united.push_back(f);
+            }
+            arcs.push_back(std::make_unique<Arc>(*field));
+            arcs.back()->Push(field);
+            islands.Connect(*field);
+            ASSERT_EQ(islands.Get(field->ParentNode()), connected) << "the connected node's island survives";
+            EXPECT_EQ(InOrder(connected->ConnectedNodes()), nodes);
+            EXPECT_EQ(InOrder(connected->ConnectedFields()), united);
+            for (Node* node : nodes)
+                EXPECT_EQ(islands.Get(node), connected);
+        }
+    }
+}
+
+TEST(IslandSet, LongChainsJoinFromEitherEnd)
+{
+    // A row of nodes whose arcs are placed left to right (the parent's island is the long
+    // one), then right to left (the connected node's is): one island listing the nodes in the
+    // order the joins gathered them. Each join moves one node, so this is quick either way.
+    constexpr int Count = 20000;
+    for (const bool fromLeft : {true, false})
+    {
+        Core::Game::Grid grid;
+        std::vector<Point> points;
+        for (int x = 0; x < Count; ++x)
+            points.emplace_back(x, 0);
+        ASSERT_EQ(AddNodes(grid, points), Count);
+        Core::Data::IslandSet islands;
+        for (Node* node : grid.Nodes())
+            islands.Add(node);
+        std::vector<Field*> fields(grid.Fields().begin(), grid.Fields().end());
+        std::sort(fields.begin(), fields.end(),
+                  [](const Field* a, const Field* b)
+                  { return a->ParentNode()->Position().x < b->ParentNode()->Position().x; });
+        if (!fromLeft) std::reverse(fields.begin(), fields.end());
+        std::vector<std::unique_ptr<Arc>> arcs;
+        for (Field* field : fields)
+        {
+            arcs.push_back(std::make_unique<Arc>(*field));
+            arcs.back()->Push(field);
+            islands.Connect(*field);
+        }
+        Island* island = islands.Get(grid.NodeAt(Point(0, 0)));
+        ASSERT_EQ(island->ConnectedNodes().Count(), static_cast<std::size_t>(Count));
+        EXPECT_EQ(islands.Get(grid.NodeAt(Point(Count - 1, 0))), island);
+        // Each join lists the connected (right-hand) side first: left to right the new node goes
+        // in front of the chain, right to left the chain stays in front of the new node. Either
+        // way the nodes run from the right end to the left.
+        const std::vector<Node*> nodes = InOrder(island->ConnectedNodes());
+        for (int i = 0; i < Count; ++i)
+            ASSERT_EQ(nodes[static_cast<std::size_t>(i)]->Position(), Point(Count - 1 - i, 0)) << i;
+    }
 }

@@ -9,6 +9,7 @@
 
 #include "engine/Engine.h"
 #include "engine/log/LogCapture.h"
+#include "engine/render/Camera.h"
 
 namespace
 {
@@ -352,6 +353,48 @@ TEST_F(SceneTest, FindsByTagTypeAndLooksUpComponents)
     auto& b = button1.AddComponent<Recorder>("b");
     EXPECT_EQ(button1.GetComponents<Recorder>(), (std::vector<Recorder*>{&a, &b}));
     EXPECT_EQ(button1.GetComponent<Finder>(), nullptr);
+}
+
+TEST_F(SceneTest, TagLookupsWithATestOrIntoAVectorKeepTreeOrder)
+{
+    // Tree order: r1, its child c1 (under an inactive parent: not found), r2, its child c2.
+    auto& r1 = scene.CreateGameObject("R1");
+    r1.SetTag("MainCamera");
+    auto& off = scene.CreateGameObject("Off", &r1.GetTransform());
+    off.SetActive(false);
+    auto& c1 = scene.CreateGameObject("C1", &off.GetTransform());
+    c1.SetTag("MainCamera");
+    auto& r2 = scene.CreateGameObject("R2");
+    auto& c2 = scene.CreateGameObject("C2", &r2.GetTransform());
+    c2.SetTag("MainCamera");
+    auto& r3 = scene.CreateGameObject("R3");
+    r3.SetTag("MainCamera");
+
+    std::vector<GameObject*> visited;
+    auto accept = [&](GameObject& obj)
+    {
+        visited.push_back(&obj);
+        return &obj != &r1;
+    };
+    EXPECT_EQ(scene.FindWithTag("MainCamera", accept), &c2);
+    EXPECT_EQ(visited, (std::vector<GameObject*>{&r1, &c2})) << "the walk stops at the first match";
+    EXPECT_EQ(scene.FindWithTag("MainCamera", [](GameObject&) { return false; }), nullptr);
+
+    std::vector<GameObject*> found{&off, &off, &off};
+    scene.FindGameObjectsWithTag("MainCamera", found);
+    EXPECT_EQ(found, (std::vector<GameObject*>{&r1, &c2, &r3})) << "emptied first, then filled";
+    EXPECT_EQ(found, scene.FindGameObjectsWithTag("MainCamera"));
+    scene.FindGameObjectsWithTag("Nothing", found);
+    EXPECT_TRUE(found.empty());
+
+    // The main camera is the first tagged object whose camera is active and enabled.
+    EXPECT_EQ(engine::Camera::Main(scene), nullptr);
+    auto& disabled = r1.AddComponent<engine::Camera>();
+    disabled.SetEnabled(false);
+    auto& second = r3.AddComponent<engine::Camera>();
+    EXPECT_EQ(engine::Camera::Main(scene), &second);
+    disabled.SetEnabled(true);
+    EXPECT_EQ(engine::Camera::Main(scene), &disabled);
 }
 
 TEST_F(SceneTest, PointerPressReachesActiveEnabledComponents)

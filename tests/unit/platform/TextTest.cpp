@@ -1,6 +1,7 @@
 // Text: the glyph atlas on the shipped font subset, and the layout of labels.
 #include "base/Utf8.h"
 #include "platform/gl/FontAtlas.h"
+#include "platform/gl/GlTextRenderer.h"
 #include "platform/gl/TextLayout.h"
 
 #include <gtest/gtest.h>
@@ -130,3 +131,93 @@ TEST(FontAtlas, FullAtlasLaysOutBlanksAndSaysSo)
 }
 
 } // namespace
+
+// The text renderer keeps each label's layout between frames (its CPU side needs no GL).
+class KeptLayouts : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(text.LoadFont(QUORLET_TEST_FONT, 0, &error)) << error;
+    }
+
+    static platform::gl::TextItem Item(const std::string& s, const void* source, float size = 1.0f,
+                                       glm::vec3 at = glm::vec3(0.0f))
+    {
+        platform::gl::TextItem item;
+        item.text = s;
+        item.source = source;
+        item.size = size;
+        item.model = glm::mat4(1.0f);
+        item.model[3] = glm::vec4(at, 1.0f);
+        return item;
+    }
+
+    // The vertices one frame makes of `items`.
+    std::vector<glm::vec3> Frame(const std::vector<platform::gl::TextItem>& items)
+    {
+        text.Begin();
+        for (const auto& item : items)
+            text.AddText(item);
+        std::vector<glm::vec3> positions;
+        for (const auto& v : text.Vertices())
+            positions.push_back(v.position);
+        return positions;
+    }
+
+    platform::gl::GlTextRenderer text;
+    const int labelA = 0, labelB = 0; // their addresses stand for two labels
+};
+
+TEST_F(KeptLayouts, LaysOutALabelOnceAndAgainOnlyWhenItsTextOrAlignmentChanges)
+{
+    const auto first = Frame({Item("第 1 关", &labelA)});
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(text.Layouts(), 1u);
+    EXPECT_EQ(Frame({Item("第 1 关", &labelA)}), first);
+    EXPECT_EQ(text.Layouts(), 1u) << "the same text is not laid out again";
+
+    // Size and placement are applied to the kept layout: the same vertices as a fresh one.
+    const auto moved = Frame({Item("第 1 关", &labelA, 2.5f, {1, 2, 3})});
+    EXPECT_EQ(text.Layouts(), 1u);
+    EXPECT_EQ(moved, Frame({Item("第 1 关", nullptr, 2.5f, {1, 2, 3})}));
+    EXPECT_EQ(text.Layouts(), 2u) << "a text without a source is laid out every time";
+
+    const auto changed = Frame({Item("第 12 关", &labelA)});
+    EXPECT_EQ(text.Layouts(), 3u);
+    EXPECT_EQ(changed, Frame({Item("第 12 关", nullptr)}));
+    EXPECT_NE(changed.size(), first.size());
+
+    auto left = Item("第 12 关", &labelA);
+    left.hAlign = platform::gl::HAlign::Left;
+    const auto aligned = Frame({left});
+    EXPECT_EQ(text.Layouts(), 5u);
+    left.source = nullptr;
+    EXPECT_EQ(aligned, Frame({left}));
+}
+
+TEST_F(KeptLayouts, TwoLabelsKeepTheirOwnAndALabelNotDrawnForAFrameIsForgotten)
+{
+    Frame({Item("12", &labelA), Item("最佳", &labelB)});
+    EXPECT_EQ(text.Layouts(), 2u);
+    EXPECT_EQ(text.CachedTexts(), 2u);
+    Frame({Item("12", &labelA), Item("最佳", &labelB)});
+    EXPECT_EQ(text.Layouts(), 2u);
+
+    // A faded-out label draws nothing but keeps its layout.
+    auto faded = Item("最佳", &labelB);
+    faded.color.a = 0.0f;
+    Frame({Item("12", &labelA), faded});
+    EXPECT_EQ(text.Layouts(), 2u);
+    Frame({Item("12", &labelA), Item("最佳", &labelB)});
+    EXPECT_EQ(text.Layouts(), 2u);
+
+    // B is not drawn: its layout goes at the next frame's start, and comes back laid out anew.
+    Frame({Item("12", &labelA)});
+    Frame({Item("12", &labelA)});
+    EXPECT_EQ(text.CachedTexts(), 1u);
+    Frame({Item("12", &labelA), Item("最佳", &labelB)});
+    EXPECT_EQ(text.Layouts(), 3u);
+    EXPECT_EQ(text.CachedTexts(), 2u);
+}
