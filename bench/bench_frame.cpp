@@ -18,12 +18,12 @@
 //
 // Frames run on the fixed clock of the headless platform (1/60 s), so every run is the same.
 
-#include "game/GameScene.h"
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/RunOptions.h"
 #include "engine/runtime/Runtime.h"
+#include "game/GameScene.h"
 #include "support/AllocationCounter.h"
 
 #include "platform/desktop/EglOffscreen.h"

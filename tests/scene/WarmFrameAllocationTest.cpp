@@ -14,7 +14,6 @@
 // The frames run on the headless platform's fixed clock, so each run is the same on every
 // machine: frame numbers here are moments of the scene's own time, not waits.
 
-#include "game/GameScene.h"
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Canvas.h"
@@ -22,6 +21,7 @@
 #include "engine/render/TextLabel.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Runtime.h"
+#include "game/GameScene.h"
 #include "support/AllocationCounter.h"
 #include "support/TempFolder.h"
 
