@@ -43,7 +43,7 @@ public:
     // Builds the scene; call once before the first frame.
     void Load(const SceneFactory& factory);
 
-    // Runs one frame of `dt` seconds.
+    // Runs one frame of `dt` seconds (of none while App().Paused()).
     void Frame(double dt);
 
     // The scene asked to quit (back key, compliance stop, ...), or Shutdown ran.

@@ -165,6 +165,9 @@ engine::VoiceId OpenAlAudioBackend::Start(const engine::VoiceStart& voice)
     if (offset >= length) offset = voice.Loop && length > 0.0 ? std::fmod(offset, length) : 0.0;
     alSourcef(source, AL_SEC_OFFSET, static_cast<ALfloat>(offset));
     alSourcePlay(source);
+    // Started during a pause (a component played a sound while the game stands still): it waits
+    // with the others.
+    if (_paused) alSourcePause(source);
 
     _voices.emplace(id, Voice{source, voice.Clip->Id(), voice.Loop, _order++, voice.Clip});
     return id;
@@ -188,7 +191,21 @@ bool OpenAlAudioBackend::IsPlaying(engine::VoiceId voice) const
     if (it == _voices.end()) return false;
     ALint state = AL_STOPPED;
     alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
-    return state == AL_PLAYING || state == AL_INITIAL;
+    return state == AL_PLAYING || state == AL_INITIAL || state == AL_PAUSED;
+}
+
+void OpenAlAudioBackend::SetPaused(bool paused)
+{
+    if (paused == _paused) return;
+    _paused = paused;
+    alcMakeContextCurrent(Context(_context));
+    for (const auto& [id, voice] : _voices)
+    {
+        ALint state = AL_STOPPED;
+        alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
+        if (paused && state == AL_PLAYING) alSourcePause(voice.source);
+        if (!paused && state == AL_PAUSED) alSourcePlay(voice.source);
+    }
 }
 
 void OpenAlAudioBackend::Update(double /*time*/)
