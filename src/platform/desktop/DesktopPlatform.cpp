@@ -6,6 +6,7 @@
 #include "engine/log/Log.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/storage/Preferences.h"
 #include "platform/desktop/EglOffscreen.h"
 #include "platform/desktop/GlfwWindow.h"
 #include "platform/desktop/PngFile.h"
@@ -29,6 +30,35 @@ namespace platform::desktop
 {
 namespace
 {
+
+// The window's place and size, kept in the preferences between runs (screen coordinates).
+constexpr const char* WindowX = "window.x";
+constexpr const char* WindowY = "window.y";
+constexpr const char* WindowWidth = "window.width";
+constexpr const char* WindowHeight = "window.height";
+
+void RestoreGeometry(GlfwWindow& window, const engine::Preferences& prefs)
+{
+    if (!prefs.HasKey(WindowWidth) || !prefs.HasKey(WindowHeight)) return;
+    GlfwWindow::Geometry g;
+    g.X = prefs.GetInt(WindowX);
+    g.Y = prefs.GetInt(WindowY);
+    g.Width = prefs.GetInt(WindowWidth);
+    g.Height = prefs.GetInt(WindowHeight);
+    if (!window.Place(g))
+        engine::Log::Info("the window's remembered place is off every screen or of no sensible size; "
+                          "it opens at its usual place");
+}
+
+void RememberGeometry(const GlfwWindow& window, engine::Preferences& prefs)
+{
+    GlfwWindow::Geometry g;
+    if (!window.GetGeometry(g)) return;
+    prefs.SetInt(WindowX, g.X);
+    prefs.SetInt(WindowY, g.Y);
+    prefs.SetInt(WindowWidth, g.Width);
+    prefs.SetInt(WindowHeight, g.Height);
+}
 
 // SIGINT (Ctrl+C in the terminal) and SIGTERM ask the window to quit the way closing it does:
 // the game saves, the last frame is drawn (and written when a screenshot was asked for) and the
@@ -206,6 +236,8 @@ int RunDesktop(const engine::RunOptions& options, const engine::SceneFactory& sc
     try
     {
         engine::Runtime runtime(options, std::move(audio));
+        RestoreGeometry(window, runtime.App().Prefs());
+        window.Show();
         window.Attach(runtime.GetInput());
         runtime.Load(scene);
         QuitSignals signals;
@@ -237,6 +269,10 @@ int RunDesktop(const engine::RunOptions& options, const engine::SceneFactory& sc
                 else
                     window.SetCursorImage(0, 0, {}, 0, 0);
             }
+            // Minimised or left for another window: the game stands still (and saves).
+            runtime.App().SetPaused(window.WantsPause());
+            if (window.Iconified() && !closing && !runtime.QuitRequested())
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
             const double now = glfwGetTime();
             // A stalled frame (window dragged, machine busy) does not fast-forward the game.
             const double dt = std::clamp(now - last, 0.0, 0.1);
@@ -267,6 +303,7 @@ int RunDesktop(const engine::RunOptions& options, const engine::SceneFactory& sc
             }
         }
         window.Detach();
+        RememberGeometry(window, runtime.App().Prefs());
         runtime.Shutdown();
         return ok ? 0 : 1;
     }

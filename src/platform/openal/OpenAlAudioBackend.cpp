@@ -5,7 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <unistd.h>
+#define QUORLET_QUIET_AUDIO_OPEN 1
+#endif
 
 namespace platform::openal
 {
@@ -21,11 +27,46 @@ ALCcontext* Context(void* p)
     return static_cast<ALCcontext*>(p);
 }
 
+// Opens the device with the process's standard error sent to a scratch file. On a machine with
+// no sound card the sound libraries below OpenAL (ALSA, OpenAL Soft's own log) write a dozen lines
+// about each driver they tried; the game says it once, in its own words. When a device does
+// open, what they wrote is passed on, since it may matter then.
+ALCdevice* QuietOpen(const char* deviceName)
+{
+#if defined(QUORLET_QUIET_AUDIO_OPEN)
+    std::fflush(stderr);
+    std::FILE* scratch = std::tmpfile();
+    const int saved = scratch != nullptr ? ::dup(STDERR_FILENO) : -1;
+    if (saved < 0 || ::dup2(::fileno(scratch), STDERR_FILENO) < 0)
+    {
+        if (saved >= 0) ::close(saved);
+        if (scratch != nullptr) std::fclose(scratch);
+        return alcOpenDevice(deviceName);
+    }
+    ALCdevice* device = alcOpenDevice(deviceName);
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    if (device != nullptr)
+    {
+        // Bounded: a talkative driver cannot flood the terminal from here.
+        char buffer[4096];
+        std::rewind(scratch);
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, scratch);
+        if (n > 0) std::fwrite(buffer, 1, n, stderr);
+    }
+    std::fclose(scratch);
+    return device;
+#else
+    return alcOpenDevice(deviceName);
+#endif
+}
+
 } // namespace
 
 std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(std::string* problem, const char* deviceName)
 {
-    ALCdevice* device = alcOpenDevice(deviceName);
+    ALCdevice* device = QuietOpen(deviceName);
     if (device == nullptr)
     {
         if (problem) *problem = "no sound device could be opened; the game runs without sound";
