@@ -683,25 +683,54 @@ test('sound waits for the first touch and the music then starts at its own offse
   }
 });
 
+// Storage turned off (some private windows, a sandboxed frame), and storage that refuses to keep
+// more (the quota is used up) once the game has started.
+const NO_STORAGE = [
+  {
+    name: 'no IndexedDB',
+    init: () => Object.defineProperty(window, 'indexedDB', { value: undefined }),
+    state: 'failed',
+  },
+  {
+    name: 'quota used up',
+    init: () => {
+      const put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function (...args) {
+        if (window.quorletQuotaFull) throw new DOMException('the quota is used up', 'QuotaExceededError');
+        return put.apply(this, args);
+      };
+    },
+    state: 'ready',
+    full: true,
+  },
+];
+
 test('without the browser storage the game plays and says once, in the log and on the screen, that progress will not be kept', async () => {
-  const context = await browser.newContext(PHONE);
-  try {
-    await context.addInitScript(() => Object.defineProperty(window, 'indexedDB', { value: undefined }));
-    const page = await openGame(context);
-    await waitForEvents(page, { type: 'notice', id: 'storage.unavailable' }, 0);
-    await page.waitForSelector('#notice.shown', { timeout: 10_000 });
-    assert.match(await page.textContent('#notice'), /progress will be lost/);
-    const seq = await nextSeq(page);
-    await touchSwipe(page, { x: 195, y: 500 }, { x: 195, y: 300 });
-    await waitForEvents(page, { type: 'prefs.save', ok: true }, seq);
-    await touchSwipe(page, { x: 195, y: 300 }, { x: 195, y: 500 });
-    await waitForEvents(page, SWIPE, seq, 2);
-    const r = await report(page);
-    assert.equal(r.events.filter((e) => e.type === 'notice').length, 1, 'said once');
-    const warnings = r.events.filter((e) => e.type === 'log' && e.level === 'warning' && /progress/.test(e.message));
-    assert.equal(warnings.length, 1, 'logged once');
-  } finally {
-    await context.close();
+  for (const c of NO_STORAGE) {
+    const context = await browser.newContext(PHONE);
+    try {
+      await context.addInitScript(c.init);
+      const page = await openGame(context);
+      assert.equal((await report(page)).storage.state, c.state, c.name);
+      if (c.full) await page.evaluate(() => (window.quorletQuotaFull = true));
+      let seq = await nextSeq(page);
+      await touchSwipe(page, { x: 195, y: 500 }, { x: 195, y: 300 });
+      await waitForEvents(page, { type: 'prefs.save', ok: true }, seq);
+      await waitForEvents(page, { type: 'notice', id: 'storage.unavailable' }, 0);
+      await page.waitForSelector('#notice.shown', { timeout: 10_000 });
+      assert.match(await page.textContent('#notice'), /progress will be lost/, c.name);
+      // Plays on; a second save says nothing more.
+      seq = await nextSeq(page);
+      await touchSwipe(page, { x: 195, y: 300 }, { x: 195, y: 500 });
+      await waitForEvents(page, { type: 'prefs.save', ok: true }, seq);
+      await waitForEvents(page, SWIPE, seq);
+      const r = await report(page);
+      assert.equal(r.events.filter((e) => e.type === 'notice').length, 1, `${c.name}: said once`);
+      const warnings = r.events.filter((e) => e.type === 'log' && e.level === 'warning' && /progress/.test(e.message));
+      assert.equal(warnings.length, 1, `${c.name}: logged once`);
+    } finally {
+      await context.close();
+    }
   }
 });
 
