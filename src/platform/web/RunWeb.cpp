@@ -340,12 +340,7 @@ int RunWeb(const engine::RunOptions& options, const engine::SceneFactory& scene)
         }
     };
     callbacks.pointer = [](const WebPointerSample& sample) { Pointer(*game, sample); };
-    callbacks.escape = []()
-    {
-        engine::Input& input = game->runtime->GetInput();
-        input.PushKey(engine::BackKey, true);
-        input.PushKey(engine::BackKey, false);
-    };
+    callbacks.key = [](engine::KeyCode key, bool down) { game->runtime->GetInput().PushKey(key, down); };
     callbacks.resized = [](const WebCanvas& canvas)
     {
         game->width = canvas.Width();

@@ -274,6 +274,10 @@ void WebLoop::SetBlurred(bool blurred)
     }
     _blurred = blurred;
     WebTestHook::Instance().Log(blurred ? "page.blur" : "page.focus");
+    if (blurred)
+    {
+        _input.ReleaseKeys();
+    }
     UpdatePaused();
 }
 
@@ -393,12 +397,16 @@ void WebLoop::Step()
             _callbacks.pointer(sample);
         }
     }
-    if (_input.TakeEscape())
+    for (const WebKeySample& key : _input.TakeKeys())
     {
-        WebTestHook::Instance().Log("key.escape");
-        if (_callbacks.escape)
+        WebTestHook::Instance().Log("key", {{"key", WebInput::KeyName(key.key)}, {"down", key.down}});
+        if (key.key == engine::KeyCode::Escape && key.down)
         {
-            _callbacks.escape();
+            WebTestHook::Instance().Log("key.escape");
+        }
+        if (_callbacks.key)
+        {
+            _callbacks.key(key.key, key.down);
         }
     }
 

@@ -28,7 +28,8 @@ struct WebLoopCallbacks
     // Builds the program once the data folder is ready; false stops with Error().
     std::function<bool(WebCanvas& canvas)> start;
     std::function<void(const WebPointerSample& sample)> pointer;
-    std::function<void()> escape;
+    // A key of the engine's pressed (down) or released.
+    std::function<void(engine::KeyCode key, bool down)> key;
     std::function<void(const WebCanvas& canvas)> resized;
     std::function<void(double dt)> frame;
     // Called when the game should pause (the page was hidden or lost the focus) and when it may

@@ -634,6 +634,42 @@ test('a hidden page and a window without the focus pause the game, flush its sav
   }
 });
 
+test('keys reach the game as presses and releases by their place on the keyboard; a lost focus releases them', async () => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  try {
+    const page = await openGame(context);
+    const cases = [
+      { press: 'ArrowLeft', key: 'Left' },
+      { press: 'Space', key: 'Space' },
+      { press: 'KeyA', key: 'A' },
+      { press: 'Digit7', key: '7' },
+      { press: 'Enter', key: 'Enter' },
+    ];
+    for (const c of cases) {
+      const seq = await nextSeq(page);
+      await page.keyboard.press(c.press);
+      const keys = await waitForEvents(page, { type: 'key', key: c.key }, seq, 2);
+      assert.deepEqual(keys.map((k) => k.down), [true, false], c.press);
+    }
+    // Held down, the key repeats: still one press. The window loses the focus before it is let
+    // go: the game hears the release all the same.
+    const seq = await nextSeq(page);
+    await page.keyboard.down('KeyW');
+    await page.keyboard.down('KeyW');
+    await waitForEvents(page, { type: 'key', key: 'W', down: true }, seq);
+    await setFocused(page, false);
+    await waitForEvents(page, { type: 'key', key: 'W', down: false }, seq);
+    await page.keyboard.up('KeyW');
+    await setFocused(page, true);
+    await waitForFrames(page, (await report(page)).frames + 3);
+    const w = await eventsSince(page, { type: 'key', key: 'W' }, seq);
+    assert.deepEqual(w.map((k) => k.down), [true, false], JSON.stringify(w));
+    assert.deepEqual(page.problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
 test('sound waits for the first touch and the music then starts at its own offset', async () => {
   const context = await browser.newContext(PHONE);
   try {
@@ -904,6 +940,31 @@ test('the game: hiding the page mid-level pauses it and it resumes on the same b
     assert.deepEqual((await eventsSince(page, { type: 'pause' }, seq)).map((e) => e.paused), [true, false]);
   } finally {
     await context.close();
+  }
+});
+
+test('the game: at every phone size and in landscape the whole board is on the screen; screenshots', async (t) => {
+  const sizes = SIZES.filter((size) => size.isMobile);
+  for (const size of sizes) {
+    const { name, ...options } = size;
+    const context = await browser.newContext(options);
+    try {
+      const page = await skipWithoutPlay(t, context);
+      if (!page) return;
+      const r = await waitIdle(page);
+      const { width, height } = options.viewport;
+      // A node's centre at least this far inside the page: the node itself is not cut off.
+      const margin = 12;
+      for (const node of r.play.nodes) {
+        assert.ok(
+          node.cssX >= margin && node.cssX <= width - margin && node.cssY >= margin && node.cssY <= height - margin,
+          `${name}: node ${node.x},${node.y} at ${node.cssX},${node.cssY} of ${width} x ${height}`,
+        );
+      }
+      fs.writeFileSync(path.join(results, `game-${width}x${height}.png`), await page.screenshot());
+    } finally {
+      await context.close();
+    }
   }
 });
 
