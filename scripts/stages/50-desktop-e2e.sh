@@ -19,3 +19,4 @@ done
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 timeout 300 xvfb-run -a -s "-screen 0 720x1280x24" bash "$ROOT/tests/e2e/desktop/window-swipe.sh" "$exe" "$stats"
 timeout 300 xvfb-run -a -s "-screen 0 720x1280x24" bash "$ROOT/tests/e2e/desktop/window-place.sh" "$exe"
+timeout 300 xvfb-run -a -s "-screen 0 720x1280x24" bash "$ROOT/tests/e2e/desktop/window-move.sh" "$exe" "$stats" "$BUILD/tools/quorlet-levels"

@@ -3,6 +3,8 @@
 #include "engine/Engine.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/input/Input.h"
+#include "engine/input/PlayProbe.h"
+#include "engine/input/ScriptProbe.h"
 #include "engine/log/Log.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Runtime.h"
@@ -17,14 +19,18 @@
 
 #include <GLFW/glfw3.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace platform::desktop
 {
@@ -36,6 +42,45 @@ constexpr const char* WindowX = "window.x";
 constexpr const char* WindowY = "window.y";
 constexpr const char* WindowWidth = "window.width";
 constexpr const char* WindowHeight = "window.height";
+
+// For tests that drive the window from outside (xdotool): when the run keeps an event log, the
+// board in play is written to it as a "play" entry each time it comes to rest at a new level or
+// a new place: { level, nodes: [{ x, y, windowX, windowY }] }, each node's grid point and its
+// centre in window coordinates (from the top-left corner, as the X server counts).
+class PlayLog
+{
+public:
+    void Update(engine::Application& app, const GlfwWindow& window)
+    {
+        const auto board = engine::PlayProbe::BoardInPlay();
+        if (!board || !engine::ScriptProbe::IsIdle()) return;
+        int winW = 0, winH = 0;
+        window.WindowSize(winW, winH);
+        const double sx =
+            window.FramebufferWidth() > 0 ? static_cast<double>(winW) / window.FramebufferWidth() : 1;
+        const double sy =
+            window.FramebufferHeight() > 0 ? static_cast<double>(winH) / window.FramebufferHeight() : 1;
+        std::vector<int> places;
+        nlohmann::json nodes = nlohmann::json::array();
+        for (const Core::Data::Point& p : board->Nodes)
+        {
+            const auto at = engine::ScriptProbe::NodeScreenPosition(p.x, p.y);
+            if (!at) continue;
+            const int wx = static_cast<int>(std::lround(at->x * sx));
+            const int wy = static_cast<int>(std::lround((window.FramebufferHeight() - at->y) * sy));
+            places.insert(places.end(), {p.x, p.y, wx, wy});
+            nodes.push_back({{"x", p.x}, {"y", p.y}, {"windowX", wx}, {"windowY", wy}});
+        }
+        if (board->Level == _level && places == _places) return;
+        _level = board->Level;
+        _places = std::move(places);
+        app.Events().Write("play", {{"level", board->Level}, {"nodes", std::move(nodes)}});
+    }
+
+private:
+    int _level = -1;
+    std::vector<int> _places;
+};
 
 void RestoreGeometry(GlfwWindow& window, const engine::Preferences& prefs)
 {
@@ -243,6 +288,7 @@ int RunDesktop(const engine::RunOptions& options, const engine::SceneFactory& sc
         QuitSignals signals;
 
         gl::DrawList drawList;
+        PlayLog playLog;
         const std::filesystem::path screenshot = WindowScreenshotFile(options);
         double last = glfwGetTime();
         std::int64_t frame = 0;
@@ -278,6 +324,7 @@ int RunDesktop(const engine::RunOptions& options, const engine::SceneFactory& sc
             const double dt = std::clamp(now - last, 0.0, 0.1);
             last = now;
             runtime.Frame(dt);
+            if (!options.EventsFile.empty()) playLog.Update(runtime.App(), window);
 
             const int width = std::max(window.FramebufferWidth(), 1);
             const int height = std::max(window.FramebufferHeight(), 1);

@@ -72,6 +72,12 @@ public:
     void RequestClose();
 
     int FramebufferWidth() const { return _fbWidth; }
+    // The window's size in screen coordinates (what the X server and xdotool count in).
+    void WindowSize(int& width, int& height) const
+    {
+        width = _winWidth;
+        height = _winHeight;
+    }
     int FramebufferHeight() const { return _fbHeight; }
     // Dots per inch of framebuffer pixels on the window's monitor.
     float Dpi() const { return _dpi; }
