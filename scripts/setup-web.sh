@@ -42,6 +42,52 @@ stage_header_libs() {
   done
 }
 
+# The toolchain's own system libraries (libc, libc++ with exceptions, the WebGL, OpenAL and
+# IndexedDB glue) are built into its cache the first time a program needs them, which on a fresh
+# machine or for a new user takes a minute or two with no output of its own. A tiny program linked
+# with the game's flags builds them here, once, with a word about what is going on.
+warm_toolchain() {
+  local cache version stamp probe start pid elapsed
+  cache="$(em-config CACHE 2>/dev/null || true)"
+  version="$(emcc -dumpversion 2>/dev/null || echo unknown)"
+  stamp="$DEPS/.toolchain-$(printf '%s %s %s' "$cache" "$version" "$(id -u)" | md5sum | cut -c1-12)"
+  [ -f "$stamp" ] && return 0
+  mkdir -p "$DEPS"
+  probe="$(mktemp -d)"
+  trap 'rm -rf "$probe"' RETURN
+  cat >"$probe/probe.cpp" <<'CPP'
+#include <AL/al.h>
+#include <emscripten/html5.h>
+#include <stdexcept>
+#include <string>
+int main(int argc, char**) {
+    try { if (argc > 5) throw std::runtime_error("x"); } catch (const std::exception& e) { return static_cast<int>(std::string(e.what()).size()); }
+    alGetError();
+    return emscripten_get_device_pixel_ratio() > 0 ? 0 : 1;
+}
+CPP
+  log "preparing the web toolchain's libraries in ${cache:-its cache} (first time only; this can take two minutes)"
+  start=$SECONDS
+  em++ -O2 -fexceptions -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 \
+    -sENVIRONMENT=web -lidbfs.js -lopenal -lGL "$probe/probe.cpp" -o "$probe/probe.js" >"$probe/log" 2>&1 &
+  pid=$!
+  while kill -0 "$pid" 2>/dev/null; do
+    sleep 5
+    elapsed=$((SECONDS - start))
+    if kill -0 "$pid" 2>/dev/null && [ $((elapsed % 15)) -lt 5 ]; then
+      log "still building the toolchain's libraries (${elapsed} s)"
+    fi
+  done
+  if ! wait "$pid"; then
+    echo "setup-web: the web toolchain could not build its libraries:" >&2
+    tail -n 30 "$probe/log" >&2
+    return 1
+  fi
+  touch "$stamp"
+  log "web toolchain ready ($((SECONDS - start)) s)"
+}
+warm_toolchain
+
 have_yaml_cpp() { [ -f "$STAMP" ] && [ -f "$SYSROOT/lib/libyaml-cpp.a" ]; }
 have_libyaml() { [ -f "$LIBYAML_STAMP" ] && [ -f "$SYSROOT/lib/libyaml.a" ]; }
 

@@ -48,6 +48,9 @@ public:
 
     // Once per frame, at its start, with the engine's unscaled time.
     virtual void Update(double /*time*/) {}
+    // Holds every voice where it is (the game is paused: its window or page is hidden or lost
+    // the focus) or lets them go on from there. The engine's clock stands still meanwhile.
+    virtual void SetPaused(bool /*paused*/) {}
     // The clip will not be played again; cached device data may go.
     virtual void Forget(const AudioClip& /*clip*/) {}
 };

@@ -105,6 +105,13 @@ void AudioSystem::StopAll()
         Stop(*s);
 }
 
+void AudioSystem::SetPaused(bool paused)
+{
+    if (paused == _paused) return;
+    _paused = paused;
+    _backend->SetPaused(paused);
+}
+
 void AudioSystem::Update(double time)
 {
     const double dt = std::max(0.0, time - _now);

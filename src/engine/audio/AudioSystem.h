@@ -42,6 +42,11 @@ public:
     // Stops every source.
     void StopAll();
 
+    // Holds every voice (the game is paused) or lets them go on. Delays do not run out while
+    // paused: the engine's clock stands still, and Update is told no time has passed.
+    void SetPaused(bool paused);
+    bool Paused() const { return _paused; }
+
     std::size_t ActiveSources() const { return _active.size(); }
     AudioBackend& Backend() { return *_backend; }
     void SetStartListener(StartListener listener) { _onStart = std::move(listener); }
@@ -59,6 +64,7 @@ private:
     std::vector<std::shared_ptr<AudioSource>> _updateScratch;
     std::vector<std::weak_ptr<AudioSource>> _all;
     double _now = 0.0;
+    bool _paused = false;
     StartListener _onStart;
 };
 

@@ -11,6 +11,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <string>
 
 namespace engine
 {
@@ -154,9 +156,57 @@ void Application::EndFrame()
 
 void Application::Flush()
 {
+    _flushHooks.ForEachSubscriber(
+        [](const std::function<void()>& hook)
+        {
+            try
+            {
+                hook();
+            }
+            catch (const std::exception& e)
+            {
+                Log::Error(std::string("a flush hook failed: ") + e.what());
+            }
+            catch (...)
+            {
+                Log::Error("a flush hook failed");
+            }
+        });
     DrainLog();
     // One more try at the end even if the last one failed.
     if (_prefs->Dirty()) _events.Write("prefs.save", {{"ok", _prefs->Save()}});
+}
+
+EventToken Application::AddFlushHook(std::function<void()> hook)
+{
+    return _flushHooks.Subscribe(std::move(hook));
+}
+
+void Application::RemoveFlushHook(EventToken token)
+{
+    _flushHooks.Unsubscribe(token);
+}
+
+void Application::SetPaused(bool paused)
+{
+    if (paused == _paused) return;
+    _paused = paused;
+    _audio->SetPaused(paused);
+    _events.Write("pause", {{"paused", paused}});
+    // Before the change is announced: a listener may take the pause as its moment to stop.
+    if (paused) Flush();
+    _pauseChanged.Invoke(paused);
+}
+
+void Application::PostNotice(const std::string& id, const std::string& text)
+{
+    for (const Notice& n : _notices)
+        if (n.Id == id) return;
+    _notices.push_back({id, text});
+    Log::Warning(text);
+    _events.Write("notice", {{"id", id}, {"text", text}});
+    const Notice notice = _notices.back();
+    _noticePosted.Invoke(notice);
 }
 
 void Application::Quit()

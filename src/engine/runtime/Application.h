@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Event.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/analytics/EventLog.h"
 #include "engine/audio/AudioSystem.h"
@@ -12,9 +13,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine
 {
@@ -32,6 +35,18 @@ class LogCapture;
 //                   from the main camera and delivered to the first collider it hits
 //   end of frame    log lines go to the event log, changed preferences are saved
 // Game code reaches it through Application::Current() (the most recently made one still alive).
+//
+// Pausing: the platform pauses the game while its window or page is hidden or has lost the
+// focus (SetPaused). While paused every frame runs with a frame time of 0 (game time, tweens,
+// timers and play-time counters stand still), the audio holds its voices, and components that
+// keep their own clock can watch Paused() or PauseChanged. Going into the pause flushes: the
+// flush hooks run (the game registers the save of its last move there) and the preferences are
+// saved, because a hidden page or app may be closed without another word.
+//
+// Notices: the platform tells the player about a condition of the device that the game cannot
+// mend (the browser keeps no saved data, say). Each notice is logged once as a warning and
+// raised once on NoticePosted; the game shows it on screen, and Notices() keeps them for a
+// component that subscribes later.
 class Application
 {
 public:
@@ -82,9 +97,30 @@ public:
     void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
     int TargetFrameRate() const { return _targetFrameRate; }
 
-    // Saves the preferences now and moves pending log lines to the event log (the platforms call
-    // it when they stop).
+    // Runs the flush hooks, saves the preferences now and moves pending log lines to the event
+    // log (the platforms call it when they stop and when they pause).
     void Flush();
+    // Work that must be finished before the program may be stopped without warning (the game's
+    // last save); run by Flush in the order added. Returns the token for RemoveFlushHook (0 for
+    // an empty function). A hook that throws is logged and the others still run.
+    EventToken AddFlushHook(std::function<void()> hook);
+    void RemoveFlushHook(EventToken token);
+
+    // Pauses or resumes the game (see above); recorded in the event log as "pause" {paused}.
+    void SetPaused(bool paused);
+    bool Paused() const { return _paused; }
+    // Raised with the new state after every change of SetPaused.
+    Event<bool>& PauseChanged() { return _pauseChanged; }
+
+    struct Notice
+    {
+        std::string Id;   // what it is about, e.g. "storage.unavailable"
+        std::string Text; // one sentence for the player
+    };
+    // Logs and raises a notice, once per id; later posts of the same id are ignored.
+    void PostNotice(const std::string& id, const std::string& text);
+    const std::vector<Notice>& Notices() const { return _notices; }
+    Event<const Notice&>& NoticePosted() { return _noticePosted; }
 
     // The start of the coming frame for the event log's "time", in seconds (the runtime sets it
     // before each frame); without it the log takes the engine's own clock.
@@ -113,8 +149,13 @@ private:
     ScreenLabels _labels;
     std::unique_ptr<LogCapture> _logCapture;
     std::uint64_t _hooks[3] = {0, 0, 0};
+    Event<> _flushHooks;
+    Event<bool> _pauseChanged;
+    Event<const Notice&> _noticePosted;
+    std::vector<Notice> _notices;
     bool _ownsDataDir = false;
     bool _quit = false;
+    bool _paused = false;
     int _targetFrameRate = -1;
 };
 

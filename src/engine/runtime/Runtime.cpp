@@ -67,7 +67,8 @@ void Runtime::Frame(double dt)
     _app->SetFrameStart(_steady ? static_cast<double>(_framesRun) * _steadyDt : _clock);
     _clock += dt;
     ++_framesRun;
-    _engine->Frame(static_cast<float>(dt));
+    // A paused game's clock stands still; the frame still runs, so the screen follows a resize.
+    _engine->Frame(_app->Paused() ? 0.0f : static_cast<float>(dt));
     // The first whole frame has run: input sent from now on reaches a scene that is running.
     // Tests that drive a real window wait for this entry instead of a wall-clock pause.
     if (!_readyWritten)

@@ -3,9 +3,12 @@
 #include "engine/Engine.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/input/Input.h"
+#include "engine/input/PlayProbe.h"
+#include "engine/input/ScriptProbe.h"
 #include "engine/log/Log.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/storage/Preferences.h"
 #include "platform/desktop/EglOffscreen.h"
 #include "platform/desktop/GlfwWindow.h"
 #include "platform/desktop/PngFile.h"
@@ -16,19 +19,91 @@
 
 #include <GLFW/glfw3.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace platform::desktop
 {
 namespace
 {
+
+// The window's place and size, kept in the preferences between runs (screen coordinates).
+constexpr const char* WindowX = "window.x";
+constexpr const char* WindowY = "window.y";
+constexpr const char* WindowWidth = "window.width";
+constexpr const char* WindowHeight = "window.height";
+
+// For tests that drive the window from outside (xdotool): when the run keeps an event log, the
+// board in play is written to it as a "play" entry each time it comes to rest at a new level or
+// a new place: { level, nodes: [{ x, y, windowX, windowY }] }, each node's grid point and its
+// centre in window coordinates (from the top-left corner, as the X server counts).
+class PlayLog
+{
+public:
+    void Update(engine::Application& app, const GlfwWindow& window)
+    {
+        const auto board = engine::PlayProbe::BoardInPlay();
+        if (!board || !engine::ScriptProbe::IsIdle()) return;
+        int winW = 0, winH = 0;
+        window.WindowSize(winW, winH);
+        const double sx =
+            window.FramebufferWidth() > 0 ? static_cast<double>(winW) / window.FramebufferWidth() : 1;
+        const double sy =
+            window.FramebufferHeight() > 0 ? static_cast<double>(winH) / window.FramebufferHeight() : 1;
+        std::vector<int> places;
+        nlohmann::json nodes = nlohmann::json::array();
+        for (const Core::Data::Point& p : board->Nodes)
+        {
+            const auto at = engine::ScriptProbe::NodeScreenPosition(p.x, p.y);
+            if (!at) continue;
+            const int wx = static_cast<int>(std::lround(at->x * sx));
+            const int wy = static_cast<int>(std::lround((window.FramebufferHeight() - at->y) * sy));
+            places.insert(places.end(), {p.x, p.y, wx, wy});
+            nodes.push_back({{"x", p.x}, {"y", p.y}, {"windowX", wx}, {"windowY", wy}});
+        }
+        if (board->Level == _level && places == _places) return;
+        _level = board->Level;
+        _places = std::move(places);
+        app.Events().Write("play", {{"level", board->Level}, {"nodes", std::move(nodes)}});
+    }
+
+private:
+    int _level = -1;
+    std::vector<int> _places;
+};
+
+void RestoreGeometry(GlfwWindow& window, const engine::Preferences& prefs)
+{
+    if (!prefs.HasKey(WindowWidth) || !prefs.HasKey(WindowHeight)) return;
+    GlfwWindow::Geometry g;
+    g.X = prefs.GetInt(WindowX);
+    g.Y = prefs.GetInt(WindowY);
+    g.Width = prefs.GetInt(WindowWidth);
+    g.Height = prefs.GetInt(WindowHeight);
+    if (!window.Place(g))
+        engine::Log::Info("the window's remembered place is off every screen or of no sensible size; "
+                          "it opens at its usual place");
+}
+
+void RememberGeometry(const GlfwWindow& window, engine::Preferences& prefs)
+{
+    GlfwWindow::Geometry g;
+    if (!window.GetGeometry(g)) return;
+    prefs.SetInt(WindowX, g.X);
+    prefs.SetInt(WindowY, g.Y);
+    prefs.SetInt(WindowWidth, g.Width);
+    prefs.SetInt(WindowHeight, g.Height);
+}
 
 // SIGINT (Ctrl+C in the terminal) and SIGTERM ask the window to quit the way closing it does:
 // the game saves, the last frame is drawn (and written when a screenshot was asked for) and the
@@ -206,11 +281,14 @@ int RunDesktop(const engine::RunOptions& options, const engine::SceneFactory& sc
     try
     {
         engine::Runtime runtime(options, std::move(audio));
+        RestoreGeometry(window, runtime.App().Prefs());
+        window.Show();
         window.Attach(runtime.GetInput());
         runtime.Load(scene);
         QuitSignals signals;
 
         gl::DrawList drawList;
+        PlayLog playLog;
         const std::filesystem::path screenshot = WindowScreenshotFile(options);
         double last = glfwGetTime();
         std::int64_t frame = 0;
@@ -237,11 +315,16 @@ int RunDesktop(const engine::RunOptions& options, const engine::SceneFactory& sc
                 else
                     window.SetCursorImage(0, 0, {}, 0, 0);
             }
+            // Minimised or left for another window: the game stands still (and saves).
+            runtime.App().SetPaused(window.WantsPause());
+            if (window.Iconified() && !closing && !runtime.QuitRequested())
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
             const double now = glfwGetTime();
             // A stalled frame (window dragged, machine busy) does not fast-forward the game.
             const double dt = std::clamp(now - last, 0.0, 0.1);
             last = now;
             runtime.Frame(dt);
+            if (!options.EventsFile.empty()) playLog.Update(runtime.App(), window);
 
             const int width = std::max(window.FramebufferWidth(), 1);
             const int height = std::max(window.FramebufferHeight(), 1);
@@ -267,6 +350,7 @@ int RunDesktop(const engine::RunOptions& options, const engine::SceneFactory& sc
             }
         }
         window.Detach();
+        RememberGeometry(window, runtime.App().Prefs());
         runtime.Shutdown();
         return ok ? 0 : 1;
     }

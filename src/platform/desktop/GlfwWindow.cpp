@@ -75,6 +75,8 @@ bool GlfwWindow::Create(const std::string& title, int width, int height, std::st
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
     glfwWindowHint(GLFW_COCOA_RETINA_FRAMEBUFFER, GLFW_TRUE);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    // Shown once it is where it belongs (Show).
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     _window = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
     if (_window == nullptr)
     {
@@ -94,8 +96,52 @@ bool GlfwWindow::Create(const std::string& title, int width, int height, std::st
     glfwSetKeyCallback(_window, OnKey);
     glfwSetFramebufferSizeCallback(_window, OnFramebufferSize);
     glfwSetWindowFocusCallback(_window, OnFocus);
+    glfwSetWindowIconifyCallback(_window, OnIconify);
     UpdateSizes();
     return true;
+}
+
+bool GlfwWindow::GetGeometry(Geometry& geometry) const
+{
+    if (_window == nullptr || glfwGetWindowAttrib(_window, GLFW_ICONIFIED)) return false;
+    glfwGetWindowPos(_window, &geometry.X, &geometry.Y);
+    glfwGetWindowSize(_window, &geometry.Width, &geometry.Height);
+    return geometry.Width > 0 && geometry.Height > 0;
+}
+
+bool GlfwWindow::Place(const Geometry& geometry)
+{
+    if (_window == nullptr) return false;
+    if (geometry.Width < MinSide || geometry.Height < MinSide || geometry.Width > MaxSide ||
+        geometry.Height > MaxSide)
+        return false;
+    // A window remembered on a monitor that is gone (or a hand-edited file) must not open where
+    // nobody can see it.
+    int count = 0;
+    GLFWmonitor** monitors = glfwGetMonitors(&count);
+    bool visible = false;
+    for (int i = 0; i < count && !visible; ++i)
+    {
+        int ax = 0, ay = 0, aw = 0, ah = 0;
+        glfwGetMonitorWorkarea(monitors[i], &ax, &ay, &aw, &ah);
+        const long overlapX = std::min<long>(static_cast<long>(geometry.X) + geometry.Width, ax + aw) -
+                              std::max<long>(geometry.X, ax);
+        const long overlapY = std::min<long>(static_cast<long>(geometry.Y) + geometry.Height, ay + ah) -
+                              std::max<long>(geometry.Y, ay);
+        visible = overlapX >= MinVisible && overlapY >= MinVisible;
+    }
+    if (!visible) return false;
+    glfwSetWindowSize(_window, geometry.Width, geometry.Height);
+    glfwSetWindowPos(_window, geometry.X, geometry.Y);
+    UpdateSizes();
+    return true;
+}
+
+void GlfwWindow::Show()
+{
+    if (_window == nullptr) return;
+    glfwShowWindow(_window);
+    UpdateSizes();
 }
 
 void GlfwWindow::UpdateSizes()
@@ -208,10 +254,18 @@ void GlfwWindow::OnFramebufferSize(GLFWwindow* w, int /*width*/, int /*height*/)
     if (GlfwWindow* self = Self(w)) self->UpdateSizes();
 }
 
+void GlfwWindow::OnIconify(GLFWwindow* w, int iconified)
+{
+    if (GlfwWindow* self = Self(w)) self->_iconified = iconified != 0;
+}
+
 void GlfwWindow::OnFocus(GLFWwindow* w, int focused)
 {
     GlfwWindow* self = Self(w);
-    if (self == nullptr || focused || !self->_dragging) return;
+    if (self == nullptr) return;
+    self->_focused = focused != 0;
+    self->_everFocused = self->_everFocused || self->_focused;
+    if (focused || !self->_dragging) return;
     // The release will go to another window: the drag ends here.
     self->_dragging = false;
     if (self->_input != nullptr)

@@ -7,6 +7,11 @@
 // positions are scaled from window coordinates to pixels and flipped so y grows upward from the
 // bottom-left corner. The primary (left) button makes the mouse a pointer: press, drag, release
 // become Down, Move, Up events; losing focus mid-drag cancels it. Escape is the back key.
+//
+// The window opens hidden, so that it can be placed where the player left it (Place) before it
+// is shown (Show). It asks for a pause (WantsPause) while minimised, or when it has lost the
+// focus it had (a window that never had the focus, as on a display without a window manager,
+// plays on).
 
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
@@ -24,6 +29,19 @@ namespace platform::desktop
 class GlfwWindow
 {
 public:
+    // The window's place on the desktop in screen coordinates: top-left corner and size.
+    struct Geometry
+    {
+        int X = 0;
+        int Y = 0;
+        int Width = 0;
+        int Height = 0;
+    };
+    static constexpr int MinSide = 160;
+    static constexpr int MaxSide = 16384;
+    // Least part of a placed window that must lie on some monitor's work area, each way.
+    static constexpr int MinVisible = 64;
+
     GlfwWindow() = default;
     ~GlfwWindow();
     GlfwWindow(const GlfwWindow&) = delete;
@@ -38,12 +56,28 @@ public:
     void Attach(engine::Input& input);
     void Detach() { _input = nullptr; }
 
+    // Where the window is now (false while it is minimised: that is no place to remember).
+    bool GetGeometry(Geometry& geometry) const;
+    // Moves and sizes the window to `geometry` when the size is sensible and enough of it lies
+    // on a monitor's work area; else keeps the size and place it opened with. True if placed.
+    bool Place(const Geometry& geometry);
+    void Show();
+    // Minimised, or no longer focused after having had the focus.
+    bool WantsPause() const { return _iconified || (_everFocused && !_focused); }
+    bool Iconified() const { return _iconified; }
+
     void PollEvents();
     void SwapBuffers();
     bool ShouldClose() const;
     void RequestClose();
 
     int FramebufferWidth() const { return _fbWidth; }
+    // The window's size in screen coordinates (what the X server and xdotool count in).
+    void WindowSize(int& width, int& height) const
+    {
+        width = _winWidth;
+        height = _winHeight;
+    }
     int FramebufferHeight() const { return _fbHeight; }
     // Dots per inch of framebuffer pixels on the window's monitor.
     float Dpi() const { return _dpi; }
@@ -65,6 +99,7 @@ private:
     static void OnKey(GLFWwindow* w, int key, int scancode, int action, int mods);
     static void OnFramebufferSize(GLFWwindow* w, int width, int height);
     static void OnFocus(GLFWwindow* w, int focused);
+    static void OnIconify(GLFWwindow* w, int iconified);
 
     glm::vec2 ToPixels(double x, double y) const;
     void UpdateSizes();
@@ -76,6 +111,9 @@ private:
     int _fbWidth = 0, _fbHeight = 0, _winWidth = 0, _winHeight = 0;
     float _dpi = engine::Screen::DefaultDpi;
     bool _ownsGlfw = false;
+    bool _focused = false;
+    bool _everFocused = false;
+    bool _iconified = false;
 };
 
 } // namespace platform::desktop

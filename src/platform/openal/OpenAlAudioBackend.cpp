@@ -5,7 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <unistd.h>
+#define QUORLET_QUIET_AUDIO_OPEN 1
+#endif
 
 namespace platform::openal
 {
@@ -21,11 +27,46 @@ ALCcontext* Context(void* p)
     return static_cast<ALCcontext*>(p);
 }
 
+// Opens the device with the process's standard error sent to a scratch file. On a machine with
+// no sound card the sound libraries below OpenAL (ALSA, OpenAL Soft's own log) write a dozen lines
+// about each driver they tried; the game says it once, in its own words. When a device does
+// open, what they wrote is passed on, since it may matter then.
+ALCdevice* QuietOpen(const char* deviceName)
+{
+#if defined(QUORLET_QUIET_AUDIO_OPEN)
+    std::fflush(stderr);
+    std::FILE* scratch = std::tmpfile();
+    const int saved = scratch != nullptr ? ::dup(STDERR_FILENO) : -1;
+    if (saved < 0 || ::dup2(::fileno(scratch), STDERR_FILENO) < 0)
+    {
+        if (saved >= 0) ::close(saved);
+        if (scratch != nullptr) std::fclose(scratch);
+        return alcOpenDevice(deviceName);
+    }
+    ALCdevice* device = alcOpenDevice(deviceName);
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    if (device != nullptr)
+    {
+        // Bounded: a talkative driver cannot flood the terminal from here.
+        char buffer[4096];
+        std::rewind(scratch);
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, scratch);
+        if (n > 0) std::fwrite(buffer, 1, n, stderr);
+    }
+    std::fclose(scratch);
+    return device;
+#else
+    return alcOpenDevice(deviceName);
+#endif
+}
+
 } // namespace
 
 std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(std::string* problem, const char* deviceName)
 {
-    ALCdevice* device = alcOpenDevice(deviceName);
+    ALCdevice* device = QuietOpen(deviceName);
     if (device == nullptr)
     {
         if (problem) *problem = "no sound device could be opened; the game runs without sound";
@@ -165,6 +206,9 @@ engine::VoiceId OpenAlAudioBackend::Start(const engine::VoiceStart& voice)
     if (offset >= length) offset = voice.Loop && length > 0.0 ? std::fmod(offset, length) : 0.0;
     alSourcef(source, AL_SEC_OFFSET, static_cast<ALfloat>(offset));
     alSourcePlay(source);
+    // Started during a pause (a component played a sound while the game stands still): it waits
+    // with the others.
+    if (_paused) alSourcePause(source);
 
     _voices.emplace(id, Voice{source, voice.Clip->Id(), voice.Loop, _order++, voice.Clip});
     return id;
@@ -188,7 +232,21 @@ bool OpenAlAudioBackend::IsPlaying(engine::VoiceId voice) const
     if (it == _voices.end()) return false;
     ALint state = AL_STOPPED;
     alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
-    return state == AL_PLAYING || state == AL_INITIAL;
+    return state == AL_PLAYING || state == AL_INITIAL || state == AL_PAUSED;
+}
+
+void OpenAlAudioBackend::SetPaused(bool paused)
+{
+    if (paused == _paused) return;
+    _paused = paused;
+    alcMakeContextCurrent(Context(_context));
+    for (const auto& [id, voice] : _voices)
+    {
+        ALint state = AL_STOPPED;
+        alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
+        if (paused && state == AL_PLAYING) alSourcePause(voice.source);
+        if (!paused && state == AL_PAUSED) alSourcePlay(voice.source);
+    }
 }
 
 void OpenAlAudioBackend::Update(double /*time*/)

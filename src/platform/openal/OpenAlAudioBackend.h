@@ -39,6 +39,8 @@ public:
     void Stop(engine::VoiceId voice) override;
     bool IsPlaying(engine::VoiceId voice) const override;
     void Update(double time) override;
+    // Pauses the sources of every voice where they are, and plays them on from there.
+    void SetPaused(bool paused) override;
     void Forget(const engine::AudioClip& clip) override;
 
     // The device's name as OpenAL reports it.
@@ -71,6 +73,7 @@ private:
     std::map<engine::VoiceId, Voice> _voices;
     engine::VoiceId _nextId = 1;
     std::uint64_t _order = 0;
+    bool _paused = false;
 };
 
 } // namespace platform::openal

@@ -4,6 +4,8 @@
 #include "engine/Engine.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/input/Input.h"
+#include "engine/input/PlayProbe.h"
+#include "engine/input/ScriptProbe.h"
 #include "engine/log/Log.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Runtime.h"
@@ -12,14 +14,19 @@
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/SceneDrawList.h"
 #include "platform/openal/OpenAlAudioBackend.h"
+#include "platform/web/GestureGatedAudio.h"
 #include "platform/web/WebLoop.h"
 #include "platform/web/WebStorage.h"
 #include "platform/web/WebTestHook.h"
 
+#include <emscripten/emscripten.h>
+
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform::web
 {
@@ -28,6 +35,33 @@ namespace
 
 // Texts listed in a test report; a report stays small whatever the scene shows.
 constexpr std::size_t MaxReportedTexts = 200;
+// Nodes listed in the report's `play` section (a board has far fewer).
+constexpr std::size_t MaxReportedNodes = 400;
+
+constexpr const char* StorageNoticeId = "storage.unavailable";
+constexpr const char* StorageNoticeText =
+    "This browser is not keeping saved data here, so your progress will be lost when the page is closed.";
+
+// Whether the page's audio output plays (browsers hold it until the first touch or click).
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
+EM_JS(int, quorlet_audio_running, (), {
+    try {
+        if (typeof AL === 'undefined' || !AL.contexts) return 0;
+        for (var id in AL.contexts) {
+            var context = AL.contexts[id];
+            if (context && context.audioCtx) return context.audioCtx.state === 'running' ? 1 : 0;
+        }
+    } catch (e) {
+    }
+    return 0;
+});
+
+// Shows a notice for the player on the page (used when the game itself shows none).
+EM_JS(void, quorlet_page_notice, (const char* text), {
+    if (typeof Module.quorletNotice === 'function') Module.quorletNotice(UTF8ToString(text));
+});
+// clang-format on
 
 struct WebGame
 {
@@ -39,7 +73,10 @@ struct WebGame
     int width = 1;
     int height = 1;
     float dpi = engine::Screen::DefaultDpi;
+    double pixelRatio = 1;
+    GestureGatedAudio* audioGate = nullptr; // owned by the runtime's audio system
     bool stopped = false;
+    bool storageNoticed = false;
 };
 
 WebGame* game = nullptr;
@@ -95,11 +132,14 @@ bool CreateRenderer(WebGame& g)
     return true;
 }
 
+nlohmann::json PlayReport(const WebGame& g);
+
 bool Start(WebGame& g, WebCanvas& canvas)
 {
     g.width = canvas.Width();
     g.height = canvas.Height();
     g.dpi = static_cast<float>(canvas.Dpi());
+    g.pixelRatio = canvas.PixelRatio();
     g.options.Width = g.width;
     g.options.Height = g.height;
     g.options.Dpi = g.dpi;
@@ -108,7 +148,25 @@ bool Start(WebGame& g, WebCanvas& canvas)
 
     std::string problem;
     std::unique_ptr<engine::AudioBackend> audio = openal::OpenAlAudioBackend::Open(&problem);
-    if (!audio) engine::Log::Warning(problem);
+    if (!audio)
+    {
+        engine::Log::Warning(problem);
+    }
+    else
+    {
+        auto gate = std::make_unique<GestureGatedAudio>(
+            std::move(audio), [] { return quorlet_audio_running() != 0; },
+            [](const std::vector<GestureGatedAudio::Released>& voices)
+            {
+                nlohmann::json list = nlohmann::json::array();
+                for (const auto& v : voices)
+                    list.push_back(
+                        {{"clip", v.Clip}, {"offset", v.Offset}, {"loop", v.Loop}, {"dropped", v.Dropped}});
+                WebTestHook::Instance().Log("audio.released", {{"voices", std::move(list)}});
+            });
+        g.audioGate = gate.get();
+        audio = std::move(gate);
+    }
 
     // Every file the game writes reaches the browser's storage; the loop's own check after each
     // frame also covers writes that do not go through Base::SafeFile.
@@ -147,12 +205,68 @@ bool Start(WebGame& g, WebCanvas& canvas)
                                       {"texts", std::move(texts)},
                                       {"clearColor", {clear.r, clear.g, clear.b, clear.a}},
                                       {"drawCalls", g.renderer ? g.renderer->Stats().drawCalls : 0},
-                                      {"quit", g.stopped}};
+                                      {"quit", g.stopped},
+                                      {"audioHeld", g.audioGate != nullptr ? g.audioGate->Held() : 0},
+                                      {"paused", g.runtime->App().Paused()},
+                                      {"gameTime", g.runtime->GetEngine().GetTime().Elapsed()},
+                                      {"screen",
+                                       {{"width", g.runtime->App().GetScreen().Width},
+                                        {"height", g.runtime->App().GetScreen().Height},
+                                        {"dpi", g.runtime->App().GetScreen().Dpi}}}};
             });
+        hook.SetPlayReporter([&g]() { return PlayReport(g); });
     }
 
     g.runtime->Load(g.scene);
     return true;
+}
+
+// The board in play as the page sees it: each node's grid point and its centre in CSS pixels
+// from the page's top-left corner (the engine's screen is in drawing-buffer pixels, y up).
+nlohmann::json PlayReport(const WebGame& g)
+{
+    const auto board = engine::PlayProbe::BoardInPlay();
+    if (!board) return nullptr;
+    const double ratio = g.pixelRatio > 0 ? g.pixelRatio : 1.0;
+    nlohmann::json nodes = nlohmann::json::array();
+    for (const Core::Data::Point& p : board->Nodes)
+    {
+        if (nodes.size() >= MaxReportedNodes) break;
+        nlohmann::json node{{"x", p.x}, {"y", p.y}};
+        const auto at = engine::ScriptProbe::NodeScreenPosition(p.x, p.y);
+        if (at && std::isfinite(at->x) && std::isfinite(at->y))
+        {
+            node["cssX"] = at->x / ratio;
+            node["cssY"] = (static_cast<double>(g.height) - at->y) / ratio;
+        }
+        else
+        {
+            node["cssX"] = nullptr;
+            node["cssY"] = nullptr;
+        }
+        nodes.push_back(std::move(node));
+    }
+    const char* busy = engine::ScriptProbe::BusyReason();
+    return nlohmann::json{{"level", board->Level},
+                          {"idle", busy == nullptr},
+                          {"busy", busy != nullptr ? nlohmann::json(busy) : nlohmann::json(nullptr)},
+                          {"nodes", std::move(nodes)}};
+}
+
+// Says once, in the log and on the screen, that the browser keeps no saved data: when the
+// storage could not be opened, or refused a copy (full, or taken away).
+void CheckStorage(WebGame& g)
+{
+    if (g.storageNoticed) return;
+    const WebStorage& storage = WebStorage::Instance();
+    if (storage.GetState() != WebStorage::State::Failed && storage.SyncErrors() == 0) return;
+    g.storageNoticed = true;
+    engine::Application& app = g.runtime->App();
+    // The game shows the notice when it listens; otherwise the page does.
+    const bool gameShows = !app.NoticePosted().Empty();
+    app.PostNotice(StorageNoticeId, StorageNoticeText);
+    if (!gameShows) quorlet_page_notice(StorageNoticeText);
+    WebTestHook::Instance().Log("storage.notice", {{"shownBy", gameShows ? "game" : "page"}});
 }
 
 void Pointer(WebGame& g, const WebPointerSample& sample)
@@ -186,6 +300,7 @@ void Frame(WebGame& g, double dt)
                              g.drawList);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     g.renderer->Render(g.drawList, g.width, g.height);
+    CheckStorage(g);
     if (g.runtime->QuitRequested())
     {
         // A page cannot close itself: save, stop the game and say so.
@@ -225,26 +340,23 @@ int RunWeb(const engine::RunOptions& options, const engine::SceneFactory& scene)
         }
     };
     callbacks.pointer = [](const WebPointerSample& sample) { Pointer(*game, sample); };
-    callbacks.escape = []()
-    {
-        engine::Input& input = game->runtime->GetInput();
-        input.PushKey(engine::BackKey, true);
-        input.PushKey(engine::BackKey, false);
-    };
+    callbacks.key = [](engine::KeyCode key, bool down) { game->runtime->GetInput().PushKey(key, down); };
     callbacks.resized = [](const WebCanvas& canvas)
     {
         game->width = canvas.Width();
         game->height = canvas.Height();
         game->dpi = static_cast<float>(canvas.Dpi());
+        game->pixelRatio = canvas.PixelRatio();
         if (game->runtime)
             game->runtime->GetInput().SetScreen(engine::Screen{game->width, game->height, game->dpi});
     };
     callbacks.frame = [](double dt) { Frame(*game, dt); };
     callbacks.contextRestored = [](WebCanvas&) { return CreateRenderer(*game); };
-    callbacks.hidden = [](bool hidden)
+    callbacks.paused = [](bool paused)
     {
-        // Whatever is pending is saved before the page may be closed from the background.
-        if (hidden && game->runtime && !game->stopped) game->runtime->App().Flush();
+        // Pausing flushes: whatever is pending is saved before the page may be closed from the
+        // background.
+        if (game->runtime && !game->stopped) game->runtime->App().SetPaused(paused);
     };
 
     WebLoopOptions loop;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace platform::web
 {
@@ -63,6 +65,7 @@ void WebInput::Install(const std::string& canvasSelector)
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebInput::OnMouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebInput::OnMouse);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebInput::OnKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebInput::OnKey);
     _installed = true;
 }
 
@@ -81,6 +84,7 @@ void WebInput::Uninstall()
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
     _installed = false;
 }
 
@@ -91,11 +95,114 @@ std::vector<WebPointerSample> WebInput::TakeSamples()
     return out;
 }
 
-bool WebInput::TakeEscape()
+std::vector<WebKeySample> WebInput::TakeKeys()
 {
-    bool escape = _escape;
-    _escape = false;
-    return escape;
+    std::vector<WebKeySample> out;
+    out.swap(_keys);
+    return out;
+}
+
+void WebInput::ReleaseKeys()
+{
+    for (engine::KeyCode key : _keysDown)
+    {
+        _keys.push_back({key, false});
+    }
+    _keysDown.clear();
+}
+
+std::string WebInput::KeyName(engine::KeyCode key)
+{
+    using engine::KeyCode;
+    const int k = static_cast<int>(key);
+    if (key >= KeyCode::A && key <= KeyCode::Z)
+    {
+        return std::string(1, static_cast<char>('A' + (k - static_cast<int>(KeyCode::A))));
+    }
+    if (key >= KeyCode::Alpha0 && key <= KeyCode::Alpha9)
+    {
+        return std::string(1, static_cast<char>('0' + (k - static_cast<int>(KeyCode::Alpha0))));
+    }
+    if (key >= KeyCode::F1 && key <= KeyCode::F12)
+    {
+        return "F" + std::to_string(1 + k - static_cast<int>(KeyCode::F1));
+    }
+    switch (key)
+    {
+    case KeyCode::Escape:
+        return "Escape";
+    case KeyCode::Space:
+        return "Space";
+    case KeyCode::Enter:
+        return "Enter";
+    case KeyCode::Backspace:
+        return "Backspace";
+    case KeyCode::Tab:
+        return "Tab";
+    case KeyCode::Left:
+        return "Left";
+    case KeyCode::Right:
+        return "Right";
+    case KeyCode::Up:
+        return "Up";
+    case KeyCode::Down:
+        return "Down";
+    default:
+        return "None";
+    }
+}
+
+engine::KeyCode WebInput::MapCode(const char* code)
+{
+    using engine::KeyCode;
+    if (code == nullptr)
+    {
+        return KeyCode::None;
+    }
+    std::string_view c(code);
+    struct Named
+    {
+        std::string_view code;
+        KeyCode key;
+    };
+    static constexpr Named Keys[] = {
+        {"Escape", KeyCode::Escape},     {"Space", KeyCode::Space},         {"Enter", KeyCode::Enter},
+        {"NumpadEnter", KeyCode::Enter}, {"Backspace", KeyCode::Backspace}, {"Tab", KeyCode::Tab},
+        {"ArrowLeft", KeyCode::Left},    {"ArrowRight", KeyCode::Right},    {"ArrowUp", KeyCode::Up},
+        {"ArrowDown", KeyCode::Down},
+    };
+    for (const Named& named : Keys)
+    {
+        if (c == named.code)
+        {
+            return named.key;
+        }
+    }
+    if (c.size() == 4 && c.substr(0, 3) == "Key" && c[3] >= 'A' && c[3] <= 'Z')
+    {
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (c[3] - 'A'));
+    }
+    if (c.size() == 6 && c.substr(0, 5) == "Digit" && c[5] >= '0' && c[5] <= '9')
+    {
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (c[5] - '0'));
+    }
+    if (c.size() >= 2 && c.size() <= 3 && c[0] == 'F')
+    {
+        int n = 0;
+        for (char d : c.substr(1))
+        {
+            if (d < '0' || d > '9')
+            {
+                return KeyCode::None;
+            }
+            n = n * 10 + (d - '0');
+        }
+        if (n >= 1 && n <= 12)
+        {
+            return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (n - 1));
+        }
+    }
+    return KeyCode::None;
 }
 
 void WebInput::Push(WebPointerSample sample)
@@ -259,20 +366,38 @@ EM_BOOL WebInput::OnMouse(int type, const EmscriptenMouseEvent* event, void* use
 EM_BOOL WebInput::OnKey(int type, const EmscriptenKeyboardEvent* event, void* user)
 {
     auto* self = static_cast<WebInput*>(user);
-    if (type != EMSCRIPTEN_EVENT_KEYDOWN)
+    const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    if (down)
+    {
+        self->ResumeAudio();
+    }
+    engine::KeyCode key = MapCode(event->code);
+    // Some browsers leave `code` empty for Escape on a virtual keyboard.
+    if (key == engine::KeyCode::None && std::strcmp(event->key, "Escape") == 0)
+    {
+        key = engine::KeyCode::Escape;
+    }
+    if (key == engine::KeyCode::None)
     {
         return EM_FALSE;
     }
-    self->ResumeAudio();
-    if (std::strcmp(event->key, "Escape") == 0 || std::strcmp(event->code, "Escape") == 0)
+    auto held = std::find(self->_keysDown.begin(), self->_keysDown.end(), key);
+    if (down && held == self->_keysDown.end())
     {
-        if (!event->repeat)
+        self->_keysDown.push_back(key);
+        if (self->_keys.size() < MaxQueued)
         {
-            self->_escape = true;
+            self->_keys.push_back({key, true});
         }
-        return EM_TRUE;
     }
-    return EM_FALSE;
+    else if (!down && held != self->_keysDown.end())
+    {
+        self->_keysDown.erase(held);
+        self->_keys.push_back({key, false});
+    }
+    // The function keys stay the browser's (reload, developer tools, full screen).
+    const bool functionKey = key >= engine::KeyCode::F1 && key <= engine::KeyCode::F12;
+    return functionKey ? EM_FALSE : EM_TRUE;
 }
 
 } // namespace platform::web

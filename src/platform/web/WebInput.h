@@ -1,5 +1,5 @@
 #pragma once
-// Browser input for the game: mouse and multi-touch on the canvas, and the escape key.
+// Browser input for the game: mouse and multi-touch on the canvas, and the keyboard.
 //
 // Every event becomes a `WebPointerSample` in drawing-buffer pixels (origin top left, y
 // down), queued until the frame loop takes them. A touch is handled by the touch callbacks
@@ -8,8 +8,15 @@
 // arrive shortly after a touch are dropped as well. A mouse press that ends outside the
 // canvas still ends (the release is listened to on the window).
 //
+// Keys the engine knows (Escape, the back key; Space, Enter, arrows, letters, digits, F1-F12)
+// are queued as presses and releases, by their place on the keyboard (the event's `code`), so a
+// layout does not move them; a held key repeating is one press. The page keeps the function
+// keys (reload, developer tools). When the window loses the focus, keys still held are released.
+//
 // A touch, click or key press also resumes the audio output, which browsers keep suspended
 // until the player has interacted with the page.
+
+#include "engine/input/KeyCode.h"
 
 #include <emscripten/html5.h>
 
@@ -39,6 +46,12 @@ struct WebPointerSample
     double timeMs = 0;    // emscripten_get_now() when the event arrived
 };
 
+struct WebKeySample
+{
+    engine::KeyCode key = engine::KeyCode::None;
+    bool down = false;
+};
+
 class WebInput
 {
 public:
@@ -62,8 +75,16 @@ public:
 
     // Samples since the last call, oldest first.
     std::vector<WebPointerSample> TakeSamples();
-    // True once per press of the escape key.
-    bool TakeEscape();
+    // Key presses and releases since the last call, oldest first.
+    std::vector<WebKeySample> TakeKeys();
+    // Queues a release of every key still held (the window lost the focus: the release will go
+    // elsewhere).
+    void ReleaseKeys();
+    // The engine's key for a KeyboardEvent `code` ("KeyA", "Digit1", "ArrowLeft", ...); None for
+    // keys the game ignores.
+    static engine::KeyCode MapCode(const char* code);
+    // The key's name as input scripts write it ("Escape", "Left", "A", "7", "F5").
+    static std::string KeyName(engine::KeyCode key);
     // Touches and buttons currently down.
     int ActivePointers() const { return static_cast<int>(_down.size()); }
     std::uint64_t DroppedSamples() const { return _dropped; }
@@ -83,7 +104,8 @@ private:
     double _pixelRatio = 1;
     double _lastTouchMs = -1e9;
     bool _mouseDown = false;
-    bool _escape = false;
+    std::vector<WebKeySample> _keys;
+    std::vector<engine::KeyCode> _keysDown;
     std::vector<int> _down;
     std::vector<WebPointerSample> _queue;
     std::uint64_t _dropped = 0;

@@ -161,6 +161,18 @@ void WebLoop::Run(WebLoopCallbacks callbacks, WebLoopOptions options)
                 static_cast<WebLoop*>(user)->SetHidden(event->hidden != 0);
                 return EM_FALSE;
             });
+        emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE,
+                                     [](int, const EmscriptenFocusEvent*, void* user) -> EM_BOOL
+                                     {
+                                         static_cast<WebLoop*>(user)->SetBlurred(true);
+                                         return EM_FALSE;
+                                     });
+        emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE,
+                                      [](int, const EmscriptenFocusEvent*, void* user) -> EM_BOOL
+                                      {
+                                          static_cast<WebLoop*>(user)->SetBlurred(false);
+                                          return EM_FALSE;
+                                      });
         const char* canvas = self->_canvas.Selector().c_str();
         emscripten_set_webglcontextlost_callback(canvas, self, EM_FALSE,
                                                  [](int, const void*, void* user) -> EM_BOOL
@@ -194,6 +206,8 @@ void WebLoop::Run(WebLoopCallbacks callbacks, WebLoopOptions options)
                 {"started", self->_started},
                 {"stopped", self->_stopped},
                 {"hidden", self->_hidden},
+                {"blurred", self->_blurred},
+                {"paused", self->_paused},
                 {"pauses", self->_pauses},
                 {"contextLost", self->_contextLost},
                 {"contextLosses", self->_contextLosses},
@@ -249,9 +263,41 @@ void WebLoop::SetHidden(bool hidden)
         emscripten_resume_main_loop();
     }
     quorlet_audio_hidden(hidden ? 1 : 0);
-    if (_callbacks.hidden)
+    UpdatePaused();
+}
+
+void WebLoop::SetBlurred(bool blurred)
+{
+    if (blurred == _blurred || _stopped)
     {
-        _callbacks.hidden(hidden);
+        return;
+    }
+    _blurred = blurred;
+    WebTestHook::Instance().Log(blurred ? "page.blur" : "page.focus");
+    if (blurred)
+    {
+        _input.ReleaseKeys();
+    }
+    UpdatePaused();
+}
+
+void WebLoop::UpdatePaused()
+{
+    const bool paused = _hidden || _blurred;
+    if (paused == _paused)
+    {
+        return;
+    }
+    _paused = paused;
+    if (_callbacks.paused)
+    {
+        _callbacks.paused(paused);
+    }
+    // The pause flushed the game's saves: copy them to the browser's storage now, before a
+    // hidden page may be closed.
+    if (paused)
+    {
+        WebStorage::Instance().RequestSync();
     }
 }
 
@@ -351,12 +397,16 @@ void WebLoop::Step()
             _callbacks.pointer(sample);
         }
     }
-    if (_input.TakeEscape())
+    for (const WebKeySample& key : _input.TakeKeys())
     {
-        WebTestHook::Instance().Log("key.escape");
-        if (_callbacks.escape)
+        WebTestHook::Instance().Log("key", {{"key", WebInput::KeyName(key.key)}, {"down", key.down}});
+        if (key.key == engine::KeyCode::Escape && key.down)
         {
-            _callbacks.escape();
+            WebTestHook::Instance().Log("key.escape");
+        }
+        if (_callbacks.key)
+        {
+            _callbacks.key(key.key, key.down);
         }
     }
 

@@ -8,7 +8,9 @@
 //   3. `start` builds the program, then every frame: canvas size, input, `frame(dt)`,
 //      storage copy of anything written during the frame.
 // A hidden page (another tab, phone locked) pauses the loop and the audio output; on return
-// the clock restarts from the moment the page is shown again, so time does not leap. A lost
+// the clock restarts from the moment the page is shown again, so time does not leap. A page
+// that is shown but has lost the focus (another window in front) keeps drawing, so it still
+// follows a resize, but the game is paused as well: `paused` hears both. A lost
 // WebGL context stops the frames until the browser gives it back.
 
 #include "platform/web/WebCanvas.h"
@@ -26,11 +28,13 @@ struct WebLoopCallbacks
     // Builds the program once the data folder is ready; false stops with Error().
     std::function<bool(WebCanvas& canvas)> start;
     std::function<void(const WebPointerSample& sample)> pointer;
-    std::function<void()> escape;
+    // A key of the engine's pressed (down) or released.
+    std::function<void(engine::KeyCode key, bool down)> key;
     std::function<void(const WebCanvas& canvas)> resized;
     std::function<void(double dt)> frame;
-    // Called when the page is hidden (true) or shown again (false).
-    std::function<void(bool hidden)> hidden;
+    // Called when the game should pause (the page was hidden or lost the focus) and when it may
+    // go on (shown and focused again).
+    std::function<void(bool paused)> paused;
     // The browser restored a lost WebGL context (phones drop it under memory pressure): every
     // GL object is gone and must be made again. Frames are skipped while the context is lost.
     std::function<bool(WebCanvas& canvas)> contextRestored;
@@ -59,6 +63,8 @@ private:
     static void Tick(void* self);
     void Step();
     void SetHidden(bool hidden);
+    void SetBlurred(bool blurred);
+    void UpdatePaused();
     void ReportFirstFrame();
 
     WebLoopCallbacks _callbacks;
@@ -68,6 +74,8 @@ private:
     bool _started = false;
     bool _stopped = false;
     bool _hidden = false;
+    bool _blurred = false;
+    bool _paused = false;
     bool _contextLost = false;
     bool _contextRestored = false;
     std::uint64_t _contextLosses = 0;

@@ -77,6 +77,7 @@ std::string WebTestHook::Report() const
     report["events"] = std::move(events);
     report["eventsLogged"] = _logged;
     report["scene"] = _sceneReporter ? _sceneReporter() : nlohmann::json();
+    report["play"] = _playReporter ? _playReporter() : nlohmann::json();
     // Text the game made may not be valid UTF-8; never let a report throw.
     return report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

@@ -5,7 +5,9 @@
 // test hook). When on, the game's event log is kept (the last `MaxEvents` entries) and
 // `window.quorletTest.report()` in the page returns one JSON object: frame count and rate,
 // time to the first frame, canvas size, storage state, the event log and what the scene
-// shows (filled in by the program through `SetSceneReporter`). `writeFile` and `readFile`
+// shows (filled in by the program through `SetSceneReporter`), and `play`, the board in play
+// (`SetPlayReporter`: { level, idle, nodes: [{ x, y, cssX, cssY }] }, null when no board takes
+// swipes). `writeFile` and `readFile`
 // store and read a small text file in the persistent data folder, the way the game's own
 // services do, so a test can check that it survives a reload; `suspendAudio` puts the sound
 // output in the suspended state a phone's browser starts it in.
@@ -37,6 +39,8 @@ public:
 
     // Returns a JSON value describing what the scene shows.
     void SetSceneReporter(std::function<nlohmann::json()> reporter) { _sceneReporter = std::move(reporter); }
+    // The board in play (level, idle, nodes with their CSS positions), or null.
+    void SetPlayReporter(std::function<nlohmann::json()> reporter) { _playReporter = std::move(reporter); }
     // Adds the loop's own figures (frames, canvas, storage) to a report.
     void SetStatusReporter(std::function<nlohmann::json()> reporter)
     {
@@ -54,6 +58,7 @@ private:
     std::deque<nlohmann::json> _events;
     std::function<nlohmann::json()> _sceneReporter;
     std::function<nlohmann::json()> _statusReporter;
+    std::function<nlohmann::json()> _playReporter;
 };
 
 } // namespace platform::web

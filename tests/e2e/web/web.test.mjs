@@ -9,17 +9,28 @@
 //
 //   QUORLET_WEB_SITE  folder with index.html and the program (default build/web/site)
 //   CHROMIUM          the browser (default: chromium on PATH)
+//   QUORLET_LEVELS    the level tool, for the solution of the level played (default: the dev or
+//                     release build's tools/quorlet-levels)
+//
+// Screenshots are written to build/e2e/web/ (phone-portrait.png at 390 x 844, phone-landscape.png
+// at 844 x 390, and one per test that takes one). Figures (download size as served, time to the
+// first frame, frames per second) are printed as lines starting with "# figure:".
+//
+// The tests of the real game (a level played to a win by touch, the level list, the restart tip)
+// need the page's `play` report, which the game scene fills in; on a page without one they are
+// skipped, and say so.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { execFileSync } from 'node:child_process';
 import { chromium } from 'playwright-core';
 import { startServer } from '../../../scripts/web-server.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, '../../..');
-const results = path.join(here, 'results');
+const results = path.join(repo, 'build/e2e/web');
 
 function findSite() {
   if (process.env.QUORLET_WEB_SITE) return path.resolve(process.env.QUORLET_WEB_SITE);
@@ -97,7 +108,9 @@ async function openGame(context, { frames = 20 } = {}) {
     if (message.type() === 'error') problems.push(message.text());
   });
   page.problems = problems;
-  await page.goto(server.url + '?testhook');
+  // The platform's tests run the engine's demo scene (a build whose executable opens the game
+  // takes `demo` for it; one that only has the demo scene ignores it).
+  await page.goto(server.url + '?testhook&demo');
   await waitForFrames(page, frames);
   return page;
 }
@@ -470,3 +483,502 @@ test('a browser without WebGL 2 gets a message instead of a blank page', async (
     await old.close();
   }
 });
+
+// ---------------------------------------------------------------------------------------------
+// Sizes, rotation, pause, sound, storage and figures, on the demo scene.
+
+// Hides or shows the page as the browser does for another tab or a locked phone.
+async function setHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+// The window loses or regains the focus (another window in front of the browser).
+async function setFocused(page, focused) {
+  await page.evaluate((f) => window.dispatchEvent(new Event(f ? 'focus' : 'blur')), focused);
+}
+
+async function waitForReport(page, predicate, arg, timeout = 10_000) {
+  await page.waitForFunction(
+    ([source, a]) => {
+      const r = window.quorletTest && window.quorletTest.report();
+      // eslint-disable-next-line no-new-func
+      return r && new Function('r', 'a', `return (${source})(r, a);`)(r, a);
+    },
+    [predicate.toString(), arg],
+    { timeout, polling: 50 },
+  );
+  return report(page);
+}
+
+const SIZES = [
+  { name: 'small phone', viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  { name: 'phone', viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+  { name: 'large phone', viewport: { width: 430, height: 932 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  { name: 'phone, landscape', viewport: { width: 844, height: 390 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+  { name: 'desktop window', viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1 },
+];
+
+test('at every phone and window size the canvas fills the page at the device pixel ratio, and the game sees that screen', async () => {
+  for (const size of SIZES) {
+    const { name, ...options } = size;
+    const context = await browser.newContext(options);
+    try {
+      const page = await openGame(context, { frames: 3 });
+      const { width, height } = options.viewport;
+      const ratio = options.deviceScaleFactor;
+      const r = await waitForReport(
+        page,
+        (r, a) => r.scene && r.scene.screen.width === a.w && r.scene.screen.height === a.h,
+        { w: Math.round(width * ratio), h: Math.round(height * ratio) },
+      );
+      assert.equal(r.canvas.cssWidth, width, `${name}: canvas CSS width`);
+      assert.equal(r.canvas.cssHeight, height, `${name}: canvas CSS height`);
+      assert.equal(r.canvas.width, Math.round(width * ratio), `${name}: drawing buffer width`);
+      assert.equal(r.canvas.height, Math.round(height * ratio), `${name}: drawing buffer height`);
+      assert.ok(r.scene.screen.dpi >= 96 * ratio, `${name}: ${r.scene.screen.dpi} dpi`);
+      const box = await page.evaluate(() => {
+        const b = document.getElementById('canvas').getBoundingClientRect();
+        return [b.left, b.top, b.width, b.height, document.documentElement.scrollHeight];
+      });
+      assert.deepEqual(box.slice(0, 4), [0, 0, width, height], `${name}: the canvas covers the page`);
+      assert.ok(box[4] <= height, `${name}: the page does not scroll`);
+      assert.deepEqual(page.problems, [], name);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+test('a rotation reaches the game as a new screen at once; screenshots in portrait and landscape', async () => {
+  const context = await browser.newContext(PHONE);
+  try {
+    const page = await openGame(context);
+    const shots = [
+      { file: 'phone-portrait.png', viewport: { width: 390, height: 844 } },
+      { file: 'phone-landscape.png', viewport: { width: 844, height: 390 } },
+      { file: 'phone-portrait-again.png', viewport: { width: 390, height: 844 } },
+    ];
+    for (const shot of shots) {
+      const before = await report(page);
+      await page.setViewportSize(shot.viewport);
+      const w = shot.viewport.width * 2;
+      const h = shot.viewport.height * 2;
+      // The frame that sees the new size draws at it: the game's screen and the buffer agree.
+      const r = await waitForReport(
+        page,
+        (r, a) => r.scene.screen.width === a.w && r.scene.screen.height === a.h && r.frames > a.f,
+        { w, h, f: before.frames },
+      );
+      assert.equal(r.canvas.width, w);
+      assert.equal(r.canvas.height, h);
+      await waitForFrames(page, r.frames + 2);
+      const png = await page.screenshot();
+      fs.writeFileSync(path.join(results, shot.file), png);
+      const picture = await measurePng(page, png);
+      assert.equal(picture.width, w, shot.file);
+      assert.equal(picture.height, h, shot.file);
+      assert.ok(picture.dominantShare < 0.99, `${shot.file}: one colour covers ${(picture.dominantShare * 100).toFixed(1)}%`);
+    }
+    console.log(`# screenshots: ${path.join(results, 'phone-portrait.png')}, ${path.join(results, 'phone-landscape.png')}`);
+    assert.deepEqual(page.problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a hidden page and a window without the focus pause the game, flush its saves and resume where it was', async () => {
+  const context = await browser.newContext(PHONE);
+  try {
+    const page = await openGame(context);
+
+    // Lost focus: the page still draws (it must follow a resize), but the game's clock stands.
+    let seq = await nextSeq(page);
+    await setFocused(page, false);
+    let r = await waitForReport(page, (r) => r.paused && r.scene.paused);
+    const frozen = r.scene.gameTime;
+    await waitForFrames(page, r.frames + 10);
+    r = await report(page);
+    assert.equal(r.scene.gameTime, frozen, 'game time stands still while the window has no focus');
+    const pauses = await eventsSince(page, { type: 'pause' }, seq);
+    assert.deepEqual(pauses.map((e) => e.paused), [true]);
+    await setFocused(page, true);
+    r = await waitForReport(page, (r, a) => !r.paused && r.scene.gameTime > a, frozen);
+    assert.deepEqual((await eventsSince(page, { type: 'pause' }, seq)).map((e) => e.paused), [true, false]);
+
+    // Hidden: no frames at all, the sound output suspended, the data folder copied to the
+    // browser's storage at once.
+    seq = await nextSeq(page);
+    const syncs = (await report(page)).storage.syncsStarted;
+    await setHidden(page, true);
+    const hidden = await report(page);
+    assert.equal(hidden.paused, true);
+    assert.ok(hidden.storage.syncsStarted > syncs, 'hiding the page starts a copy to the browser storage');
+    const hiddenTime = hidden.scene.gameTime;
+    await page.waitForTimeout(500);
+    const still = await report(page);
+    assert.equal(still.frames, hidden.frames, 'no frames while hidden');
+    assert.equal(still.scene.gameTime, hiddenTime);
+
+    await setHidden(page, false);
+    r = await waitForReport(page, (r, a) => !r.paused && r.frames >= a + 5, hidden.frames);
+    // The clock goes on from where it stood: the half second spent hidden is not in it (no frame
+    // is longer than the loop's longest step of a tenth of a second).
+    assert.ok(
+      r.scene.gameTime - hiddenTime <= (r.frames - hidden.frames) * 0.1 + 1e-6,
+      `game time went from ${hiddenTime} to ${r.scene.gameTime} in ${r.frames - hidden.frames} frames`,
+    );
+    assert.deepEqual((await eventsSince(page, { type: 'pause' }, seq)).map((e) => e.paused), [true, false]);
+
+    // Touch still plays after the pauses.
+    seq = await nextSeq(page);
+    await touchSwipe(page, { x: 195, y: 500 }, { x: 195, y: 300 });
+    await waitForEvents(page, SWIPE, seq);
+    assert.deepEqual(page.problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('keys reach the game as presses and releases by their place on the keyboard; a lost focus releases them', async () => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  try {
+    const page = await openGame(context);
+    const cases = [
+      { press: 'ArrowLeft', key: 'Left' },
+      { press: 'Space', key: 'Space' },
+      { press: 'KeyA', key: 'A' },
+      { press: 'Digit7', key: '7' },
+      { press: 'Enter', key: 'Enter' },
+    ];
+    for (const c of cases) {
+      const seq = await nextSeq(page);
+      await page.keyboard.press(c.press);
+      const keys = await waitForEvents(page, { type: 'key', key: c.key }, seq, 2);
+      assert.deepEqual(keys.map((k) => k.down), [true, false], c.press);
+    }
+    // Held down, the key repeats: still one press. The window loses the focus before it is let
+    // go: the game hears the release all the same.
+    const seq = await nextSeq(page);
+    await page.keyboard.down('KeyW');
+    await page.keyboard.down('KeyW');
+    await waitForEvents(page, { type: 'key', key: 'W', down: true }, seq);
+    await setFocused(page, false);
+    await waitForEvents(page, { type: 'key', key: 'W', down: false }, seq);
+    await page.keyboard.up('KeyW');
+    await setFocused(page, true);
+    await waitForFrames(page, (await report(page)).frames + 3);
+    const w = await eventsSince(page, { type: 'key', key: 'W' }, seq);
+    assert.deepEqual(w.map((k) => k.down), [true, false], JSON.stringify(w));
+    assert.deepEqual(page.problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('sound waits for the first touch and the music then starts at its own offset', async () => {
+  const context = await browser.newContext(PHONE);
+  try {
+    // A phone's browser: the audio output stays suspended until a user gesture resumes it.
+    await context.addInitScript(() => {
+      const Base = window.AudioContext || window.webkitAudioContext;
+      if (!Base) return;
+      class PhoneAudioContext extends Base {
+        constructor(...args) {
+          super(...args);
+          this.locked = true;
+          super.suspend();
+        }
+        get state() {
+          return this.locked ? 'suspended' : super.state;
+        }
+        resume() {
+          if (this.locked && !(navigator.userActivation && navigator.userActivation.isActive)) {
+            return Promise.reject(new DOMException('not allowed to start', 'NotAllowedError'));
+          }
+          this.locked = false;
+          return super.resume();
+        }
+      }
+      window.AudioContext = PhoneAudioContext;
+      window.webkitAudioContext = PhoneAudioContext;
+    });
+    const page = await openGame(context);
+    let r = await report(page);
+    assert.equal(r.audio, 'suspended');
+    const music = r.events.find((e) => e.type === 'sound' && e.loop);
+    assert.ok(music, 'the scene started its music');
+    assert.ok(r.scene.audioHeld >= 1, 'the music waits for the sound output');
+
+    const seq = await nextSeq(page);
+    await touchSwipe(page, { x: 195, y: 500 }, { x: 195, y: 300 });
+    r = await waitForReport(page, (r) => r.audio === 'running' && r.scene.audioHeld === 0);
+    const [released] = await waitForEvents(page, { type: 'audio.released' }, 0);
+    const voice = released.voices.find((v) => v.clip === music.clip);
+    assert.ok(voice, `the music was released: ${JSON.stringify(released)}`);
+    assert.equal(voice.offset, music.startTime, 'the music starts at the offset it was asked to start at');
+    assert.equal(voice.dropped, false);
+    assert.ok(released.seq >= seq, 'released by the touch');
+    assert.deepEqual(page.problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// Storage turned off (some private windows, a sandboxed frame), and storage that refuses to keep
+// more (the quota is used up) once the game has started.
+const NO_STORAGE = [
+  {
+    name: 'no IndexedDB',
+    init: () => Object.defineProperty(window, 'indexedDB', { value: undefined }),
+    state: 'failed',
+  },
+  {
+    name: 'quota used up',
+    init: () => {
+      const put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function (...args) {
+        if (window.quorletQuotaFull) throw new DOMException('the quota is used up', 'QuotaExceededError');
+        return put.apply(this, args);
+      };
+    },
+    state: 'ready',
+    full: true,
+  },
+];
+
+test('without the browser storage the game plays and says once, in the log and on the screen, that progress will not be kept', async () => {
+  for (const c of NO_STORAGE) {
+    const context = await browser.newContext(PHONE);
+    try {
+      await context.addInitScript(c.init);
+      const page = await openGame(context);
+      assert.equal((await report(page)).storage.state, c.state, c.name);
+      if (c.full) await page.evaluate(() => (window.quorletQuotaFull = true));
+      let seq = await nextSeq(page);
+      await touchSwipe(page, { x: 195, y: 500 }, { x: 195, y: 300 });
+      await waitForEvents(page, { type: 'prefs.save', ok: true }, seq);
+      await waitForEvents(page, { type: 'notice', id: 'storage.unavailable' }, 0);
+      await page.waitForSelector('#notice.shown', { timeout: 10_000 });
+      assert.match(await page.textContent('#notice'), /progress will be lost/, c.name);
+      // Plays on; a second save says nothing more.
+      seq = await nextSeq(page);
+      await touchSwipe(page, { x: 195, y: 300 }, { x: 195, y: 500 });
+      await waitForEvents(page, { type: 'prefs.save', ok: true }, seq);
+      await waitForEvents(page, SWIPE, seq);
+      const r = await report(page);
+      assert.equal(r.events.filter((e) => e.type === 'notice').length, 1, `${c.name}: said once`);
+      const warnings = r.events.filter((e) => e.type === 'log' && e.level === 'warning' && /progress/.test(e.message));
+      assert.equal(warnings.length, 1, `${c.name}: logged once`);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+test('figures: download size as served, time to the first frame, frames per second at phone size', async () => {
+  const context = await browser.newContext(PHONE);
+  try {
+    const page = await context.newPage();
+    const responses = [];
+    page.on('response', (response) => responses.push(response));
+    await page.goto(server.url + '?testhook&demo');
+    await waitForFrames(page, 10);
+    let encoded = 0;
+    let encodings = new Set();
+    for (const response of responses) {
+      const sizes = await response.request().sizes();
+      encoded += sizes.responseBodySize;
+      encodings.add(response.headers()['content-encoding'] || 'identity');
+    }
+    const raw = server.sizes.reduce((total, s) => total + s.bytes, 0);
+    const r = await report(page);
+    console.log(
+      `# figure: download ${(encoded / 1024).toFixed(0)} KB as served (${[...encodings].join(', ')}; ` +
+        `${(raw / 1024).toFixed(0)} KB uncompressed) in ${responses.length} responses; goal under 1024 KB`,
+    );
+    console.log(`# figure: first frame ${Math.round(r.firstFrameMs)} ms after the page started loading; goal under 1000 ms`);
+    assert.ok(encodings.has('br') || encodings.has('gzip'), 'the server sends compressed files');
+
+    // Idle: five seconds of frames with nothing touched (a measurement, not a check).
+    const t0 = await page.evaluate(() => [performance.now(), window.quorletTest.report().frames]);
+    await page.waitForTimeout(5000);
+    const t1 = await page.evaluate(() => [performance.now(), window.quorletTest.report().frames]);
+    const idle = ((t1[1] - t0[1]) * 1000) / (t1[0] - t0[0]);
+    console.log(`# figure: ${idle.toFixed(1)} frames per second over 5 s of idle at 390 x 844, pixel ratio 2`);
+  } finally {
+    await context.close();
+  }
+});
+
+// ---------------------------------------------------------------------------------------------
+// The real game, through the `play` report. Skipped on a page whose scene reports no board in
+// play (the engine's demo scene).
+
+// The level tool's line of swipes that wins `level` ("2,0,Right 2,0,Right"), or null.
+function solution(level) {
+  const candidates = [
+    process.env.QUORLET_LEVELS,
+    path.join(repo, 'build/dev/tools/quorlet-levels'),
+    path.join(repo, 'build/release/tools/quorlet-levels'),
+  ].filter(Boolean);
+  const tool = candidates.find((file) => fs.existsSync(file));
+  if (!tool) return null;
+  const out = execFileSync(tool, ['solve', path.join(repo, 'assets/Levels/BeginnerLevels.yaml'), String(level)], {
+    encoding: 'utf8',
+    timeout: 60_000,
+  });
+  const line = out.split('\n')[1] || '';
+  return line
+    .trim()
+    .split(/\s+/)
+    .filter(Boolean)
+    .map((swipe) => {
+      const [x, y, direction] = swipe.split(',');
+      return { x: Number(x), y: Number(y), direction };
+    });
+}
+
+// CSS pixels a swipe travels: about 1.5 cm on a phone, whose CSS pixel is about 1/160 inch.
+const SWIPE_CSS = 95;
+const STEP = { Up: [0, -1], Down: [0, 1], Left: [-1, 0], Right: [1, 0] };
+
+async function openPlay(context) {
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(String(error)));
+  page.problems = problems;
+  await page.goto(server.url + '?testhook');
+  await waitForFrames(page, 3);
+  // The game reports its board once it is built and says which level it opened; a scene that
+  // has run a second of frames without either is not the game.
+  const r = await waitForReport(
+    page,
+    (r) => r.play !== null || (r.frames >= 60 && !r.events.some((e) => e.type === 'level' || e.type === 'board')),
+    null,
+    30_000,
+  );
+  if (r.play === null) return null;
+  await waitIdle(page);
+  return page;
+}
+
+async function waitIdle(page) {
+  return waitForReport(page, (r) => r.play && r.play.idle, null, 20_000);
+}
+
+// Swipes on node (x, y) of the board in play with a real touch, towards `direction`.
+async function swipeNode(page, x, y, direction) {
+  const r = await waitIdle(page);
+  const node = r.play.nodes.find((n) => n.x === x && n.y === y);
+  assert.ok(node && node.cssX !== null, `node ${x},${y} is on the screen: ${JSON.stringify(r.play.nodes)}`);
+  const [dx, dy] = STEP[direction];
+  await touchSwipe(page, { x: node.cssX, y: node.cssY }, { x: node.cssX + dx * SWIPE_CSS, y: node.cssY + dy * SWIPE_CSS });
+}
+
+async function skipWithoutPlay(t, context) {
+  const page = await openPlay(context);
+  if (!page) t.skip('the page reports no board in play (the game scene has not landed in this build)');
+  return page;
+}
+
+test('the game: the first level played to a win by touch, the next level scrolls in, and a reload keeps the progress', async (t) => {
+  const context = await browser.newContext(PHONE);
+  try {
+    const page = await skipWithoutPlay(t, context);
+    if (!page) return;
+    const first = (await report(page)).play.level;
+    const line = solution(first);
+    if (!line) {
+      t.skip('no level tool built to solve the level (build the dev preset)');
+      return;
+    }
+    let seq = await nextSeq(page);
+    const moveFrames = [];
+    for (const swipe of line) {
+      const before = await nextSeq(page);
+      const t0 = await page.evaluate(() => [performance.now(), window.quorletTest.report().frames]);
+      await swipeNode(page, swipe.x, swipe.y, swipe.direction);
+      const [move] = await waitForEvents(page, { type: 'move', x: swipe.x, y: swipe.y }, before);
+      assert.equal(move.accepted, true, `move ${JSON.stringify(move)}`);
+      await waitIdle(page);
+      const t1 = await page.evaluate(() => [performance.now(), window.quorletTest.report().frames]);
+      moveFrames.push(((t1[1] - t0[1]) * 1000) / (t1[0] - t0[0]));
+    }
+    const fps = moveFrames.reduce((a, b) => a + b, 0) / moveFrames.length;
+    console.log(`# figure: ${fps.toFixed(1)} frames per second during a move at 390 x 844, pixel ratio 2`);
+    await waitForEvents(page, { type: 'win', level: first }, seq);
+    const r = await waitForReport(page, (r, a) => r.play && r.play.level === a && r.play.idle, first + 1, 30_000);
+    assert.equal(r.play.level, first + 1, 'the next level is in play');
+    await waitForEvents(page, { type: 'save', ok: true }, seq);
+    fs.writeFileSync(path.join(results, 'game-next-level.png'), await page.screenshot());
+
+    // Copied to the browser's storage, then a reload.
+    await waitForReport(page, (r) => r.storage.syncsFinished === r.storage.syncsStarted && !r.storage.pending);
+    await page.reload();
+    await waitForFrames(page, 3);
+    const again = await waitIdle(page);
+    assert.equal(again.play.level, first + 1, 'the second level is current after the reload');
+    const saved = await page.evaluate(() => window.quorletTest.readFile('SavedLevels.yaml'));
+    assert.ok(saved && saved.length > 0, 'the saved pack is in the browser storage');
+    assert.deepEqual(page.problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the game: hiding the page mid-level pauses it and it resumes on the same board', async (t) => {
+  const context = await browser.newContext(PHONE);
+  try {
+    const page = await skipWithoutPlay(t, context);
+    if (!page) return;
+    const before = await waitIdle(page);
+    const seq = await nextSeq(page);
+    await setHidden(page, true);
+    assert.equal((await report(page)).paused, true);
+    await setHidden(page, false);
+    const after = await waitIdle(page);
+    assert.equal(after.play.level, before.play.level);
+    assert.deepEqual(
+      after.play.nodes.map((n) => [n.x, n.y]),
+      before.play.nodes.map((n) => [n.x, n.y]),
+    );
+    assert.deepEqual((await eventsSince(page, { type: 'pause' }, seq)).map((e) => e.paused), [true, false]);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the game: at every phone size and in landscape the whole board is on the screen; screenshots', async (t) => {
+  const sizes = SIZES.filter((size) => size.isMobile);
+  for (const size of sizes) {
+    const { name, ...options } = size;
+    const context = await browser.newContext(options);
+    try {
+      const page = await skipWithoutPlay(t, context);
+      if (!page) return;
+      const r = await waitIdle(page);
+      const { width, height } = options.viewport;
+      // A node's centre at least this far inside the page: the node itself is not cut off.
+      const margin = 12;
+      for (const node of r.play.nodes) {
+        assert.ok(
+          node.cssX >= margin && node.cssX <= width - margin && node.cssY >= margin && node.cssY <= height - margin,
+          `${name}: node ${node.x},${node.y} at ${node.cssX},${node.cssY} of ${width} x ${height}`,
+        );
+      }
+      fs.writeFileSync(path.join(results, `game-${width}x${height}.png`), await page.screenshot());
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+// These need more of the game in the report than nodes: where the level-select and restart
+// buttons are and which level of the list lies under a point. They are written down here so
+// that they are not forgotten, and skipped until the hook reports them.
+test('the game: the level list drags, a locked level does not open and an unlocked one does', { skip: 'needs the buttons and list slots in the play report' }, () => {});
+test('the game: restarting a level shows its tip', { skip: 'needs the restart button in the play report' }, () => {});

@@ -121,6 +121,31 @@ TEST_F(WaveDevice, NewVoicesTakeTheOldestOneShotWhenAllSourcesAreBusy)
     backend->Stop(music);
 }
 
+TEST_F(WaveDevice, APausedVoiceKeepsItsSourceAndItsPlaceAndGoesOnAfterThePause)
+{
+    std::string problem;
+    auto backend = OpenAlAudioBackend::Open(&problem);
+    ASSERT_NE(backend, nullptr) << problem;
+    const auto clip = Tone(0.3, 330.0);
+    const engine::VoiceId shot = backend->Start({clip, 1.0f, false, 0.0, 0.0});
+    backend->SetPaused(true);
+    // Longer than the clip: a voice that kept playing would have ended by now.
+    std::this_thread::sleep_for(std::chrono::milliseconds(450));
+    backend->Update(0.45);
+    EXPECT_TRUE(backend->IsPlaying(shot)) << "held, not finished";
+    EXPECT_EQ(backend->ActiveVoices(), 1u) << "a paused source is not handed back";
+    const engine::VoiceId during = backend->Start({clip, 1.0f, false, 0.0, 0.0});
+    EXPECT_TRUE(backend->IsPlaying(during)) << "a sound started in the pause waits with the others";
+
+    backend->SetPaused(false);
+    EXPECT_TRUE(backend->IsPlaying(shot));
+    std::this_thread::sleep_for(std::chrono::milliseconds(450));
+    backend->Update(0.9);
+    EXPECT_FALSE(backend->IsPlaying(shot)) << "played on to its end after the pause";
+    EXPECT_FALSE(backend->IsPlaying(during));
+    EXPECT_EQ(backend->ActiveVoices(), 0u);
+}
+
 TEST_F(WaveDevice, OddClipsGetIdsButNoSound)
 {
     std::string problem;
