@@ -47,12 +47,16 @@ int main(int argc, char** argv)
     const std::string problem = engine::ParseRunOptions(argc, argv, options, help);
     if (help)
     {
-        std::fputs(engine::RunOptionsUsage(program).c_str(), stdout);
-        std::fputs("  --ads MODE          the stand-in ads: fill, no-fill, init-fail, load-error,\n"
-                   "                      reward-refused, never-answer (also QUORLET_ADS; default fill)\n"
-                   "  --compliance LIST   the stand-in compliance kit's messages, e.g. 500,stop@30\n"
-                   "                      (also QUORLET_COMPLIANCE; default 500)\n",
-                   stdout);
+        // The stand-in services' options join the engine's, before the last line (--help).
+        std::string usage = engine::RunOptionsUsage(program);
+        const std::string services =
+            "  --ads MODE          the stand-in ads: fill, no-fill, init-fail, load-error,\n"
+            "                      reward-refused, never-answer (also QUORLET_ADS; default fill)\n"
+            "  --compliance LIST   the stand-in compliance kit's messages, e.g. 500,stop@30\n"
+            "                      (also QUORLET_COMPLIANCE; default 500)\n";
+        const std::size_t helpLine = usage.find("  --help");
+        usage.insert(helpLine == std::string::npos ? usage.size() : helpLine, services);
+        std::fputs(usage.c_str(), stdout);
         return 0;
     }
     if (!problem.empty())
