@@ -200,6 +200,25 @@ TEST(ServicesScene, FreeRestartsThenAWatchedVideoRefillsThemAndRestarts)
     EXPECT_NE(ReadFile(dir.Path() / "data" / "SavedLevels.yaml").find("adCount: 2"), std::string::npos);
 }
 
+TEST(ServicesScene, ARestartIsKeptWhenTheGameIsOpenedAgain)
+{
+    TempFolder dir;
+    {
+        ServicesRun run(dir.Path() / "data", Ads(sdk::AdsMode::Fill));
+        ASSERT_TRUE(run.Run("wait-idle\n"
+                            "swipe-node 2 0 Right\n"
+                            "wait-idle\n" +
+                            Restart + "key Escape\n"));
+        EXPECT_EQ(run.Events("restart").size(), 1u);
+        EXPECT_EQ(run.Events("quit").size(), 1u);
+    }
+    // The pulled arc is gone from the saved copy, and one free restart is left.
+    const std::string saved = ReadFile(dir.Path() / "data" / "SavedLevels.yaml");
+    const std::string first = saved.substr(0, saved.find("Round the Corner"));
+    EXPECT_EQ(first.find("startPull: Right"), std::string::npos) << first;
+    EXPECT_NE(saved.find("adCount: 1"), std::string::npos);
+}
+
 TEST(ServicesScene, AVideoThatBringsNoRestartChangesNothingInTheGame)
 {
     struct Case

@@ -425,7 +425,13 @@ void ScrollView::RestartLevel()
 
 void ScrollView::RestartSelectedLevel()
 {
-    if (Game::PuzzleState* state = LevelState(_selectedLevel)) state->Init(_selectedLevel, 1.0f, 1.0f, true);
+    Game::PuzzleState* state = LevelState(_selectedLevel);
+    if (state == nullptr) return;
+    state->Init(_selectedLevel, 1.0f, 1.0f, true);
+    // The level as shipped is stored at once: the moves dropped stay dropped when the game is
+    // opened again, as the restart they cost says.
+    if (state->HasPuzzle())
+        if (Game::LevelStoreHost* store = _store.Get()) store->SaveLevel(state->LevelState(), false);
 }
 
 void ScrollView::ToggleMusic()
