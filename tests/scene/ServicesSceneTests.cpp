@@ -200,6 +200,26 @@ TEST(ServicesScene, FreeRestartsThenAWatchedVideoRefillsThemAndRestarts)
     EXPECT_NE(ReadFile(dir.Path() / "data" / "SavedLevels.yaml").find("adCount: 2"), std::string::npos);
 }
 
+TEST(ServicesScene, TheLevelStoresAnalyticsGoThroughTheServices)
+{
+    // The first win of the furthest level: its level record, then "clicklv" + its number.
+    TempFolder dir;
+    ServicesRun run(dir.Path() / "data", Ads(sdk::AdsMode::Fill));
+    ASSERT_TRUE(run.Run("wait-idle\n"
+                        "swipe-node 2 0 Right\n"
+                        "wait-idle\n"
+                        "swipe-node 2 0 Right\n"
+                        "wait-idle\n"));
+    std::vector<std::string> events;
+    for (const json& e : run.Events("analytics"))
+    {
+        std::string line = e["event"].get<std::string>();
+        if (e["values"].contains("level")) line += ":" + e["values"]["level"].get<std::string>();
+        events.push_back(line);
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"level.finish:0", "clicklv0", "quorlet.level.complete"}));
+}
+
 TEST(ServicesScene, ARestartIsKeptWhenTheGameIsOpenedAgain)
 {
     TempFolder dir;
