@@ -6,12 +6,15 @@
 // Every mode honours --data DIR (or QUORLET_DATA_DIR) for the persistent data folder.
 // Every platform runs the game scene (`--level N` opens level N, counted from 0; the player's
 // current level without it). The engine's demo scene is gone: `--demo` runs the game too.
+// `--ads MODE` and `--compliance LIST` (or QUORLET_ADS, QUORLET_COMPLIANCE) tell the stand-in
+// advertising and compliance services how to behave in this run.
 
 #include "GameIdentity.h"
 #include "engine/runtime/RunOptions.h"
 #include "game/GameScene.h"
 #include "level/LevelScene.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "services/sdk/StandInSettings.h"
 
 #if defined(QUORLET_HAS_DESKTOP)
 #include "platform/desktop/DesktopPlatform.h"
@@ -29,10 +32,31 @@ int main(int argc, char** argv)
     options.Game = app::QuorletIdentity();
     bool help = false;
     const std::string program = argc > 0 && argv[0] ? argv[0] : "quorlet";
+
+    // The stand-in services' settings: the environment's, then the options, which win.
+    std::string environment;
+    sdk::StandInSettings stand = sdk::StandInSettings::FromEnvironment(environment);
+    if (!environment.empty()) std::fprintf(stderr, "quorlet: %s\n", environment.c_str());
+    if (const std::string bad = sdk::StandInSettings::TakeOptions(argc, argv, stand); !bad.empty())
+    {
+        std::fprintf(stderr, "quorlet: %s\n", bad.c_str());
+        return 2;
+    }
+    sdk::StandInSettings::SetCurrent(stand);
+
     const std::string problem = engine::ParseRunOptions(argc, argv, options, help);
     if (help)
     {
-        std::fputs(engine::RunOptionsUsage(program).c_str(), stdout);
+        // The stand-in services' options join the engine's, before the last line (--help).
+        std::string usage = engine::RunOptionsUsage(program);
+        const std::string services =
+            "  --ads MODE          the stand-in ads: fill, no-fill, init-fail, load-error,\n"
+            "                      reward-refused, never-answer (also QUORLET_ADS; default fill)\n"
+            "  --compliance LIST   the stand-in compliance kit's messages, e.g. 500,stop@30\n"
+            "                      (also QUORLET_COMPLIANCE; default 500)\n";
+        const std::size_t helpLine = usage.find("  --help");
+        usage.insert(helpLine == std::string::npos ? usage.size() : helpLine, services);
+        std::fputs(usage.c_str(), stdout);
         return 0;
     }
     if (!problem.empty())

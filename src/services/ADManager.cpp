@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/input/ScriptProbe.h"
 #include "engine/log/Log.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
@@ -12,6 +13,7 @@
 #include "services/ADConfig.h"
 #include "services/SdkManager.h"
 #include "services/ServiceEvents.h"
+#include "services/sdk/AdCard.h"
 #include "services/sdk/Sdks.h"
 
 namespace
@@ -38,6 +40,15 @@ void ADManager::Init()
     if (m_DrainHook == 0)
         m_DrainHook =
             GetEngine().AddHook(engine::FramePhase::Input, [reports = m_Reports] { reports->Drain(); });
+    // A scripted run's wait-idle holds while a decided answer is on its way to the caller. A card
+    // on the screen waits for the player, not for the game: that is not busy.
+    if (m_IdleCheck == 0)
+        m_IdleCheck = engine::ScriptProbe::AddIdleCheck(
+            [this]() -> const char*
+            {
+                if (!AnswerOnItsWay() || sdk::AdCard::Find(GetScene()) != nullptr) return nullptr;
+                return "an advertisement's answer is on its way";
+            });
 
     SdkManager* services = SdkManager::Instance();
     const SdkManager::GameConfig* config = services != nullptr ? services->CurGameConfig() : nullptr;
@@ -71,6 +82,8 @@ void ADManager::TearDown()
     Singleton<ADManager>::TearDown();
     if (m_DrainHook != 0) GetEngine().RemoveHook(m_DrainHook);
     m_DrainHook = 0;
+    if (m_IdleCheck != 0) engine::ScriptProbe::Remove(m_IdleCheck);
+    m_IdleCheck = 0;
 }
 
 void ADManager::OnADInitSuccess(bool success, const std::string& cotent)

@@ -4,7 +4,8 @@
 //
 //   Init()                      launch step: takes the ad unit code, makes the timer scheduler,
 //                               starts draining the SDK thread's reports every frame, and
-//                               starts the SDK
+//                               starts the SDK; a scripted run's wait-idle then holds while
+//                               an answer is on its way (AnswerOnItsWay, no card up)
 //   PlayReword(type, callBack)  plays a video from the pool of two preloaded slots; callBack(true)
 //                               when the reward was earned, callBack(false) otherwise, always
 //                               later, on the main loop, exactly once - unless a newer request
@@ -86,6 +87,7 @@ private:
     std::uint64_t m_AnswerScheduledFor = 0;
     std::shared_ptr<AdReportQueue> m_Reports = std::make_shared<AdReportQueue>();
     std::uint64_t m_DrainHook = 0;
+    std::uint64_t m_IdleCheck = 0;
     bool m_Configured = false;
     bool m_InitFailed = false;
 };

@@ -164,8 +164,10 @@ TEST(HeadlessRun, SameScriptSameLog)
         std::string text;
         for (json e : runner.GetRuntime().App().Events().Entries())
         {
-            // Only the moment a background save finishes depends on the machine.
+            // Only the moment a background save finishes depends on the machine, and the player
+            // identifier on the device's (a fresh data folder is a fresh device).
             if (e["type"] == "start" || e["type"] == "save") continue;
+            if (e["type"] == "pref" && e["key"] == "IdentifyKey") e["value"] = "(device)";
             text += e.dump() + "\n";
         }
         runs.push_back(text);

@@ -76,7 +76,8 @@ function(position_of output out)
 endfunction()
 
 play_in_game("${WORK}/win" ${swipes})
-file(STRINGS "${WORK}/win/events.jsonl" entries)
+# The log holds the services' Chinese messages: read as UTF-8, or the lines break at them.
+file(STRINGS "${WORK}/win/events.jsonl" entries ENCODING UTF-8)
 set(accepted 0)
 set(wins 0)
 foreach(entry IN LISTS entries)

@@ -2,17 +2,28 @@
 
 #include <string>
 
+#include "core/game/LevelParser.h"
 #include "engine/Engine.h"
+#include "engine/log/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/PuzzleTemplate.h"
+#include "infra/resources/ResourcesLoader.h"
+#include "infra/tables/TableManager.h"
+#include "infra/timers/TimeMgr.h"
+#include "services/ADManager.h"
+#include "services/ResetLevel.h"
+#include "services/SdkManager.h"
+#include "services/TapAntiAddiction.h"
 #include "view/control/GameDef.h"
 #include "view/control/GameSounds.h"
 #include "view/control/ScrollView.h"
 #include "view/control/ShellObjects.h"
+#include "view/control/TipPanel.h"
 #include "view/game/CursorView.h"
+#include "view/game/LevelStoreHost.h"
 #include "view/templates/BoardTemplates.h"
 #include "view/tween/TweenRules.h"
 
@@ -25,11 +36,32 @@ namespace
 using engine::GameObject;
 using engine::Scene;
 
-// The services' object. Their manager is created first and loads the configuration tables
-// before anything else wakes; it joins this object when the services arrive.
-GameObject& SdkManager(Scene& scene)
+// The services' manager, created first: it loads the configuration tables and installs the
+// stand-in SDKs before anything else wakes, and starts ads, analytics and the compliance kit at
+// the launch step.
+GameObject& Services(Scene& scene)
 {
-    return scene.CreateGameObject("SdkManager");
+    // A new game scene is a fresh start of the services: the singletons a scene run before this
+    // one destroyed (an earlier run in the same process) may be made again.
+    SdkManager::IsDestoried = false;
+    ADManager::IsDestoried = false;
+    TableManager::IsDestoried = false;
+    ResourcesLoader::IsDestoried = false;
+    TimeMgr::IsDestoried = false;
+    // The compliance kit's stop quits as the back key does: the application stops after this
+    // frame, and the level store finishes its last write (its entry logged) before that.
+    TapAntiAddiction::SetQuitPath(
+        []
+        {
+            if (View::Game::LevelStoreHost* store = View::Game::LevelStoreHost::Current())
+                store->Settle();
+            else
+                Core::Game::LevelParser::FinishWrites();
+            if (engine::Application* app = engine::Application::TryCurrent()) app->Quit();
+        });
+    GameObject& obj = scene.CreateGameObject("SdkManager");
+    obj.AddComponent<SdkManager>();
+    return obj;
 }
 
 GameObject& TuningRecord(Scene& scene)
@@ -61,6 +93,19 @@ View::Control::ScrollView& LevelList(Scene& scene, const GameSceneOptions& optio
     return list;
 }
 
+// The restart button's rationed restarts, on the list object: the list restarts its level and
+// the navigation's tip panel says how many free restarts are left.
+void Restarts(Scene& scene, View::Control::ScrollView& list)
+{
+    View::Control::TipPanel* tips = scene.FindObjectOfType<View::Control::TipPanel>(/*includeInactive=*/true);
+    if (tips == nullptr)
+    {
+        engine::Log::Error("The game scene has no tip panel: the restart button does nothing");
+        return;
+    }
+    list.GetGameObject().AddComponent<ResetLevel>().Connect(list, *tips);
+}
+
 } // namespace
 
 void BuildGameScene(engine::Engine& engine, const GameSceneOptions& options)
@@ -75,13 +120,14 @@ void BuildGameScene(engine::Engine& engine, const GameSceneOptions& options)
     // Every object below is awoken in the order it is created, once all of them exist.
     Scene::CreationBatch batch(scene);
 
-    SdkManager(scene);
+    Services(scene);
     TuningRecord(scene);
     MainCamera(scene);
-    LevelList(scene, options);
+    View::Control::ScrollView& list = LevelList(scene, options);
     View::Control::ShellOptions shell;
     shell.WithFpsCounter = options.WithFpsCounter;
     View::Control::BuildShell(scene, shell);
+    Restarts(scene, list);
     // The mouse pointer of desktop builds (one for the scene, not one per board).
     scene.CreateGameObject("Cursor").AddComponent<View::Game::CursorView>();
 }

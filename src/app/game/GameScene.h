@@ -2,12 +2,15 @@
 // The game scene: what the player opens. Built as a designer would lay it out in an editor,
 // in the order the game starts up in:
 //
-//   SdkManager           the services' start-up (configuration tables, ads, analytics); the
-//                        place is kept first, its component comes with the services
+//   SdkManager           the services' start-up: configuration tables and stand-in SDKs at
+//                        creation; ads, analytics and the compliance kit at the launch step
+//                        (the kit's stop quits the game, the level store's last write done)
 //   GameDef              the tuning record, published before any board, button or camera wakes
 //   Main Camera          orthographic, tag "MainCamera"; the boards' framing zooms it
 //   LevelList            ScrollView, tag "MainView": one PuzzleGame per level from the
-//                        registered template "Prefabs/PuzzleGame"; it starts the level store
+//                        registered template "Prefabs/PuzzleGame"; it starts the level store;
+//                        ResetLevel: the restart button's rationed restarts (tips through the
+//                        navigation's tip panel)
 //   GameAudio            tag "GameAudio"
 //   SettingsAnchor > SettingsPanel (tag "Settings": MusicToggle, SfxToggle)
 //   ScrollHelperAnchor > ScrollHelper (tag "ScrollHelper")

@@ -43,8 +43,8 @@ public:
     // Builds the scene; call once before the first frame.
     void Load(const SceneFactory& factory);
 
-    // Runs one frame of `dt` seconds (of none while App().Paused()). Entries the frame adds to the event log carry its start
-    // time in double precision: frame n starts at (n - 1) x dt exactly while every frame has
+    // Runs one frame of `dt` seconds (of none while App().Paused()). Entries the frame adds to the event log
+    // carry its start time in double precision: frame n starts at (n - 1) x dt exactly while every frame has
     // had the same length (a headless run), else at the sum of the earlier frames' lengths.
     void Frame(double dt);
 

@@ -92,6 +92,12 @@ std::unique_ptr<BaseTable> Parse(const TableKind& kind, const std::string& text)
 
 } // namespace
 
+void TableManager::TearDown()
+{
+    Singleton<TableManager>::TearDown();
+    if (&m_Init == &s_ProcessInit && !allTables.empty()) s_ProcessInit = false;
+}
+
 void TableManager::Init()
 {
     if (m_Init) return;

@@ -92,6 +92,12 @@ public:
     // Whether a load has begun (in this process, for the game's TableManager).
     bool Initialised() const { return m_Init; }
 
+protected:
+    // The tables go with the manager that holds them: once the game's TableManager is destroyed
+    // (its engine went), the next one made (a later game scene in the same process) loads again
+    // instead of serving nothing.
+    void TearDown() override;
+
 private:
     const BaseTable* Find(const TableKind* kind) const;
     std::optional<std::string> ReadText(const std::string& path) const;

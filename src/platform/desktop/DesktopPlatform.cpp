@@ -15,6 +15,7 @@
 #include "platform/gl/GlFramebuffer.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/SceneDrawList.h"
+#include "platform/headless/HeadlessRunner.h"
 #include "platform/openal/OpenAlAudioBackend.h"
 
 #include <GLFW/glfw3.h>
@@ -229,6 +230,35 @@ int RunScreenshot(const engine::RunOptions& options, const engine::SceneFactory&
     }
     gl::GlRenderer renderer;
     if (!CreateRenderer(renderer, options)) return 1;
+
+    if (!options.InputScript.empty())
+    {
+        // A scripted screenshot: the script drives the game as in a headless run (for its
+        // frames, or until a second after its last moment), then the last frame is drawn.
+        try
+        {
+            headless::HeadlessRunner runner(options);
+            if (!runner.Start(scene))
+            {
+                engine::Log::Error(runner.Error());
+                return 1;
+            }
+            runner.Run();
+            gl::DrawList drawList;
+            gl::SceneDrawList::Build(runner.GetRuntime().GetEngine().GetScene(),
+                                     &runner.GetRuntime().App().Labels(), width, height, drawList);
+            target.Bind();
+            renderer.Render(drawList, width, height);
+            const bool written = WriteImage(options.ScreenshotFile, width, height, target.ReadPixels());
+            runner.Finish();
+            return written ? 0 : 1;
+        }
+        catch (const std::exception& e)
+        {
+            engine::Log::Error(e.what());
+            return 1;
+        }
+    }
 
     try
     {

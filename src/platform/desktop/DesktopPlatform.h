@@ -9,6 +9,9 @@
 //   RunScreenshot  no window and no X server: renders options.Frames frames (SettleFrames
 //                  when not given) offscreen through EGL at options.Width x options.Height on
 //                  the fixed frame time, writes the last one to options.ScreenshotFile, exits.
+//                  With an input script (options.InputScript) the run is the headless one
+//                  (the script's commands, its length unless options.Frames says), and its
+//                  last frame is drawn.
 // Both return the process exit code: 0 on success, 1 when the run could not start or the
 // image could not be written (the reason is logged).
 

@@ -179,9 +179,12 @@ void HeadlessRunner::TapObject(const InputScript::Step& step, const InputScript:
         return;
     }
     const engine::Vector3 world = obj->GetTransform().Position();
+    // An object under a screen-space canvas (the ad card's close button) is placed in screen
+    // pixels already, and is drawn over the world: the colliders below it are not in front.
+    const bool onCanvas = OnScreenCanvas(*obj);
     engine::Vector2 point{world.x, world.y};
     engine::Camera* camera = engine::Camera::Main(scene);
-    if (!OnScreenCanvas(*obj))
+    if (!onCanvas)
     {
         if (camera == nullptr)
         {
@@ -192,7 +195,7 @@ void HeadlessRunner::TapObject(const InputScript::Step& step, const InputScript:
         point = {screen.x, screen.y};
     }
     // The tap happens whatever lies there; a collider of another object in front is worth saying.
-    if (camera != nullptr)
+    if (camera != nullptr && !onCanvas)
         if (const auto hit = engine::Physics::Raycast(
                 scene, camera->ScreenPointToRay({point.x, point.y, 0.0f}), camera->FarClipPlane))
         {

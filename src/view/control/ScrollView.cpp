@@ -20,6 +20,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
 #include "infra/tools/MyTools.h"
+#include "services/ResetLevel.h"
 #include "view/control/CameraScript.h"
 #include "view/control/GameAudio.h"
 #include "view/control/GameBoardAudio.h"
@@ -429,9 +430,21 @@ void ScrollView::DisableScroll(float delay)
 void ScrollView::RestartLevel()
 {
     if (_scrollEnabled || _frozen) return;
-    // The rationed restart pays with rewarded advertisements, which come with the game's
-    // services; until then the button does nothing.
-    engine::Log::Info("RestartLevel: restarts come with the advertising services");
+    if (::ResetLevel* reset = GetComponent<::ResetLevel>())
+        reset->RestartLevel();
+    else
+        engine::Log::Warning("RestartLevel: no ResetLevel on the level list");
+}
+
+void ScrollView::RestartSelectedLevel()
+{
+    Game::PuzzleState* state = LevelState(_selectedLevel);
+    if (state == nullptr) return;
+    state->Init(_selectedLevel, 1.0f, 1.0f, true);
+    // The level as shipped is stored at once: the moves dropped stay dropped when the game is
+    // opened again, as the restart they cost says.
+    if (state->HasPuzzle())
+        if (Game::LevelStoreHost* store = _store.Get()) store->SaveLevel(state->LevelState(), false);
 }
 
 void ScrollView::ToggleMusic()

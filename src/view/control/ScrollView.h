@@ -26,6 +26,9 @@
 // mode changes without touching the mode. Levels that do not build keep an empty slot that
 // every walk steps over; with no level at all the list shows why on screen and does nothing.
 //
+// The restart button's RestartLevel goes to the ResetLevel on this object (rationed restarts,
+// paid for with rewarded videos); it is ignored in list mode and while the settings freeze.
+//
 // The event log gets
 //   level   level, mode ("play" or "list"): a level started in play mode, or the mode changed
 
@@ -40,6 +43,7 @@
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
+#include "services/IRestartLevelList.h"
 #include "view/control/ILevelList.h"
 #include "view/control/ListGeometry.h"
 
@@ -68,7 +72,7 @@ class GameAudio;
 class MoveDisplay;
 class NavigationScript;
 
-class ScrollView : public engine::Component, public ILevelList
+class ScrollView : public engine::Component, public ILevelList, public IRestartLevelList
 {
 public:
     static constexpr std::string_view Tag = "MainView";
@@ -96,9 +100,11 @@ public:
     void DisableScroll(float delay);
     void ToggleSettings();
 
-    // What the list shows, for the HUD and for tests.
-    bool ScrollEnabled() const { return _scrollEnabled; }
-    int SelectedLevel() const { return _selectedLevel; }
+    // What the list shows, for the HUD and for tests; and, with RestartSelectedLevel, what the
+    // rationed restarts (the ResetLevel on this object) ask of the list.
+    bool ScrollEnabled() const override { return _scrollEnabled; }
+    int SelectedLevel() const override { return _selectedLevel; }
+    void RestartSelectedLevel() override;
     const ListGeometry::Bands& LevelBounds() const { return _bounds; }
     float ListHeight() const;
     bool IsPanning() const { return _isPanning; }

@@ -3,6 +3,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Template.h"
+#include "services/ITipPanel.h"
 
 #include <deque>
 #include <string>
@@ -19,7 +20,7 @@ class TipItem;
 // under the template item's parent. Items live for the rest of the run.
 //
 // Every tip shown is recorded in the event log as "tip" {text}.
-class TipPanel : public engine::Component
+class TipPanel : public engine::Component, public ITipPanel
 {
 public:
     // The template item set up in the scene (hidden at creation) and the builder of its copies:
@@ -29,7 +30,7 @@ public:
     // Not read.
     std::string info;
 
-    void ShowTip(const std::string& text);
+    void ShowTip(const std::string& text) override;
     void Open();
     void Close();
 

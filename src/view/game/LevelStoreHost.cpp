@@ -9,6 +9,9 @@
 #include "engine/input/ScriptProbe.h"
 #include "engine/log/Log.h"
 #include "engine/runtime/Application.h"
+#include "engine/scene/Scene.h"
+#include "services/SdkManager.h"
+#include "services/UmengManager.h"
 
 namespace View::Game
 {
@@ -147,15 +150,35 @@ std::optional<std::string> LevelStoreHost::ReadTextResource(const std::string& p
     return engine::Application::Current().GetResources().LoadText(path);
 }
 
+namespace
+{
+
+// The game's analytics wrapper, which keeps what is sent before the analytics service starts;
+// null in a scene without the services (the designer's level scene, some tests). Looked up, not
+// made: SdkManager::Instance would start the services in a scene that has none.
+UmengManager* ServicesAnalytics(const engine::Scene& scene)
+{
+    SdkManager* services = scene.FindObjectOfType<SdkManager>(/*includeInactive=*/true);
+    return services != nullptr ? services->UmengMgr() : nullptr;
+}
+
+} // namespace
+
 void LevelStoreHost::FinishLevel(int levelNumber)
 {
-    engine::Application::Current().GetAnalytics().CustomEvent(
-        "level.finish", {{"level", static_cast<std::int64_t>(levelNumber)}});
+    if (UmengManager* analytics = ServicesAnalytics(GetScene()))
+        analytics->FinishLevel(levelNumber);
+    else
+        engine::Application::Current().GetAnalytics().CustomEvent(
+            "level.finish", {{"level", static_cast<std::int64_t>(levelNumber)}});
 }
 
 void LevelStoreHost::CustomEvent(const std::string& name)
 {
-    engine::Application::Current().GetAnalytics().CustomEvent(name);
+    if (UmengManager* analytics = ServicesAnalytics(GetScene()))
+        analytics->Event(name);
+    else
+        engine::Application::Current().GetAnalytics().CustomEvent(name);
 }
 
 void LevelStoreHost::LogWarning(const std::string& message)

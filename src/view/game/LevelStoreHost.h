@@ -4,7 +4,10 @@
 // game scene; at creation it starts the store (Core::Game::Levels) on the engine's persistent
 // data folder, so the player's copy is "<data>/SavedLevels.yaml", and gives it the engine's
 // services: shipped text resources, analytics, and the log (safe from the writer thread). At its
-// destruction it waits for the writes under way and stops the store.
+// destruction it waits for the writes under way and stops the store. The store's analytics (a
+// win's "clicklv" + level, the level record of a win that unlocks the next level, "adsreset0")
+// go through the services' analytics wrapper (SdkManager's), or straight to the engine's
+// analytics in a scene without the services.
 //
 // Saves go through SaveLevel, which counts the requests so that each finished background write is
 // reported in the event log as
