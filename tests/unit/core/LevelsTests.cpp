@@ -221,6 +221,7 @@ TEST_F(LevelStore, FreeRestartsAreCountedAndTheRefillIsReported)
     EXPECT_EQ(Levels::AdCount(), 1);
     EXPECT_TRUE(Host.Events.empty());
     Levels::SaveAd(Levels::MaxAdCount + 1);
+    EXPECT_TRUE(Host.Events.empty()) << "only a refill to exactly the full allowance is reported";
     Levels::SaveAd(Levels::MaxAdCount);
     EXPECT_EQ(Host.Events, std::vector<std::string>{"adsreset0"});
     Levels::SaveAd(0);
