@@ -10,6 +10,11 @@
 //   ZoomCamera(zoom, time, ease)               after GameDef::LevelDelay; replaces the running
 //                                              zoom; returns the tween's id
 // Without a main camera every call does nothing (0 and the returned id 0).
+//
+// The camera keeps the last fit it zoomed to (a ZoomCamera to the size CameraZoomToFit has just
+// given, as FitToDimensions does): when the screen's size changes, a resized window or a phone
+// turned, that fit is made again at once for the new shape, before the frame's updates, and a
+// zoom still under way is dropped. A zoom to any other size is not followed.
 
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
