@@ -339,9 +339,9 @@ TEST(BoardScene, LevelThatDoesNotExistSpawnsNothing)
     EXPECT_EQ(run.Events("sound", "clip", "GameEnd").size(), 0u);
 }
 
-// The camera's fit once the zoom has run: the tilted board and its margin fill the view on its
-// tighter axis, the board's centre lies at the view's centre, and every node's body lands on the
-// screen.
+// The camera's fit once the zoom has run: the tilted board and its margin fill at most the view
+// (less where the HUD's corners need room), the board's centre lies at the view's centre, and
+// every node's body lands on the screen.
 TEST(BoardScene, CameraFramesSmallAndLargeBoardsOnPhoneAndDesktopScreens)
 {
     const struct
@@ -365,8 +365,10 @@ TEST(BoardScene, CameraFramesSmallAndLargeBoardsOnPhoneAndDesktopScreens)
         ASSERT_NE(camera, nullptr);
         const float aspect = static_cast<float>(c.width) / static_cast<float>(c.height);
         const engine::Vector2 need = scale->FramedDimensions() + scale->Margin();
-        const float expected = std::max(need.x / (2.0f * aspect), need.y / 2.0f);
-        EXPECT_NEAR(camera->OrthographicSize, expected, 1e-3f);
+        const float plain = std::max(need.x / (2.0f * aspect), need.y / 2.0f);
+        EXPECT_NEAR(camera->OrthographicSize,
+                    View::Control::CameraScript::FitZoom(scale->FramedDimensions(), scale->Margin()), 1e-3f);
+        EXPECT_GE(camera->OrthographicSize, plain - 1e-3f);
         // The tilted board of many rows is wider than flat: its far row leans sideways.
         if (c.level == 14)
         {

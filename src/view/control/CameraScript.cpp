@@ -1,6 +1,8 @@
 #include "view/control/CameraScript.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -10,6 +12,7 @@
 #include "engine/scene/Handle.h"
 #include "engine/tween/TweenManager.h"
 #include "view/control/GameDef.h"
+#include "view/control/ScreenAnchor.h"
 #include "view/game/ViewTweens.h"
 #include "view/tween/TweenRules.h"
 
@@ -29,6 +32,13 @@ struct Fit
     engine::Vector2 Dimensions{0.0f};
     engine::Vector2 Margin{0.0f};
     engine::Vector2 ScaleRatio{1.0f};
+    bool ClearOfHud = false; // FitZoom rather than CameraZoomToFit
+
+    float Zoom() const
+    {
+        return ClearOfHud ? CameraScript::FitZoom(Dimensions, Margin)
+                          : CameraScript::CameraZoomToFit(Dimensions, Margin, ScaleRatio);
+    }
 };
 
 // The last fit computed and the zoom it gave, so that a zoom to that size is known as a fit.
@@ -67,7 +77,7 @@ void Refit(ScreenWatch& watch)
     engine::TweenManager& tweens = watch.Engine->Tweens();
     if (zoomTweens == &tweens && tweens.IsTweening(CameraScript::ZoomId()))
         tweens.Cancel(CameraScript::ZoomId());
-    camera->OrthographicSize = CameraScript::CameraZoomToFit(fit.Dimensions, fit.Margin, fit.ScaleRatio);
+    camera->OrthographicSize = fit.Zoom();
 }
 
 std::shared_ptr<ScreenWatch> WatchScreen(const engine::Camera& camera)
@@ -133,7 +143,31 @@ void CameraScript::FitToDimensions(engine::Vector2 dimensions, engine::Vector2 m
 void CameraScript::FitToDimensions(engine::Vector2 dimensions, engine::Vector2 margin, float time,
                                    engine::EaseKind ease)
 {
-    ZoomCamera(CameraZoomToFit(dimensions, margin, {1.0f, 1.0f}), time, ease);
+    ZoomCamera(FitZoom(dimensions, margin), time, ease);
+}
+
+float CameraScript::FitZoom(engine::Vector2 dimensions, engine::Vector2 margin)
+{
+    const float plain = CameraZoomToFit(dimensions, margin, {1.0f, 1.0f});
+    engine::Camera* camera = MainCamera();
+    if (!camera) return plain;
+    const engine::Screen screen = camera->GetScreen();
+    if (screen.Width <= 0 || screen.Height <= 0) return plain;
+    const auto w = static_cast<float>(screen.Width);
+    const auto h = static_cast<float>(screen.Height);
+    const engine::Vector2 corner = ScreenAnchor::HudCorner(screen);
+    const engine::Vector2 all = dimensions + margin;
+    const engine::Vector2 board = dimensions + margin / 2.0f;
+    // At orthographic size s a pixel is 2 s / h world units: an extent fits `pixels` from s on.
+    const auto from = [h](float extent, float pixels)
+    { return pixels > 0.0f ? extent * h / (2.0f * pixels) : std::numeric_limits<float>::infinity(); };
+    const float betweenSides = std::max({from(all.x, w), from(all.y, h), from(board.x, w - 2.0f * corner.x)});
+    const float betweenTopAndBottom =
+        std::max({from(all.x, w), from(all.y, h), from(board.y, h - 2.0f * corner.y)});
+    const float zoom = std::min(betweenSides, betweenTopAndBottom);
+    const float fitted = std::isfinite(zoom) ? std::max(zoom, plain) : plain;
+    lastComputed = ComputedFit{Fit{dimensions, margin, {1.0f, 1.0f}, true}, fitted};
+    return fitted;
 }
 
 int CameraScript::ZoomCamera(float zoom, float time, engine::EaseKind ease)
