@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextLabel.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
@@ -198,6 +199,23 @@ public:
         return rect;
     }
 
+    // A caption's box: a line of its text, each glyph at most a line height wide.
+    Rect CaptionRect(engine::GameObject& puzzle)
+    {
+        Rect rect;
+        auto* label = puzzle.GetComponentInChildren<engine::TextLabel>();
+        if (label == nullptr || label->Text.empty()) return rect;
+        std::size_t glyphs = 0;
+        for (const unsigned char ch : label->Text)
+            glyphs += (ch & 0xC0) != 0x80 ? 1 : 0;
+        const float halfW = label->FontSize * static_cast<float>(glyphs) / 2.0f;
+        const float halfH = label->FontSize / 2.0f;
+        const engine::Transform& t = label->GetTransform();
+        for (int c = 0; c < 4; ++c)
+            rect.Add(ToScreen(t.TransformPoint({(c & 1) ? halfW : -halfW, (c & 2) ? halfH : -halfH, 0.0f})));
+        return rect;
+    }
+
 private:
     TempFolder _dir;
     std::unique_ptr<engine::Runtime> _runtime;
@@ -358,6 +376,57 @@ TEST(FramingScene, RotationDuringTheOpeningZoomLandsOnTheNewFit)
                 View::Control::CameraScript::FitZoom(scale->FramedDimensions(), scale->Margin()), 1e-3f);
     ASSERT_TRUE(game.Settle());
     CheckFraming(game);
+}
+
+// In the level list the captions hang between the boards: each inside the screen when its board
+// is the one at the centre, and clear of every board shown.
+TEST(FramingScene, ListCaptionsHangBetweenTheBoards)
+{
+    const struct
+    {
+        int Level;
+        int Width, Height;
+    } cases[] = {{14, 390, 844}, {14, 844, 390}, {14, 1280, 720},
+                 {20, 390, 844}, {5, 844, 390},  {1, 360, 640}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE("level " + std::to_string(c.Level) + " at " + std::to_string(c.Width) + "x" +
+                     std::to_string(c.Height));
+        FramedGame game(c.Level, c.Width, c.Height, 160.0f);
+        ASSERT_TRUE(game.Settle());
+        auto* list = View::Control::ScrollView::Find(game.Scene());
+        ASSERT_NE(list, nullptr);
+        list->EnableScroll();
+        ASSERT_TRUE(game.Settle());
+        ASSERT_TRUE(list->ScrollEnabled());
+        const int selected = list->SelectedLevel();
+        std::vector<Rect> boards;
+        for (int level = selected - 1; level <= selected + 1; ++level)
+            if (engine::GameObject* obj = list->LevelObject(level)) boards.push_back(game.MeshRect(*obj));
+        for (int level = selected - 1; level <= selected + 1; ++level)
+        {
+            engine::GameObject* obj = list->LevelObject(level);
+            if (obj == nullptr) continue;
+            SCOPED_TRACE("caption of level " + std::to_string(level));
+            const Rect caption = game.CaptionRect(*obj);
+            ASSERT_FALSE(caption.Empty());
+            if (level == selected)
+            {
+                EXPECT_TRUE(caption.Inside(c.Width, c.Height)) << caption.Text();
+            }
+            for (const Rect& board : boards)
+                EXPECT_FALSE(caption.Overlaps(board)) << caption.Text() << " board " << board.Text();
+        }
+        // The list's HUD: the buttons and the scroll hint at the right edge, clear of the board
+        // at the centre.
+        const Rect centre = game.MeshRect(*list->LevelObject(selected));
+        for (const char* name : {"LevelSelect", "ButtonSelect", "ScrollHelper"})
+        {
+            const Rect piece = game.MeshRect(name);
+            EXPECT_TRUE(piece.Inside(c.Width, c.Height)) << name << " " << piece.Text();
+            EXPECT_FALSE(piece.Overlaps(centre)) << name << " " << piece.Text() << " board " << centre.Text();
+        }
+    }
 }
 
 } // namespace

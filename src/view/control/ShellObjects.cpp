@@ -348,7 +348,9 @@ ShellObjects BuildShell(Scene& scene, const ShellOptions& options)
     GameObject& settingsAnchor = Anchor(scene, nullptr, "SettingsAnchor", {0.5f, 0.5f}, {0.0f, 0.0f});
     shell.Settings = &BuildSettingsPanel(scene, T(settingsAnchor), options.SettingsAwayX);
 
-    GameObject& helperAnchor = Anchor(scene, nullptr, "ScrollHelperAnchor", {1.0f, 0.5f}, {-0.6f, 0.0f});
+    // Low at the right edge: the list's board at the centre spans nine tenths of a phone's width
+    // and half the screen's height, so the hint sits below it, above the tips.
+    GameObject& helperAnchor = Anchor(scene, nullptr, "ScrollHelperAnchor", {1.0f, 0.0f}, {-0.6f, 2.6f});
     shell.ScrollHelper = &BuildScrollHelper(scene, T(helperAnchor));
 
     GameObject& nav = scene.CreateGameObject("Navigation");

@@ -39,7 +39,8 @@ class TipPanel;
 //     TipCanvas           screen-space canvas
 //       TipAnchor           anchor low on the screen, right of the robot
 //         TipPanel            TipPanel; TipItem the template item
-//   ScrollHelper        tag "ScrollHelper", the list-mode hint at the right edge (below an anchor)
+//   ScrollHelper        tag "ScrollHelper", the list-mode hint low at the right edge (below an
+//                       anchor)
 //   SettingsPanel       tag "Settings", the settings panel, kept active and slid off-screen to the
 //                       right (below a centre anchor): MusicToggle, SfxToggle
 //   GameAudio           tag "GameAudio"
