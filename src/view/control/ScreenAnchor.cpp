@@ -29,9 +29,11 @@ float ScreenAnchor::SafeMargin(const engine::Screen& screen)
 
 float ScreenAnchor::PixelsPerUnit(const engine::Screen& screen)
 {
+    const float height = static_cast<float>(std::max(1, screen.Height));
     const float byWidth = static_cast<float>(std::max(1, screen.Width)) / UnitsAcross;
-    const float byHeight = static_cast<float>(std::max(1, screen.Height)) / UnitsTall;
-    return std::min(byWidth, byHeight);
+    const float byHeight = height / UnitsTall;
+    const float touchable = std::min(MinUnitCm * screen.PixelsPerCentimetre(), height / MinUnitsTall);
+    return std::min(byWidth, std::max(byHeight, touchable));
 }
 
 engine::Vector2 ScreenAnchor::HudCorner(const engine::Screen& screen)

@@ -17,8 +17,10 @@ namespace View::Control
 // (0, 0) its bottom-left corner, (1, 1) its top-right), moved by Offset in HUD units. One HUD
 // unit is the smaller of a tenth of the screen's width and a sixteenth of its height, so ten
 // units always fit across a phone held upright and the HUD does not balloon on a wide desktop
-// window. The anchor also scales its object to one HUD unit, so everything below it is laid out
-// in HUD units and keeps its proportions on every screen.
+// window; but never less than MinUnitCm on the display (a button is one unit across, and a
+// finger needs that much on a phone turned on its side) while eight units still fit up the
+// screen and ten across. The anchor also scales its object to one HUD unit, so everything below
+// it is laid out in HUD units and keeps its proportions on every screen.
 //
 //   World   in front of the main camera at Depth (just past its near plane, so the HUD stays in
 //           front of the boards), facing it, one HUD unit wide per local unit;
@@ -43,6 +45,8 @@ public:
     static constexpr float UnitsAcross = 10.0f;
     static constexpr float UnitsTall = 16.0f;
     static constexpr float ReferencePixelsPerUnit = 72.0f; // a 720-pixel-wide screen
+    static constexpr float MinUnitCm = 0.7f;
+    static constexpr float MinUnitsTall = 8.0f;
 
     engine::Vector2 Anchor{0.5f, 0.5f};
     engine::Vector2 Offset{0.0f, 0.0f};
