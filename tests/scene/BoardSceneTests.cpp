@@ -339,15 +339,17 @@ TEST(BoardScene, LevelThatDoesNotExistSpawnsNothing)
     EXPECT_EQ(run.Events("sound", "clip", "GameEnd").size(), 0u);
 }
 
-// The camera's fit once the zoom has run: the board and its margin fill the view on its
-// tighter axis, and every node lands on the screen.
+// The camera's fit once the zoom has run: the tilted board and its margin fill at most the view
+// (less where the HUD's corners need room), the board's centre lies at the view's centre, and
+// every node's body lands on the screen.
 TEST(BoardScene, CameraFramesSmallAndLargeBoardsOnPhoneAndDesktopScreens)
 {
     const struct
     {
         int level;
         int width, height;
-    } cases[] = {{0, 720, 1280}, {0, 1280, 720}, {14, 720, 1280}, {14, 1280, 720}};
+    } cases[] = {{0, 720, 1280},  {0, 1280, 720}, {14, 720, 1280},
+                 {14, 1280, 720}, {14, 360, 640}, {14, 844, 390}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE("level " + std::to_string(c.level) + " at " + std::to_string(c.width) + "x" +
@@ -357,26 +359,42 @@ TEST(BoardScene, CameraFramesSmallAndLargeBoardsOnPhoneAndDesktopScreens)
         PuzzleSpawner& spawner = run.Spawner();
         ASSERT_TRUE(run.StepUntil([&] { return spawner.FinishedSpawn; }));
         run.StepFor(1.0);
-        auto* scale = run.Object("Puzzle")->GetComponent<View::Game::PuzzleScale>();
+        engine::GameObject* puzzle = run.Object("Puzzle");
+        auto* scale = puzzle->GetComponent<View::Game::PuzzleScale>();
         engine::Camera* camera = engine::Camera::Main(run.Scene());
         ASSERT_NE(camera, nullptr);
         const float aspect = static_cast<float>(c.width) / static_cast<float>(c.height);
-        const engine::Vector2 need = scale->Dimensions + scale->Margin();
-        const float expected = std::max(need.x / (2.0f * aspect), need.y / 2.0f);
-        EXPECT_NEAR(camera->OrthographicSize, expected, 1e-3f);
-        // The fit ignores the tilt, which turns the board about its corner node: on a phone the
-        // far corner of a large board reaches the edge, but no node lies more than half a node
-        // beyond it.
-        const float slackX = 0.5f / (2.0f * expected * aspect);
-        const float slackY = 0.5f / (2.0f * expected);
-        for (const auto& [pos, view] : spawner.NodeMap())
+        const engine::Vector2 need = scale->FramedDimensions() + scale->Margin();
+        const float plain = std::max(need.x / (2.0f * aspect), need.y / 2.0f);
+        EXPECT_NEAR(camera->OrthographicSize,
+                    View::Control::CameraScript::FitZoom(scale->FramedDimensions(), scale->Margin()), 1e-3f);
+        EXPECT_GE(camera->OrthographicSize, plain - 1e-3f);
+        // The tilted board of many rows is wider than flat: its far row leans sideways.
+        if (c.level == 14)
         {
-            const engine::Vector3 v = camera->WorldToViewportPoint(view->GetTransform().Position());
-            EXPECT_GT(v.x, -slackX);
-            EXPECT_LT(v.x, 1.0f + slackX);
-            EXPECT_GT(v.y, -slackY);
-            EXPECT_LT(v.y, 1.0f + slackY);
+            EXPECT_GT(scale->FramedDimensions().x, scale->Dimensions.x);
         }
+        EXPECT_LE(scale->FramedDimensions().y, scale->Dimensions.y + 1e-4f);
+
+        const engine::Transform& t = puzzle->GetTransform();
+        const engine::Vector3 centre = camera->WorldToViewportPoint(
+            t.TransformPoint(engine::Vector3(scale->Dimensions.x / 2.0f, scale->Dimensions.y / 2.0f, 0.0f)));
+        EXPECT_NEAR(centre.x, 0.5f, 1e-3f);
+        EXPECT_NEAR(centre.y, 0.5f, 1e-3f);
+        // A node's body: a cube one NodeScaling across, turned with the board.
+        const float half = scale->NodeScaling() / 2.0f;
+        for (const auto& [pos, view] : spawner.NodeMap())
+            for (int corner = 0; corner < 8; ++corner)
+            {
+                const engine::Vector3 local((corner & 1) ? half : -half, (corner & 2) ? half : -half,
+                                            (corner & 4) ? half : -half);
+                const engine::Vector3 v =
+                    camera->WorldToViewportPoint(view->GetTransform().Position() + t.Rotation() * local);
+                EXPECT_GT(v.x, 0.0f) << pos.x << "," << pos.y;
+                EXPECT_LT(v.x, 1.0f) << pos.x << "," << pos.y;
+                EXPECT_GT(v.y, 0.0f) << pos.x << "," << pos.y;
+                EXPECT_LT(v.y, 1.0f) << pos.x << "," << pos.y;
+            }
     }
 }
 
@@ -443,11 +461,39 @@ TEST(BoardScene, FramingOfABoardOfOneNode)
     EXPECT_EQ(puzzle.GetTransform().LocalPosition(), engine::Vector3(0.0f));
     EXPECT_TRUE(std::isfinite(
         View::Control::CameraScript::CameraZoomToFit(scale->Dimensions, scale->Margin(), {1, 1})));
-    // A second framing of another size slides the board to its new centring.
+    // A second framing of another size slides the board to its new centring: the offset is
+    // taken along the tilted board, so that its centre, grid (1.5, 1), lands on the first
+    // position.
     scale->Init({0, 0}, {3, 2});
+    EXPECT_EQ(scale->Dimensions, engine::Vector2(6.0f, 4.0f));
+    EXPECT_EQ(scale->Offset, engine::Vector2(-3.0f, -2.0f));
     run.StepFor(1.1);
-    EXPECT_NEAR(puzzle.GetTransform().LocalPosition().x, -3.0f, 1e-4f);
-    EXPECT_NEAR(puzzle.GetTransform().LocalPosition().y, -2.0f, 1e-4f);
+    const engine::Vector3 framed =
+        puzzle.GetTransform().LocalRotation() * engine::Vector3(-3.0f, -2.0f, 0.0f);
+    EXPECT_NEAR(puzzle.GetTransform().LocalPosition().x, framed.x, 1e-4f);
+    EXPECT_NEAR(puzzle.GetTransform().LocalPosition().y, framed.y, 1e-4f);
+    EXPECT_NEAR(puzzle.GetTransform().LocalPosition().z, framed.z, 1e-4f);
+    const engine::Vector3 centre = puzzle.GetTransform().TransformPoint({3.0f, 2.0f, 0.0f});
+    EXPECT_NEAR(glm::length(centre), 0.0f, 1e-4f);
+}
+
+// The framing without a tilt is the plain shift: the board's corner node at the first position
+// + Offset, and the camera fits the flat size.
+TEST(BoardScene, FramingWithoutATiltShiftsByTheOffset)
+{
+    LevelSceneRun run(std::nullopt);
+    run.Frame();
+    View::Control::GameDef* def = run.Scene().Find("GameDef")->GetComponent<View::Control::GameDef>();
+    ASSERT_NE(def, nullptr);
+    def->BoardRotation = engine::Vector3(0.0f);
+    engine::GameObject& puzzle = View::Templates::BuildPuzzleObject(run.Scene(), nullptr, "Probe");
+    puzzle.GetTransform().SetLocalPosition({1.0f, 2.0f, 0.0f});
+    auto* scale = puzzle.GetComponent<View::Game::PuzzleScale>();
+    scale->Init({0, 0}, {3, 2});
+    EXPECT_EQ(scale->InitialPosition, engine::Vector3(1.0f, 2.0f, 0.0f));
+    EXPECT_NEAR(glm::length(puzzle.GetTransform().LocalPosition() - engine::Vector3(-2.0f, 0.0f, 0.0f)), 0.0f,
+                1e-5f);
+    EXPECT_NEAR(glm::length(scale->FramedDimensions() - scale->Dimensions), 0.0f, 1e-5f);
 }
 
 TEST(BoardScene, FieldHighlightPulsesAndStopsWithoutLeavingItsEmissionPulse)

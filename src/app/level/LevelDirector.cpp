@@ -92,7 +92,7 @@ void LevelDirector::Start()
         [scale]
         {
             if (View::Game::PuzzleScale* s = scale.Get())
-                View::Control::CameraScript::FitToDimensions(s->Dimensions, s->Margin(),
+                View::Control::CameraScript::FitToDimensions(s->FramedDimensions(), s->Margin(),
                                                              engine::EaseKind::InOutSine);
         });
 

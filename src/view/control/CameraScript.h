@@ -6,10 +6,23 @@
 //   CameraZoomToFit(dims, margin, ratio)       the orthographic size that fits; the current one
 //                                              when the screen has no area (nothing to fit)
 //   FitToDimensions(dims, margin, ease)        over GameDef::WaveInMoveDelayStart seconds
-//   FitToDimensions(dims, margin, time, ease)  fit fully (ratio (1, 1))
+//   FitToDimensions(dims, margin, time, ease)  fit fully: to FitZoom
+//   FitZoom(dims, margin)                      the zoom at which dims + margin fit the view
+//                                              (ratio (1, 1)) and dims + margin / 2 (the board
+//                                              and its nodes' bodies) keeps clear of the HUD's
+//                                              corners (ScreenAnchor::HudCorner): the board
+//                                              either passes between the left and right
+//                                              corners or between the top and bottom ones,
+//                                              whichever shows it larger; never closer than
+//                                              CameraZoomToFit(dims, margin, (1, 1))
 //   ZoomCamera(zoom, time, ease)               after GameDef::LevelDelay; replaces the running
 //                                              zoom; returns the tween's id
 // Without a main camera every call does nothing (0 and the returned id 0).
+//
+// The camera keeps the last fit it zoomed to (a ZoomCamera to the size CameraZoomToFit has just
+// given, as FitToDimensions does): when the screen's size changes, a resized window or a phone
+// turned, that fit is made again at once for the new shape, before the frame's updates, and a
+// zoom still under way is dropped. A zoom to any other size is not followed.
 
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
@@ -34,6 +47,7 @@ public:
     static void FitToDimensions(engine::Vector2 dimensions, engine::Vector2 margin, float time,
                                 engine::EaseKind ease);
     static int ZoomCamera(float zoom, float time, engine::EaseKind ease);
+    static float FitZoom(engine::Vector2 dimensions, engine::Vector2 margin);
 
     // The id of the last zoom animation started.
     static int ZoomId() { return _zoomId; }

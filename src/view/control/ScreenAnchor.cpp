@@ -29,9 +29,18 @@ float ScreenAnchor::SafeMargin(const engine::Screen& screen)
 
 float ScreenAnchor::PixelsPerUnit(const engine::Screen& screen)
 {
+    const float height = static_cast<float>(std::max(1, screen.Height));
     const float byWidth = static_cast<float>(std::max(1, screen.Width)) / UnitsAcross;
-    const float byHeight = static_cast<float>(std::max(1, screen.Height)) / UnitsTall;
-    return std::min(byWidth, byHeight);
+    const float byHeight = height / UnitsTall;
+    const float touchable = std::min(MinUnitCm * screen.PixelsPerCentimetre(), height / MinUnitsTall);
+    return std::min(byWidth, std::max(byHeight, touchable));
+}
+
+engine::Vector2 ScreenAnchor::HudCorner(const engine::Screen& screen)
+{
+    const float m = SafeMargin(screen);
+    const float unit = PixelsPerUnit(screen);
+    return {m + HudCornerWidth * unit, m + HudCornerHeight * unit};
 }
 
 engine::Vector2 ScreenAnchor::ScreenPoint(const engine::Screen& screen, engine::Vector2 anchor,
@@ -42,6 +51,12 @@ engine::Vector2 ScreenAnchor::ScreenPoint(const engine::Screen& screen, engine::
     const float h = std::max(0.0f, static_cast<float>(screen.Height) - 2.0f * m);
     return {m + anchor.x * w + offset.x * PixelsPerUnit(screen),
             m + anchor.y * h + offset.y * PixelsPerUnit(screen)};
+}
+
+engine::Vector2 ScreenAnchor::PlaceOn(const engine::Screen& screen) const
+{
+    if (WideAnchor && screen.Width > screen.Height) return ScreenPoint(screen, *WideAnchor, WideOffset);
+    return ScreenPoint(screen, Anchor, Offset);
 }
 
 void ScreenAnchor::Start()
@@ -85,7 +100,7 @@ void ScreenAnchor::Apply()
     if (Mode == Space::Canvas)
     {
         const engine::Screen screen = CurrentScreen();
-        const engine::Vector2 p = ScreenPoint(screen, Anchor, Offset);
+        const engine::Vector2 p = PlaceOn(screen);
         t.SetLocalPosition({p.x, p.y, 0.0f});
         t.SetLocalScale(engine::Vector3(PixelsPerUnit(screen) / ReferencePixelsPerUnit));
         return;
@@ -95,7 +110,7 @@ void ScreenAnchor::Apply()
     if (!camera) return;
     const engine::Screen screen = camera->GetScreen();
     if (screen.Width <= 0 || screen.Height <= 0) return; // a minimised window: keep the last place
-    const engine::Vector2 p = ScreenPoint(screen, Anchor, Offset);
+    const engine::Vector2 p = PlaceOn(screen);
     t.SetPosition(camera->ScreenToWorldPoint({p.x, p.y, Depth}));
     t.SetRotation(camera->GetTransform().Rotation());
     const float worldPerPixel = 2.0f * camera->OrthographicSize / static_cast<float>(screen.Height);

@@ -315,8 +315,8 @@ void ScrollView::ZoomAndSnap(float height)
                 engine::GameObject* obj = LevelObject(level);
                 auto* scale = obj != nullptr ? obj->GetComponent<Game::PuzzleScale>() : nullptr;
                 if (scale == nullptr) return std::optional<float>{};
-                return std::optional<float>{CameraScript::CameraZoomToFit(scale->Dimensions, scale->Margin(),
-                                                                          {_scaleRatio.x, _scaleRatio.y})};
+                return std::optional<float>{CameraScript::CameraZoomToFit(
+                    scale->FramedDimensions(), scale->Margin(), {_scaleRatio.x, _scaleRatio.y})};
             };
             const int neighbour = ListGeometry::Neighbour(bands, _selectedLevel, d < 0.0f ? -1 : +1);
             const std::optional<float> zs = fit(_selectedLevel);
@@ -375,10 +375,10 @@ void ScrollView::EnableScroll()
     Unsubscribe();
     if (engine::GameObject* obj = LevelObject(_selectedLevel))
         if (auto* scale = obj->GetComponent<Game::PuzzleScale>())
-            _cameraZoomId =
-                CameraScript::ZoomCamera(CameraScript::CameraZoomToFit(scale->Dimensions, scale->Margin(),
-                                                                       {_scaleRatio.x, _scaleRatio.y}),
-                                         CameraZoomTime, engine::EaseKind::InSine);
+            _cameraZoomId = CameraScript::ZoomCamera(
+                CameraScript::CameraZoomToFit(scale->FramedDimensions(), scale->Margin(),
+                                              {_scaleRatio.x, _scaleRatio.y}),
+                CameraZoomTime, engine::EaseKind::InSine);
     _panVelocity = {0.0f, 1.0f / VelocityScalingFactor, 0.0f};
     _magnetVelocity = engine::Vector3{0.0f};
     _scrollEnabled = true;
@@ -413,7 +413,7 @@ void ScrollView::DisableScroll(float delay)
     engine::GameObject* obj = LevelObject(_selectedLevel);
     if (auto* view = obj != nullptr ? obj->GetComponent<Game::PuzzleView>() : nullptr) view->OnViewUpdated();
     if (auto* scale = obj != nullptr ? obj->GetComponent<Game::PuzzleScale>() : nullptr)
-        CameraScript::FitToDimensions(scale->Dimensions, scale->Margin(), CameraZoomTime,
+        CameraScript::FitToDimensions(scale->FramedDimensions(), scale->Margin(), CameraZoomTime,
                                       engine::EaseKind::InSine);
     const float centre = _bounds.Levels[static_cast<std::size_t>(_selectedLevel)].Centre();
     _listMoveId = Tweens()
@@ -520,7 +520,8 @@ void ScrollView::OnPuzzleInit()
     if (_scrollEnabled) return;
     engine::GameObject* obj = LevelObject(_selectedLevel);
     if (auto* scale = obj != nullptr ? obj->GetComponent<Game::PuzzleScale>() : nullptr)
-        CameraScript::FitToDimensions(scale->Dimensions, scale->Margin(), engine::EaseKind::InOutSine);
+        CameraScript::FitToDimensions(scale->FramedDimensions(), scale->Margin(),
+                                      engine::EaseKind::InOutSine);
 }
 
 void ScrollView::OnLevelStateChanged(const Core::Game::Level& level, bool win)

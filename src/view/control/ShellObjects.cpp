@@ -150,6 +150,12 @@ GameObject& Shape(Scene& scene, Transform* parent, const std::string& name, Butt
     return shape;
 }
 
+// A tip's backdrop is 600 x 84 canvas units, drawn at TipScale: 7.5 x 1.05 HUD units, its left
+// edge at 1.7 HUD units (the robot ends at 1.5), its centre 0.9 above the safe area's bottom.
+constexpr float TipScale = 0.9f;
+constexpr float TipPlaceX = 1.7f + 600.0f * TipScale / ScreenAnchor::ReferencePixelsPerUnit / 2.0f;
+constexpr float TipPlaceY = 0.9f;
+
 // Animator states are functions of time; these are the robot's.
 void Appear(GameObject& obj, float t)
 {
@@ -269,8 +275,12 @@ MoveDisplay& BuildMoveDisplay(Scene& scene, Transform* parent)
 TipPanel& BuildTipPanel(Scene& scene, Transform* parent)
 {
     Scene::CreationBatch batch(scene);
-    GameObject& panelObj =
-        Anchor(scene, parent, "TipPanel", {0.5f, 0.45f}, {0.0f, 0.0f}, ScreenAnchor::Space::Canvas);
+    // Tips are read low on the screen, right of the robot, where the camera keeps the board
+    // clear of the HUD's bottom corner band on a phone held upright; they then rise away.
+    GameObject& anchor =
+        Anchor(scene, parent, "TipAnchor", {0.0f, 0.0f}, {TipPlaceX, TipPlaceY}, ScreenAnchor::Space::Canvas);
+    GameObject& panelObj = scene.CreateGameObject("TipPanel", T(anchor));
+    panelObj.GetTransform().SetLocalScale(Vector3(TipScale));
     const engine::Template item(
         "TipItem",
         [](Scene& s) -> GameObject&
@@ -343,7 +353,9 @@ ShellObjects BuildShell(Scene& scene, const ShellOptions& options)
     GameObject& settingsAnchor = Anchor(scene, nullptr, "SettingsAnchor", {0.5f, 0.5f}, {0.0f, 0.0f});
     shell.Settings = &BuildSettingsPanel(scene, T(settingsAnchor), options.SettingsAwayX);
 
-    GameObject& helperAnchor = Anchor(scene, nullptr, "ScrollHelperAnchor", {1.0f, 0.5f}, {-0.6f, 0.0f});
+    // Low at the right edge: the list's board at the centre spans nine tenths of a phone's width
+    // and half the screen's height, so the hint sits below it, above the tips.
+    GameObject& helperAnchor = Anchor(scene, nullptr, "ScrollHelperAnchor", {1.0f, 0.0f}, {-0.6f, 2.6f});
     shell.ScrollHelper = &BuildScrollHelper(scene, T(helperAnchor));
 
     GameObject& nav = scene.CreateGameObject("Navigation");

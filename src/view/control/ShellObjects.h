@@ -38,8 +38,10 @@ class TipPanel;
 //       ButtonSelect        MenuRotator: RestartLevel on the play face, Settings on the list face
 //       Hint                button: the next swipe on the board in play
 //     TipCanvas           screen-space canvas
-//       TipPanel            TipPanel, anchored at 45 % of the height; TipItem the template item
-//   ScrollHelper        tag "ScrollHelper", the list-mode hint at the right edge (below an anchor)
+//       TipAnchor           anchor low on the screen, right of the robot
+//         TipPanel            TipPanel; TipItem the template item
+//   ScrollHelper        tag "ScrollHelper", the list-mode hint low at the right edge (below an
+//                       anchor)
 //   SettingsPanel       tag "Settings", the settings panel, kept active and slid off-screen to the
 //                       right (below a centre anchor): MusicToggle, SfxToggle
 //   GameAudio           tag "GameAudio"
@@ -65,8 +67,10 @@ struct ShellObjects
 struct ShellOptions
 {
     bool WithFpsCounter = false;
-    // Local x of the settings panel while it is put away (HUD units, right of the screen).
-    float SettingsAwayX = 20.0f;
+    // Local x of the settings panel while it is put away (HUD units from the screen's centre):
+    // off the screen for screens up to 4.5 times as wide as tall (a HUD unit is a sixteenth of
+    // the height on wide screens, the panel 6 units across).
+    float SettingsAwayX = 40.0f;
 };
 
 // Builds every shell object above. The components wake when the outermost creation batch ends

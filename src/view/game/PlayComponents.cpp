@@ -28,8 +28,9 @@ namespace
 // The hand is drawn a little larger than a node body, in front of the board.
 constexpr float HandSize = 1.4f;
 constexpr float HintDepth = -1.2f;
-// The caption hangs below the board's first row, slid out of view until shown.
-const engine::Vector3 CaptionPosition{0.0f, -2.2f, -0.5f};
+// The caption hangs above the board's top row (its place is measured from the top, Init adds
+// the board's height), between the boards of the list; slid out of view until shown.
+const engine::Vector3 CaptionPosition{0.0f, 1.7f, -0.5f};
 constexpr float CaptionSize = 0.9f;
 
 } // namespace

@@ -61,19 +61,43 @@ void PuzzleScale::Init(Core::Data::Point /*startNode*/, Core::Data::Point boardS
     t.SetLocalEulerAngles(BoardRotation());
     Offset = -Dimensions / 2.0f;
 
-    const engine::Vector3 framed = [&]
+    if (InitialPosition == Unrecorded)
     {
-        if (InitialPosition == Unrecorded)
-        {
-            InitialPosition = t.LocalPosition();
-            t.SetLocalPosition(InitialPosition + engine::Vector3(Offset.x, Offset.y, 0.0f));
-        }
-        return InitialPosition + engine::Vector3(Offset.x, Offset.y, 0.0f);
-    }();
-    Tween::Rules::MoveLocal(Tweens(), GetGameObject(), framed, 1.0f, Setup(engine::EaseKind::InOutSine));
+        InitialPosition = t.LocalPosition();
+        t.SetLocalPosition(FramedPosition());
+    }
+    Tween::Rules::MoveLocal(Tweens(), GetGameObject(), FramedPosition(), 1.0f,
+                            Setup(engine::EaseKind::InOutSine));
 
     PuzzleInit.Invoke();
     SizeCollider();
+}
+
+engine::Vector3 PuzzleScale::FramedPosition() const
+{
+    // The board turns about its corner node (the object's origin); the offset is taken along the
+    // turned board, so the board's centre, not its corner, lands on the first position. Without
+    // a tilt this is the first position + Offset.
+    const engine::Vector3 offset(Offset.x, Offset.y, 0.0f);
+    return InitialPosition + GetTransform().LocalRotation() * offset;
+}
+
+engine::Vector2 PuzzleScale::FramedDimensions() const
+{
+    // The tilted board's outline as the parent's x-y plane (the camera's view) sees it: the box
+    // around its four turned corners. A board turned about x and y is wider on screen than flat
+    // (its far row leans sideways), so a fit of the flat size cuts its far corner off.
+    const engine::Quaternion turn = GetTransform().LocalRotation();
+    engine::Vector2 low(0.0f);
+    engine::Vector2 high(0.0f);
+    for (const engine::Vector2 corner :
+         {engine::Vector2(Dimensions.x, 0.0f), engine::Vector2(0.0f, Dimensions.y), Dimensions})
+    {
+        const engine::Vector3 p = turn * engine::Vector3(corner.x, corner.y, 0.0f);
+        low = glm::min(low, engine::Vector2(p.x, p.y));
+        high = glm::max(high, engine::Vector2(p.x, p.y));
+    }
+    return high - low;
 }
 
 engine::Vector3 PuzzleScale::TiltShift() const

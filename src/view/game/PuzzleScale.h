@@ -5,9 +5,13 @@
 //
 //   Init(startNode, boardSize)   Dimensions := size x Scaling; the object turns to
 //                                GameDef::BoardRotation; the first Init moves the object at once
-//                                to its first position + Offset, every later one slides there
-//                                over a second (in-out sine); then PuzzleInit is raised and the
-//                                collider is sized (two node widths beyond the board each side)
+//                                to FramedPosition(), every later one slides there over a second
+//                                (in-out sine); then PuzzleInit is raised and the collider is
+//                                sized (two node widths beyond the board each side)
+//   FramedPosition()             the first position + Offset turned with the board: the tilted
+//                                board's centre sits on the first position
+//   FramedDimensions()           the tilted board's extent in the parent's x-y plane, what the
+//                                camera fits (a flat board: Dimensions)
 //   Margin()                     NodeScaling x (2, 3): what the camera fit adds around a board
 //
 // Board sizes are taken in 64 bits: a size near the 32-bit range gives a huge but finite frame.
@@ -43,6 +47,9 @@ public:
     float BoardPadding() const;
     engine::Vector3 BoardRotation() const;
     engine::Vector2 Margin() const;
+
+    engine::Vector3 FramedPosition() const;
+    engine::Vector2 FramedDimensions() const;
 
     // The shift the tilt gives the collider's centre, (sin ey, -sin ex, 0) / 2; the board input
     // subtracts it from a hit point before rounding to a grid point.
