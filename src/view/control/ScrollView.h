@@ -28,6 +28,8 @@
 //
 // The event log gets
 //   level   level, mode ("play" or "list"): a level started in play mode, or the mode changed
+// and, in list mode, a look from outside (engine::PlayProbe) learns the level at the centre and
+// the highest unlocked one.
 
 #include <cstdint>
 #include <memory>
@@ -181,6 +183,7 @@ private:
     std::shared_ptr<engine::PanRecognizer> _pan;
     std::shared_ptr<engine::TapRecognizer> _tap;
     std::uint64_t _idleCheck = 0;
+    std::uint64_t _listReporter = 0;
     std::uint64_t _quitHook = 0;
     bool _settledForQuit = false;
 };
