@@ -633,6 +633,28 @@ TEST(GameScene, ListScriptCommandsAreCheckedWhenTheScriptIsRead)
     EXPECT_NEAR(script->Steps()[1].Time, 2.0, 1e-9);
 }
 
+TEST(GameScene, TheLevelAWinMovesOnToIsWhereTheGameReopens)
+{
+    TempFolder dir;
+    {
+        GameRun run(dir.Path() / "data");
+        ASSERT_TRUE(run.Run("wait-idle\n"
+                            "swipe-node 2 0 Right\n"
+                            "wait-idle\n"
+                            "swipe-node 2 0 Right\n"
+                            "wait-idle\n"));
+        ASSERT_EQ(run.Events("win").size(), 1u);
+        EXPECT_EQ(run.Events("level").back()["level"], 1);
+        EXPECT_EQ(run.Events("save").back()["level"], 1) << "the next level's start is saved";
+    }
+    GameRun again(dir.Path() / "data");
+    ASSERT_TRUE(again.Run("wait-idle\n"));
+    const auto levels = again.Events("level");
+    ASSERT_FALSE(levels.empty());
+    EXPECT_EQ(levels.front()["level"], 1) << "the game reopens on the level after the one won";
+    EXPECT_EQ(again.List().SelectedLevel(), 1);
+}
+
 // What a look from outside sees (the web page's `play` and `list` reports, the desktop window's
 // `play` entry): the board in play with its level and nodes while it takes swipes, the list's
 // centre level and the highest unlocked one while the list is up; and a pause flushes the save

@@ -593,6 +593,10 @@ void ScrollView::StartWonNext(int next)
     state->SetBoardEnabled(true);
     state->Init(next, 1.0f, 1.0f, false);
     if (auto* view = state->GetComponent<Game::PuzzleView>()) view->OnViewUpdated();
+    // The level started becomes the player's current level, as one entered from the list does:
+    // the game opens there next time, not on the level just won.
+    if (Game::LevelStoreHost* store = _store.Get(); store != nullptr && state->HasPuzzle())
+        store->SaveLevel(state->LevelState(), false);
     WriteLevelEvent(next, "play");
 }
 

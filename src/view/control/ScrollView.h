@@ -19,8 +19,9 @@
 //
 // A win sends "quorlet.level.complete" with the values of the level as it was built (before
 // this win), moves the list to the next level that builds after a second and starts it half a
-// second after the win; both are cancelled by a mode change made in between. The last level's
-// win starts the last level again.
+// second after the win, saving its snapshot so that it becomes the player's current level (the
+// game reopens there, not on the level just won); both are cancelled by a mode change made in
+// between. The last level's win starts the last level again.
 //
 // Beyond the modes: a settings freeze of its own (ToggleFreeze) stops drags, taps, coasting and
 // mode changes without touching the mode. Levels that do not build keep an empty slot that
