@@ -576,6 +576,9 @@ test('a rotation reaches the game as a new screen at once; screenshots in portra
       );
       assert.equal(r.canvas.width, w);
       assert.equal(r.canvas.height, h);
+      // The picture for the record once the game has framed the board for the new screen and
+      // everything on it is at rest (the board waved in, the HUD in its place).
+      await waitForReport(page, (r) => r.play !== null && r.play.idle, null, 20_000);
       await waitForFrames(page, r.frames + 2);
       const png = await page.screenshot();
       fs.writeFileSync(path.join(results, shot.file), png);
