@@ -2,8 +2,10 @@
 // pointer input (node swipes, button taps, list drags) and the back key, checked through the
 // event log, the saved level pack, the stored preferences and the state of the level list.
 
+#include "core/game/LevelParser.h"
 #include "core/game/Levels.h"
 #include "engine/Engine.h"
+#include "engine/input/PlayProbe.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/Scene.h"
 #include "game/GameScene.h"
@@ -629,6 +631,89 @@ TEST(GameScene, ListScriptCommandsAreCheckedWhenTheScriptIsRead)
     EXPECT_NEAR(script->Duration(), 2.0 + 0.05 + 1.0, 1e-9);
     ASSERT_EQ(script->Steps().size(), 2u);
     EXPECT_NEAR(script->Steps()[1].Time, 2.0, 1e-9);
+}
+
+TEST(GameScene, TheLevelAWinMovesOnToIsWhereTheGameReopens)
+{
+    TempFolder dir;
+    {
+        GameRun run(dir.Path() / "data");
+        ASSERT_TRUE(run.Run("wait-idle\n"
+                            "swipe-node 2 0 Right\n"
+                            "wait-idle\n"
+                            "swipe-node 2 0 Right\n"
+                            "wait-idle\n"));
+        ASSERT_EQ(run.Events("win").size(), 1u);
+        EXPECT_EQ(run.Events("level").back()["level"], 1);
+        EXPECT_EQ(run.Events("save").back()["level"], 1) << "the next level's start is saved";
+    }
+    GameRun again(dir.Path() / "data");
+    ASSERT_TRUE(again.Run("wait-idle\n"));
+    const auto levels = again.Events("level");
+    ASSERT_FALSE(levels.empty());
+    EXPECT_EQ(levels.front()["level"], 1) << "the game reopens on the level after the one won";
+    EXPECT_EQ(again.List().SelectedLevel(), 1);
+}
+
+// What a look from outside sees (the web page's `play` and `list` reports, the desktop window's
+// `play` entry): the board in play with its level and nodes while it takes swipes, the list's
+// centre level and the highest unlocked one while the list is up; and a pause flushes the save
+// of the last move before the game stands still.
+TEST(GameScene, PlayProbeSeesTheBoardInPlayTheListAndAPauseFlushesTheLastSave)
+{
+    TempFolder dir;
+    engine::RunOptions options;
+    options.RunMode = engine::RunOptions::Mode::Headless;
+    options.DataDir = dir.Path() / "data";
+    options.AssetsDir = fs::path(QUORLET_TEST_ASSETS_DIR);
+    std::string error;
+    auto play = InputScript::Parse("wait-idle\nswipe-node 2 0 Right\n", error);
+    ASSERT_TRUE(play) << error;
+    {
+        HeadlessRunner runner(options);
+        ASSERT_TRUE(runner.Start([](engine::Engine& e) { app::game::BuildGameScene(e, {}); }, *play));
+        runner.Run();
+        const auto board = engine::PlayProbe::BoardInPlay();
+        ASSERT_TRUE(board) << "the first level is in play";
+        EXPECT_EQ(board->Level, 0);
+        std::vector<Core::Data::Point> nodes = board->Nodes;
+        std::sort(nodes.begin(), nodes.end(),
+                  [](Core::Data::Point a, Core::Data::Point b)
+                  { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+        EXPECT_EQ(nodes, (std::vector<Core::Data::Point>{{0, 0}, {2, 0}, {4, 0}}));
+        EXPECT_FALSE(engine::PlayProbe::ListShown()) << "play mode";
+
+        // The level's first swipe, a pull, is saved; a pause finishes the writes and reports them
+        // before the game stands still (the store's own first write carries no request).
+        const auto requestsSaved = [&runner]
+        {
+            int n = 0;
+            for (const json& e : runner.GetRuntime().App().Events().Entries())
+                if (e["type"] == "save" && e["ok"] == true) n += e["merged"].get<int>();
+            return n;
+        };
+        runner.GetRuntime().App().SetPaused(true);
+        EXPECT_FALSE(Core::Game::LevelParser::IsWriting()) << "the pause finished the writes";
+        EXPECT_EQ(requestsSaved(), 1) << "the pull's save, written and reported";
+        runner.GetRuntime().App().SetPaused(false);
+        runner.Finish();
+    }
+    EXPECT_FALSE(engine::PlayProbe::BoardInPlay()) << "the board took its reporter with it";
+
+    auto list = InputScript::Parse("wait-idle\ntap-object LevelSelect\nwait-idle\n", error);
+    ASSERT_TRUE(list) << error;
+    {
+        HeadlessRunner runner(options);
+        ASSERT_TRUE(runner.Start([](engine::Engine& e) { app::game::BuildGameScene(e, {}); }, *list));
+        runner.Run();
+        EXPECT_FALSE(engine::PlayProbe::BoardInPlay()) << "no board takes swipes in the list";
+        const auto shown = engine::PlayProbe::ListShown();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->Level, 0);
+        EXPECT_EQ(shown->LastUnlocked, Core::Game::Levels::LockMaxLevel());
+        runner.Finish();
+    }
+    EXPECT_FALSE(engine::PlayProbe::ListShown()) << "the list took its reporter with it";
 }
 
 } // namespace

@@ -9,15 +9,16 @@ namespace engine
 namespace
 {
 
-struct Entry
+template <typename Reporter> struct Entry
 {
     std::uint64_t Id;
-    PlayProbe::BoardReporter Reporter;
+    Reporter Report;
 };
 
 struct State
 {
-    std::vector<Entry> Entries;
+    std::vector<Entry<PlayProbe::BoardReporter>> Boards;
+    std::vector<Entry<PlayProbe::ListReporter>> Lists;
     std::uint64_t LastId = 0;
 };
 
@@ -27,30 +28,54 @@ State& S()
     return state;
 }
 
+template <typename Reporter> void Erase(std::vector<Entry<Reporter>>& entries, std::uint64_t id)
+{
+    entries.erase(std::remove_if(entries.begin(), entries.end(), [id](const auto& e) { return e.Id == id; }),
+                  entries.end());
+}
+
+template <typename Reporter>
+auto Ask(const std::vector<Entry<Reporter>>& all) -> decltype(std::declval<Reporter>()())
+{
+    // A copy: a reporter may add or remove entries while it runs.
+    const std::vector<Entry<Reporter>> entries = all;
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        if (auto answer = it->Report()) return answer;
+    return std::nullopt;
+}
+
 } // namespace
 
 std::uint64_t PlayProbe::AddBoardReporter(BoardReporter reporter)
 {
     if (!reporter) return 0;
     const std::uint64_t id = ++S().LastId;
-    S().Entries.push_back({id, std::move(reporter)});
+    S().Boards.push_back({id, std::move(reporter)});
+    return id;
+}
+
+std::uint64_t PlayProbe::AddListReporter(ListReporter reporter)
+{
+    if (!reporter) return 0;
+    const std::uint64_t id = ++S().LastId;
+    S().Lists.push_back({id, std::move(reporter)});
     return id;
 }
 
 void PlayProbe::Remove(std::uint64_t id)
 {
-    auto& entries = S().Entries;
-    entries.erase(std::remove_if(entries.begin(), entries.end(), [id](const Entry& e) { return e.Id == id; }),
-                  entries.end());
+    Erase(S().Boards, id);
+    Erase(S().Lists, id);
 }
 
 std::optional<PlayBoard> PlayProbe::BoardInPlay()
 {
-    // A copy: a reporter may add or remove entries while it runs.
-    const std::vector<Entry> entries = S().Entries;
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-        if (auto board = it->Reporter()) return board;
-    return std::nullopt;
+    return Ask(S().Boards);
+}
+
+std::optional<PlayList> PlayProbe::ListShown()
+{
+    return Ask(S().Lists);
 }
 
 } // namespace engine

@@ -7,8 +7,15 @@
 #include "engine/input/PlayProbe.h"
 #include "engine/input/ScriptProbe.h"
 #include "engine/log/Log.h"
+#include "engine/render/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Physics.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
 #include "platform/gl/DrawList.h"
 #include "platform/gl/GlApi.h"
 #include "platform/gl/GlRenderer.h"
@@ -133,6 +140,8 @@ bool CreateRenderer(WebGame& g)
 }
 
 nlohmann::json PlayReport(const WebGame& g);
+nlohmann::json ListReport();
+nlohmann::json ObjectPoint(const WebGame& g, const std::string& name);
 
 bool Start(WebGame& g, WebCanvas& canvas)
 {
@@ -215,6 +224,8 @@ bool Start(WebGame& g, WebCanvas& canvas)
                                         {"dpi", g.runtime->App().GetScreen().Dpi}}}};
             });
         hook.SetPlayReporter([&g]() { return PlayReport(g); });
+        hook.SetListReporter([]() { return ListReport(); });
+        hook.SetObjectLocator([&g](const std::string& name) { return ObjectPoint(g, name); });
     }
 
     g.runtime->Load(g.scene);
@@ -251,6 +262,62 @@ nlohmann::json PlayReport(const WebGame& g)
                           {"idle", busy == nullptr},
                           {"busy", busy != nullptr ? nlohmann::json(busy) : nlohmann::json(nullptr)},
                           {"nodes", std::move(nodes)}};
+}
+
+// The level list while it is shown: the level at its centre (a tap at the page's centre opens
+// it, when it is not locked), the highest unlocked level, and whether the game is at rest.
+nlohmann::json ListReport()
+{
+    const auto list = engine::PlayProbe::ListShown();
+    if (!list) return nullptr;
+    const char* busy = engine::ScriptProbe::BusyReason();
+    return nlohmann::json{{"level", list->Level},
+                          {"unlocked", list->LastUnlocked},
+                          {"idle", busy == nullptr},
+                          {"busy", busy != nullptr ? nlohmann::json(busy) : nlohmann::json(nullptr)}};
+}
+
+// Whether the object is drawn on a screen-space canvas (its position is then in screen pixels).
+bool OnScreenCanvas(const engine::GameObject& obj)
+{
+    for (const engine::Transform* t = &obj.GetTransform(); t != nullptr; t = t->Parent())
+        if (const auto* canvas = t->GetGameObject().GetComponent<engine::Canvas>())
+            return canvas->RenderMode == engine::Canvas::Mode::ScreenSpace;
+    return false;
+}
+
+// Where the active object named `name` (or else the first tagged so) is on the page, in CSS
+// pixels from the top-left corner, found as the headless runner's `tap-object` finds it;
+// `covered` names another object whose collider lies first under that point (a tap there reaches
+// that one), null otherwise. Null when there is no such object or no camera to place it.
+nlohmann::json ObjectPoint(const WebGame& g, const std::string& name)
+{
+    engine::Scene& scene = g.runtime->GetEngine().GetScene();
+    engine::GameObject* obj = scene.Find(name);
+    if (obj == nullptr) obj = scene.FindWithTag(name);
+    if (obj == nullptr) return nullptr;
+    const engine::Vector3 world = obj->GetTransform().Position();
+    engine::Vector2 point{world.x, world.y};
+    engine::Camera* camera = engine::Camera::Main(scene);
+    if (!OnScreenCanvas(*obj))
+    {
+        if (camera == nullptr) return nullptr;
+        const engine::Vector3 screen = camera->WorldToScreenPoint(world);
+        point = {screen.x, screen.y};
+    }
+    if (!std::isfinite(point.x) || !std::isfinite(point.y)) return nullptr;
+    nlohmann::json covered = nullptr;
+    if (camera != nullptr)
+        if (const auto hit = engine::Physics::Raycast(
+                scene, camera->ScreenPointToRay({point.x, point.y, 0.0f}), camera->FarClipPlane))
+        {
+            engine::GameObject& other = hit->Collider->GetGameObject();
+            if (&other != obj && !other.GetTransform().IsChildOf(obj->GetTransform())) covered = other.Name();
+        }
+    const double ratio = g.pixelRatio > 0 ? g.pixelRatio : 1.0;
+    return nlohmann::json{{"cssX", point.x / ratio},
+                          {"cssY", (static_cast<double>(g.height) - point.y) / ratio},
+                          {"covered", std::move(covered)}};
 }
 
 // Says once, in the log and on the screen, that the browser keeps no saved data: when the

@@ -78,8 +78,19 @@ std::string WebTestHook::Report() const
     report["eventsLogged"] = _logged;
     report["scene"] = _sceneReporter ? _sceneReporter() : nlohmann::json();
     report["play"] = _playReporter ? _playReporter() : nlohmann::json();
+    report["list"] = _listReporter ? _listReporter() : nlohmann::json();
     // Text the game made may not be valid UTF-8; never let a report throw.
     return report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string WebTestHook::ObjectPoint(const std::string& name) const
+{
+    // Names come from the page: only plain ones are looked up.
+    if (!_enabled || !_objectLocator || !IsPlainName(name))
+    {
+        return "null";
+    }
+    return _objectLocator(name).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 } // namespace platform::web
@@ -117,6 +128,15 @@ extern "C"
         {
             quorlet_suspend_audio();
         }
+    }
+
+    // Where an object is on the page, as JSON text; valid until the next call.
+    EMSCRIPTEN_KEEPALIVE const char* quorlet_test_object_point(const char* name)
+    {
+        static std::string point;
+        point =
+            name != nullptr ? platform::web::WebTestHook::Instance().ObjectPoint(name) : std::string("null");
+        return point.c_str();
     }
 
     // The returned text stays valid until the next call.

@@ -7,7 +7,10 @@
 // time to the first frame, canvas size, storage state, the event log and what the scene
 // shows (filled in by the program through `SetSceneReporter`), and `play`, the board in play
 // (`SetPlayReporter`: { level, idle, nodes: [{ x, y, cssX, cssY }] }, null when no board takes
-// swipes). `writeFile` and `readFile`
+// swipes), and `list`, the level list while it is shown (`SetListReporter`: { level, unlocked,
+// idle }, null in play mode). `objectPoint(name)` gives where the active object of that name (or
+// tag) is on the page, for a test to tap it like the headless runner's `tap-object`
+// (`SetObjectLocator`). `writeFile` and `readFile`
 // store and read a small text file in the persistent data folder, the way the game's own
 // services do, so a test can check that it survives a reload; `suspendAudio` puts the sound
 // output in the suspended state a phone's browser starts it in.
@@ -41,6 +44,15 @@ public:
     void SetSceneReporter(std::function<nlohmann::json()> reporter) { _sceneReporter = std::move(reporter); }
     // The board in play (level, idle, nodes with their CSS positions), or null.
     void SetPlayReporter(std::function<nlohmann::json()> reporter) { _playReporter = std::move(reporter); }
+    // The level list while it is shown (the level at its centre, the highest unlocked, idle), or null.
+    void SetListReporter(std::function<nlohmann::json()> reporter) { _listReporter = std::move(reporter); }
+    // Where the object of a name (or tag) is on the page ({ cssX, cssY, covered }), or null.
+    void SetObjectLocator(std::function<nlohmann::json(const std::string&)> locator)
+    {
+        _objectLocator = std::move(locator);
+    }
+    // The object's place as JSON text ("null" when there is none or the name is not plain).
+    std::string ObjectPoint(const std::string& name) const;
     // Adds the loop's own figures (frames, canvas, storage) to a report.
     void SetStatusReporter(std::function<nlohmann::json()> reporter)
     {
@@ -59,6 +71,8 @@ private:
     std::function<nlohmann::json()> _sceneReporter;
     std::function<nlohmann::json()> _statusReporter;
     std::function<nlohmann::json()> _playReporter;
+    std::function<nlohmann::json()> _listReporter;
+    std::function<nlohmann::json(const std::string&)> _objectLocator;
 };
 
 } // namespace platform::web

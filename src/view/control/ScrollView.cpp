@@ -9,6 +9,7 @@
 #include "core/game/Levels.h"
 #include "engine/Engine.h"
 #include "engine/input/PanRecognizer.h"
+#include "engine/input/PlayProbe.h"
 #include "engine/input/ScriptProbe.h"
 #include "engine/input/TapRecognizer.h"
 #include "engine/log/Log.h"
@@ -87,6 +88,13 @@ void ScrollView::Start()
     app.Gestures().Register(_pan);
     app.Gestures().Register(_tap);
     _idleCheck = engine::ScriptProbe::AddIdleCheck([this] { return BusyReason(); });
+    // In list mode, which level a tap at the centre would open, and whether it is locked.
+    _listReporter = engine::PlayProbe::AddListReporter(
+        [this]() -> std::optional<engine::PlayList>
+        {
+            if (!IsActiveAndEnabled() || !_scrollEnabled || _selectedLevel < 0) return std::nullopt;
+            return engine::PlayList{_selectedLevel, Core::Game::Levels::LockMaxLevel()};
+        });
     _quitHook =
         GetEngine().AddHook(engine::FramePhase::EndOfFrame,
                             [this]
@@ -599,6 +607,10 @@ void ScrollView::StartWonNext(int next)
     state->SetBoardEnabled(true);
     state->Init(next, 1.0f, 1.0f, false);
     if (auto* view = state->GetComponent<Game::PuzzleView>()) view->OnViewUpdated();
+    // The level started becomes the player's current level, as one entered from the list does:
+    // the game opens there next time, not on the level just won.
+    if (Game::LevelStoreHost* store = _store.Get(); store != nullptr && state->HasPuzzle())
+        store->SaveLevel(state->LevelState(), false);
     WriteLevelEvent(next, "play");
 }
 
@@ -624,6 +636,7 @@ const char* ScrollView::BusyReason() const
 void ScrollView::OnDestroy()
 {
     engine::ScriptProbe::Remove(_idleCheck);
+    engine::PlayProbe::Remove(_listReporter);
     if (_quitHook != 0) GetEngine().RemoveHook(_quitHook);
     if (engine::Application* app = engine::Application::TryCurrent())
     {

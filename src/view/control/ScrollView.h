@@ -19,8 +19,9 @@
 //
 // A win sends "quorlet.level.complete" with the values of the level as it was built (before
 // this win), moves the list to the next level that builds after a second and starts it half a
-// second after the win; both are cancelled by a mode change made in between. The last level's
-// win starts the last level again.
+// second after the win, saving its snapshot so that it becomes the player's current level (the
+// game reopens there, not on the level just won); both are cancelled by a mode change made in
+// between. The last level's win starts the last level again.
 //
 // Beyond the modes: a settings freeze of its own (ToggleFreeze) stops drags, taps, coasting and
 // mode changes without touching the mode. Levels that do not build keep an empty slot that
@@ -31,6 +32,8 @@
 //
 // The event log gets
 //   level   level, mode ("play" or "list"): a level started in play mode, or the mode changed
+// and, in list mode, a look from outside (engine::PlayProbe) learns the level at the centre and
+// the highest unlocked one.
 
 #include <cstdint>
 #include <memory>
@@ -187,6 +190,7 @@ private:
     std::shared_ptr<engine::PanRecognizer> _pan;
     std::shared_ptr<engine::TapRecognizer> _tap;
     std::uint64_t _idleCheck = 0;
+    std::uint64_t _listReporter = 0;
     std::uint64_t _quitHook = 0;
     bool _settledForQuit = false;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/data/DirectionExtensions.h"
+#include "engine/input/PlayProbe.h"
 #include "engine/input/ScriptProbe.h"
 #include "engine/input/SwipeRecognizer.h"
 #include "engine/input/TapRecognizer.h"
@@ -14,6 +15,7 @@
 #include "view/control/GameDef.h"
 #include "view/game/BoardAction.h"
 #include "view/game/PuzzleScale.h"
+#include "view/game/PuzzleState.h"
 #include "view/items/NodeView.h"
 
 namespace View::Game
@@ -29,6 +31,7 @@ void BoardInput::Awake()
 {
     _boardAction = GetComponent<BoardAction>();
     _puzzleScale = GetComponent<PuzzleScale>();
+    _puzzleState = GetComponent<PuzzleState>();
 }
 
 void BoardInput::Start()
@@ -50,11 +53,27 @@ void BoardInput::Start()
             if (!IsActiveAndEnabled()) return std::nullopt;
             return NodeScreenPosition(Core::Data::Point{x, y});
         });
+    // The board in play is the one whose input is on (the list turns the others' off) and that
+    // has its nodes built.
+    _boardReporter = engine::PlayProbe::AddBoardReporter(
+        [this]() -> std::optional<engine::PlayBoard>
+        {
+            if (!IsActiveAndEnabled() || _nodeMap == nullptr || _nodeMap->Empty() ||
+                _puzzleState == nullptr || !_puzzleState->HasPuzzle())
+                return std::nullopt;
+            engine::PlayBoard board;
+            board.Level = _puzzleState->CurrentLevel;
+            board.Nodes.reserve(_nodeMap->Count());
+            for (const auto& entry : *_nodeMap)
+                board.Nodes.push_back(entry.first);
+            return board;
+        });
 }
 
 void BoardInput::OnDestroy()
 {
     engine::ScriptProbe::Remove(_locator);
+    engine::PlayProbe::Remove(_boardReporter);
     if (_swipeRecognizer && _tapRecognizer)
         if (auto* app = engine::Application::TryCurrent())
         {

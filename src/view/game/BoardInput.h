@@ -6,7 +6,9 @@
 // or else under its end point, found by a ray cast against the board's collider, and goes to the
 // board's action queue. Taps on the board do nothing.
 //
-// It also tells scripted runs where the nodes of the board in play are on the screen.
+// It also tells scripted runs where the nodes of the board in play are on the screen, and a look
+// from outside (engine::PlayProbe) which level is in play and where its nodes lie on the grid,
+// while this board takes swipes.
 
 #include <cstdint>
 #include <memory>
@@ -28,6 +30,7 @@ namespace View::Game
 
 class BoardAction;
 class PuzzleScale;
+class PuzzleState;
 
 class BoardInput : public engine::Component
 {
@@ -50,10 +53,12 @@ private:
 
     BoardAction* _boardAction = nullptr;
     PuzzleScale* _puzzleScale = nullptr;
+    PuzzleState* _puzzleState = nullptr;
     const PuzzleSpawner::NodeViewMap* _nodeMap = nullptr;
     std::shared_ptr<engine::SwipeRecognizer> _swipeRecognizer;
     std::shared_ptr<engine::TapRecognizer> _tapRecognizer;
     std::uint64_t _locator = 0;
+    std::uint64_t _boardReporter = 0;
 };
 
 } // namespace View::Game

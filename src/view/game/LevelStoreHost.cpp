@@ -50,12 +50,16 @@ void LevelStoreHost::Awake()
     _frameHook = GetEngine().AddHook(engine::FramePhase::EndOfFrame, [this] { Drain(); });
     _idleCheck = engine::ScriptProbe::AddIdleCheck([this] { return BusyReason(); });
     _settleHook = engine::ScriptProbe::AddSettle([this] { Settle(); });
+    // A hidden page or app may be closed without another word: a pause or a stop finishes the
+    // writes under way first.
+    _flushHook = app.AddFlushHook([this] { Settle(); });
 }
 
 void LevelStoreHost::OnDestroy()
 {
     engine::ScriptProbe::Remove(_idleCheck);
     engine::ScriptProbe::Remove(_settleHook);
+    if (engine::Application* app = engine::Application::TryCurrent()) app->RemoveFlushHook(_flushHook);
     GetEngine().RemoveHook(_frameHook);
     // The writes under way finish before the store lets go of its host.
     Core::Game::Levels::Shutdown();

@@ -18,7 +18,8 @@
 //
 // When a scripted run asks whether the game is at rest (`wait-idle`), the store finishes the
 // writes under way and writes their entries first, so a wait-idle never ends with a save still
-// being written. Settle() does the same (the headless runner calls it before it stops).
+// being written. Settle() does the same (the headless runner calls it before it stops), and so
+// does the application's flush (a pause, a stop: Application::AddFlushHook).
 
 #include <cstdint>
 #include <deque>
@@ -77,6 +78,7 @@ private:
     std::uint64_t _frameHook = 0;
     std::uint64_t _idleCheck = 0;
     std::uint64_t _settleHook = 0;
+    std::uint64_t _flushHook = 0;
 
     // A mirror of the writer: the write running (with the requests it carries) and the one
     // waiting behind it.

@@ -5,7 +5,9 @@
 // every swipe that reaches the board in play appears as a move with its direction. Touches are
 // real CDP touch events and mouse drags real mouse events, so the whole path runs: browser
 // event, our callbacks, the engine's gesture recogniser, the board's ray cast and its moves.
-// A fresh browser profile opens the first level, whose middle node sits at the screen's centre.
+// A fresh browser profile opens the first level, whose middle node sits at the screen's centre;
+// the tests of the game's own play find the nodes, buttons and the level list through the
+// report's `play` and `list` and the hook's `objectPoint(name)` instead.
 //
 //   QUORLET_WEB_SITE  folder with index.html and the program (default build/web/site)
 //   CHROMIUM          the browser (default: chromium on PATH)
@@ -16,9 +18,8 @@
 // at 844 x 390, and one per test that takes one). Figures (download size as served, time to the
 // first frame, frames per second) are printed as lines starting with "# figure:".
 //
-// The tests of the real game (a level played to a win by touch, the level list, the restart tip)
-// need the page's `play` report, which the game scene fills in; on a page without one they are
-// skipped, and say so.
+// The tests of the game's play (a level played to a win by touch, the level list, the restart
+// tip) wait for the game's state in the report, never for the clock.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -108,8 +109,8 @@ async function openGame(context, { frames = 20 } = {}) {
     if (message.type() === 'error') problems.push(message.text());
   });
   page.problems = problems;
-  // The platform's tests run the engine's demo scene (a build whose executable opens the game
-  // takes `demo` for it; one that only has the demo scene ignores it).
+  // `demo` is what the page used to run the engine's demo scene with; it runs the game now, like
+  // the page without it, and stays in the address so that old links keep working.
   await page.goto(server.url + '?testhook&demo');
   await waitForFrames(page, frames);
   return page;
@@ -485,7 +486,7 @@ test('a browser without WebGL 2 gets a message instead of a blank page', async (
 });
 
 // ---------------------------------------------------------------------------------------------
-// Sizes, rotation, pause, sound, storage and figures, on the demo scene.
+// Sizes, rotation, pause, sound, storage and figures.
 
 // Hides or shows the page as the browser does for another tab or a locked phone.
 async function setHidden(page, hidden) {
@@ -575,6 +576,9 @@ test('a rotation reaches the game as a new screen at once; screenshots in portra
       );
       assert.equal(r.canvas.width, w);
       assert.equal(r.canvas.height, h);
+      // The picture for the record once the game has framed the board for the new screen and
+      // everything on it is at rest (the board waved in, the HUD in its place).
+      await waitForReport(page, (r) => r.play !== null && r.play.idle, null, 20_000);
       await waitForFrames(page, r.frames + 2);
       const png = await page.screenshot();
       fs.writeFileSync(path.join(results, shot.file), png);
@@ -633,10 +637,11 @@ test('a hidden page and a window without the focus pause the game, flush its sav
     );
     assert.deepEqual((await eventsSince(page, { type: 'pause' }, seq)).map((e) => e.paused), [true, false]);
 
-    // Touch still plays after the pauses.
+    // Touch still plays after the pauses: the first level's pull.
     seq = await nextSeq(page);
-    await touchSwipe(page, { x: 195, y: 500 }, { x: 195, y: 300 });
-    await waitForEvents(page, SWIPE, seq);
+    await swipeNode(page, 2, 0, 'Right');
+    const [move] = await waitForEvents(page, MOVE, seq);
+    assert.equal(move.accepted, true, JSON.stringify(move));
     assert.deepEqual(page.problems, []);
   } finally {
     await context.close();
@@ -758,17 +763,22 @@ test('without the browser storage the game plays and says once, in the log and o
       const page = await openGame(context);
       assert.equal((await report(page)).storage.state, c.state, c.name);
       if (c.full) await page.evaluate(() => (window.quorletQuotaFull = true));
+      // The first level's pull is saved (in memory), and the copy to the browser's storage
+      // cannot be made.
       let seq = await nextSeq(page);
-      await touchSwipe(page, { x: 195, y: 500 }, { x: 195, y: 300 });
-      await waitForEvents(page, { type: 'prefs.save', ok: true }, seq);
+      await swipeNode(page, 2, 0, 'Right');
+      await waitForEvents(page, { ...MOVE, accepted: true, kind: 'pull' }, seq);
+      await waitForEvents(page, { type: 'save', ok: true }, seq);
       await waitForEvents(page, { type: 'notice', id: 'storage.unavailable' }, 0);
       await page.waitForSelector('#notice.shown', { timeout: 10_000 });
       assert.match(await page.textContent('#notice'), /progress will be lost/, c.name);
-      // Plays on; a second save says nothing more.
+      // Plays on: the push wins the level, and its save says nothing more.
       seq = await nextSeq(page);
-      await touchSwipe(page, { x: 195, y: 300 }, { x: 195, y: 500 });
-      await waitForEvents(page, { type: 'prefs.save', ok: true }, seq);
-      await waitForEvents(page, SWIPE, seq);
+      await swipeNode(page, 2, 0, 'Right');
+      await waitForEvents(page, { ...MOVE, accepted: true, kind: 'push' }, seq);
+      await waitForEvents(page, { type: 'save', ok: true }, seq);
+      await waitForEvents(page, { type: 'win', level: 0 }, seq);
+      await waitForReport(page, (r) => r.storage.syncsFinished === r.storage.syncsStarted && !r.storage.pending);
       const r = await report(page);
       assert.equal(r.events.filter((e) => e.type === 'notice').length, 1, `${c.name}: said once`);
       const warnings = r.events.filter((e) => e.type === 'log' && e.level === 'warning' && /progress/.test(e.message));
@@ -879,10 +889,53 @@ async function swipeNode(page, x, y, direction) {
   await touchSwipe(page, { x: node.cssX, y: node.cssY }, { x: node.cssX + dx * SWIPE_CSS, y: node.cssY + dy * SWIPE_CSS });
 }
 
+// The game's page with its first board at rest. A page that reports no board in play fails the
+// test: the game always opens on a level.
 async function skipWithoutPlay(t, context) {
   const page = await openPlay(context);
-  if (!page) t.skip('the page reports no board in play (the game scene has not landed in this build)');
+  assert.ok(page, 'the page reports no board in play');
   return page;
+}
+
+// Where the active object of that name is on the page (CSS pixels), as the headless runner's
+// tap-object finds it; nothing else's collider may lie in front of it.
+async function objectPoint(page, name) {
+  const point = await page.evaluate((n) => window.quorletTest.objectPoint(n), name);
+  assert.ok(point, `no active object ${name} on the page`);
+  assert.equal(point.covered, null, `${name} lies under ${point.covered}`);
+  return { x: point.cssX, y: point.cssY };
+}
+
+// A real touch tap: press and release on the same point.
+async function touchTap(page, at) {
+  const cdp = await page.context().newCDPSession(page);
+  const point = { x: at.x, y: at.y, id: 1, radiusX: 4, radiusY: 4, force: 1 };
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+  await page.waitForTimeout(30);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+// A slow touch drag of `dy` CSS pixels down the page (up when negative) through the page's
+// centre, in steps small enough that the list does not coast on after it.
+async function touchDrag(page, dy) {
+  const { width, height } = page.viewportSize();
+  const from = { x: width / 2, y: height / 2 - dy / 2 };
+  const steps = Math.max(1, Math.ceil(Math.abs(dy) / 2));
+  const cdp = await page.context().newCDPSession(page);
+  const at = (i) => [{ x: from.x, y: from.y + (dy * i) / steps, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(0) });
+  for (let i = 1; i <= steps; i++) {
+    await page.waitForTimeout(16);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(i) });
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+// The level list, once it has come to rest.
+async function listAtRest(page) {
+  return (await waitForReport(page, (r) => r.list !== null && r.list.idle, null, 20_000)).list;
 }
 
 test('the game: the first level played to a win by touch, the next level scrolls in, and a reload keeps the progress', async (t) => {
@@ -924,6 +977,9 @@ test('the game: the first level played to a win by touch, the next level scrolls
     assert.equal(again.play.level, first + 1, 'the second level is current after the reload');
     const saved = await page.evaluate(() => window.quorletTest.readFile('SavedLevels.yaml'));
     assert.ok(saved && saved.length > 0, 'the saved pack is in the browser storage');
+    assert.match(saved, new RegExp(`^currentLevel: ${first + 1}$`, 'm'), 'the next level is the current one');
+    assert.match(saved, new RegExp(`^lockMaxLevel: ${first + 1}$`, 'm'), 'the next level is unlocked');
+    assert.match(saved, /movesBestScore: [1-9]\d*\n\s+winCount: 1\n/, 'the win and its score are kept');
     assert.deepEqual(page.problems, []);
   } finally {
     await context.close();
@@ -937,8 +993,18 @@ test('the game: hiding the page mid-level pauses it and it resumes on the same b
     if (!page) return;
     const before = await waitIdle(page);
     const seq = await nextSeq(page);
+    // The first level's pull, and the page hidden while it still animates: the move's save is
+    // written and a copy to the browser's storage started before the game stands still.
+    const syncs = (await report(page)).storage.syncsStarted;
+    await swipeNode(page, 2, 0, 'Right');
+    await waitForEvents(page, { ...MOVE, accepted: true, kind: 'pull' }, seq);
     await setHidden(page, true);
-    assert.equal((await report(page)).paused, true);
+    const hidden = await report(page);
+    assert.equal(hidden.paused, true);
+    const story = hidden.events.filter((e) => e.seq >= seq && ['move', 'save', 'pause'].includes(e.type)).map((e) => e.type);
+    assert.deepEqual(story, ['move', 'save', 'pause'], 'the move is saved before the pause');
+    assert.ok(hidden.storage.syncsStarted > syncs, 'a copy to the browser storage has started');
+    assert.match(await page.evaluate(() => window.quorletTest.readFile('SavedLevels.yaml')), /startPull: Right/);
     await setHidden(page, false);
     const after = await waitIdle(page);
     assert.equal(after.play.level, before.play.level);
@@ -947,6 +1013,13 @@ test('the game: hiding the page mid-level pauses it and it resumes on the same b
       before.play.nodes.map((n) => [n.x, n.y]),
     );
     assert.deepEqual((await eventsSince(page, { type: 'pause' }, seq)).map((e) => e.paused), [true, false]);
+    // The arc is still held: the same swipe pushes it on and wins.
+    const again = await nextSeq(page);
+    await swipeNode(page, 2, 0, 'Right');
+    const [push] = await waitForEvents(page, MOVE, again);
+    assert.equal(push.kind, 'push', JSON.stringify(push));
+    await waitForEvents(page, { type: 'win', level: before.play.level }, again);
+    assert.deepEqual(page.problems, []);
   } finally {
     await context.close();
   }
@@ -977,8 +1050,93 @@ test('the game: at every phone size and in landscape the whole board is on the s
   }
 });
 
-// These need more of the game in the report than nodes: where the level-select and restart
-// buttons are and which level of the list lies under a point. They are written down here so
-// that they are not forgotten, and skipped until the hook reports them.
-test('the game: the level list drags, a locked level does not open and an unlocked one does', { skip: 'needs the buttons and list slots in the play report' }, () => {});
-test('the game: restarting a level shows its tip', { skip: 'needs the restart button in the play report' }, () => {});
+test('the game: the level list drags, a locked level does not open and an unlocked one does', async (t) => {
+  const context = await browser.newContext(PHONE);
+  try {
+    const page = await skipWithoutPlay(t, context);
+    const { height } = page.viewportSize();
+    let seq = await nextSeq(page);
+    await touchTap(page, await objectPoint(page, 'LevelSelect'));
+    await waitForEvents(page, { type: 'level', level: 0, mode: 'list' }, seq);
+    let list = await listAtRest(page);
+    assert.deepEqual([list.level, list.unlocked], [0, 0], 'a fresh start: the first level, the only one open');
+    assert.equal((await report(page)).play, null, 'no board takes swipes in the list');
+
+    // Drag until another level lies at the centre: it is locked. The first level is at one end
+    // of the list, so one way leads on; each drag is a third of the page, at most six of them.
+    let dy = -height / 3;
+    for (let i = 0; i < 6 && list.level === 0; i++) {
+      await touchDrag(page, dy);
+      list = await listAtRest(page);
+      if (list.level === 0 && i === 0) dy = -dy;
+    }
+    assert.ok(list.level > list.unlocked, `a locked level at the centre: ${JSON.stringify(list)}`);
+    const locked = list.level;
+    seq = await nextSeq(page);
+    const centre = { x: page.viewportSize().width / 2, y: height / 2 };
+    await touchTap(page, centre);
+    const [tip] = await waitForEvents(page, { type: 'tip' }, seq);
+    assert.equal(tip.text, '请先完成前置关卡！');
+    list = await listAtRest(page);
+    assert.equal(list.level, locked, 'still in the list, on the locked level');
+    assert.equal((await eventsSince(page, { type: 'level', mode: 'play' }, seq)).length, 0, 'no level opened');
+
+    // Back to the first level, which opens.
+    for (let i = 0; i < 12 && list.level !== 0; i++) {
+      await touchDrag(page, -dy);
+      list = await listAtRest(page);
+    }
+    assert.equal(list.level, 0, 'dragged back to the first level');
+    seq = await nextSeq(page);
+    await touchTap(page, centre);
+    await waitForEvents(page, { type: 'level', level: 0, mode: 'play' }, seq);
+    const r = await waitIdle(page);
+    assert.equal(r.play.level, 0);
+    assert.equal(r.list, null, 'the list is gone');
+    assert.deepEqual(page.problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the game: restarting a level shows its tip and starts the board afresh', async (t) => {
+  const context = await browser.newContext(PHONE);
+  try {
+    const page = await skipWithoutPlay(t, context);
+    let seq = await nextSeq(page);
+    await swipeNode(page, 2, 0, 'Right');
+    await waitForEvents(page, { ...MOVE, accepted: true, kind: 'pull' }, seq);
+    await waitIdle(page);
+
+    seq = await nextSeq(page);
+    await touchTap(page, await objectPoint(page, 'RestartLevel'));
+    // The game answers the tap with a restart, or, in a build whose restarts are not wired to
+    // the advertising services yet, with a log line saying so.
+    const answer = await waitForReport(
+      page,
+      (r, s) =>
+        r.events.some(
+          (e) => e.seq >= s && (e.type === 'restart' || (e.type === 'log' && /restarts come with/.test(e.message))),
+        ),
+      seq,
+    );
+    if (!answer.events.some((e) => e.seq >= seq && e.type === 'restart')) {
+      t.skip('this build does not restart levels yet (restarts come with the advertising services)');
+      return;
+    }
+    const [restart] = await waitForEvents(page, { type: 'restart' }, seq);
+    assert.equal(restart.level, 0, JSON.stringify(restart));
+    const [tip] = await waitForEvents(page, { type: 'tip' }, restart.seq);
+    assert.ok(tip.text.length > 0, 'the tip says something');
+    // The board is built again from the level's start: the same swipe pulls again.
+    const r = await waitIdle(page);
+    assert.equal(r.play.level, 0);
+    seq = await nextSeq(page);
+    await swipeNode(page, 2, 0, 'Right');
+    const [move] = await waitForEvents(page, MOVE, seq);
+    assert.equal(move.kind, 'pull', JSON.stringify(move));
+    assert.deepEqual(page.problems, []);
+  } finally {
+    await context.close();
+  }
+});

@@ -1,4 +1,5 @@
-// The board in play as a look from outside sees it (the web page's test hook reports it).
+// The board in play and the level list as a look from outside sees them (the web page's test
+// hook reports them).
 
 #include "engine/input/PlayProbe.h"
 
@@ -10,6 +11,7 @@ namespace
 {
 
 using engine::PlayBoard;
+using engine::PlayList;
 using engine::PlayProbe;
 
 TEST(PlayProbe, TheNewestReporterWithABoardAnswersAndARemovedOneNoLonger)
@@ -50,6 +52,33 @@ TEST(PlayProbe, AReporterMayRemoveItselfWhileAsked)
         });
     EXPECT_FALSE(PlayProbe::BoardInPlay());
     EXPECT_FALSE(PlayProbe::BoardInPlay());
+}
+
+TEST(PlayProbe, TheListIsReportedApartFromTheBoardAndRemovedByItsOwnId)
+{
+    EXPECT_FALSE(PlayProbe::ListShown()) << "nothing registered: no list shown";
+    EXPECT_EQ(PlayProbe::AddListReporter({}), 0u);
+
+    bool shown = false;
+    const auto list = PlayProbe::AddListReporter(
+        [&]() -> std::optional<PlayList>
+        {
+            if (!shown) return std::nullopt;
+            return PlayList{5, 2};
+        });
+    const auto board = PlayProbe::AddBoardReporter([] { return PlayBoard{1, {{0, 0}}}; });
+    EXPECT_NE(list, board) << "the ids are shared between the kinds";
+    EXPECT_FALSE(PlayProbe::ListShown()) << "play mode: the list answers nothing";
+    shown = true;
+    ASSERT_TRUE(PlayProbe::ListShown());
+    EXPECT_EQ(PlayProbe::ListShown()->Level, 5);
+    EXPECT_EQ(PlayProbe::ListShown()->LastUnlocked, 2);
+
+    PlayProbe::Remove(board);
+    EXPECT_TRUE(PlayProbe::ListShown()) << "removing the board leaves the list";
+    EXPECT_FALSE(PlayProbe::BoardInPlay());
+    PlayProbe::Remove(list);
+    EXPECT_FALSE(PlayProbe::ListShown());
 }
 
 } // namespace
