@@ -1126,7 +1126,8 @@ test('the game: restarting a level shows its tip and starts the board afresh', a
     }
     const [restart] = await waitForEvents(page, { type: 'restart' }, seq);
     assert.equal(restart.level, 0, JSON.stringify(restart));
-    const [tip] = await waitForEvents(page, { type: 'tip' }, restart.seq);
+    // The tip is shown as the restart is granted, just before the restart's own entry.
+    const [tip] = await waitForEvents(page, { type: 'tip' }, seq);
     assert.ok(tip.text.length > 0, 'the tip says something');
     // The board is built again from the level's start: the same swipe pulls again.
     const r = await waitIdle(page);
