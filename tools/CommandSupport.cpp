@@ -4,6 +4,7 @@
 #include <limits>
 #include <ostream>
 
+#include "LevelTool.h"
 #include "core/data/PrintableText.h"
 #include "core/game/LevelParser.h"
 
@@ -13,7 +14,7 @@ namespace Tools
 int UsageError(std::ostream& err, const std::string& what)
 {
     err << "error: " << Core::Data::PrintableText(what) << " (run 'quorlet-levels help' for usage)\n";
-    return 2;
+    return LevelTool::Usage;
 }
 
 std::optional<Core::Game::LevelPack> ReadPackOrSay(const std::string& path, std::ostream& err)

@@ -1,6 +1,6 @@
 #pragma once
 
-// Small pieces the level tool's generate and stats commands share: reading a pack with the
+// Small pieces the level tool's commands share: reading a pack with the
 // error line, a usage error, and whole numbers from option text.
 
 #include <cstdint>

@@ -1,7 +1,6 @@
 #include "LevelTool.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -10,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "CommandSupport.h"
 #include "GenerateCommand.h"
 #include "LevelValidator.h"
 #include "StatsCommand.h"
@@ -49,31 +49,12 @@ std::string Shown(const std::string& text)
     return Core::Data::PrintableText(text);
 }
 
-int UsageFailure(std::ostream& err, const std::string& what)
-{
-    err << "error: " << Shown(what) << " (run 'quorlet-levels help' for usage)\n";
-    return LevelTool::Usage;
-}
-
 // A level number: plain decimal digits that fit 32 bits.
 std::optional<std::size_t> ParseLevelNumber(const std::string& text)
 {
-    if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
-    std::int32_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
-    return static_cast<std::size_t>(value);
-}
-
-std::optional<LevelPack> ReadPack(const std::string& path, std::ostream& err)
-{
-    auto result = Core::Game::LevelParser::ReadLevelPackFile(path);
-    if (!result)
-    {
-        err << "error: " << Shown(path) << ": " << Shown(result.Error) << "\n";
-        return std::nullopt;
-    }
-    return std::move(result.Pack);
+    const auto value = ParseCount(text);
+    if (!value) return std::nullopt;
+    return static_cast<std::size_t>(*value);
 }
 
 // Checks that `number` names a level of the pack.
@@ -120,10 +101,10 @@ Selection SelectLevels(const std::vector<std::string>& args, const std::string& 
     Selection selection;
     std::optional<std::size_t> only;
     if (args.size() < 2 || args.size() > 3)
-        selection.Status = UsageFailure(err, usage);
+        selection.Status = UsageError(err, usage);
     else if (args.size() == 3 && !(only = ParseLevelNumber(args[2])))
-        selection.Status = UsageFailure(err, "LEVEL must be a level number, not '" + args[2] + "'");
-    else if (!(selection.Pack = ReadPack(args[1], err)) ||
+        selection.Status = UsageError(err, "LEVEL must be a level number, not '" + args[2] + "'");
+    else if (!(selection.Pack = ReadPackOrSay(args[1], err)) ||
              (only && !HasLevel(*selection.Pack, *only, args[1], err)))
         selection.Status = LevelTool::Failed;
     if (selection.Status != LevelTool::Ok)
@@ -202,19 +183,19 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 
 int Play(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    if (args.size() < 3) return UsageFailure(err, "play takes FILE LEVEL [SWIPE ...]");
+    if (args.size() < 3) return UsageError(err, "play takes FILE LEVEL [SWIPE ...]");
     const auto number = ParseLevelNumber(args[2]);
-    if (!number) return UsageFailure(err, "LEVEL must be a level number, not '" + args[2] + "'");
+    if (!number) return UsageError(err, "LEVEL must be a level number, not '" + args[2] + "'");
     std::vector<PointDir> swipes;
     for (std::size_t i = 3; i < args.size(); ++i)
     {
         const auto swipe = SwipeRule::Parse(args[i]);
         if (!swipe)
-            return UsageFailure(err, "'" + args[i] +
-                                         "' is not a swipe X,Y,DIR with DIR one of Up, Down, Left, Right");
+            return UsageError(err, "'" + args[i] +
+                                       "' is not a swipe X,Y,DIR with DIR one of Up, Down, Left, Right");
         swipes.push_back(*swipe);
     }
-    const auto pack = ReadPack(args[1], err);
+    const auto pack = ReadPackOrSay(args[1], err);
     if (!pack) return LevelTool::Failed;
     if (!HasLevel(*pack, *number, args[1], err)) return LevelTool::Failed;
 
@@ -262,8 +243,8 @@ int Play(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 
 int Validate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    if (args.size() != 2) return UsageFailure(err, "validate takes FILE");
-    const auto pack = ReadPack(args[1], err);
+    if (args.size() != 2) return UsageError(err, "validate takes FILE");
+    const auto pack = ReadPackOrSay(args[1], err);
     if (!pack) return LevelTool::Failed;
     int status = LevelTool::Ok;
     for (std::size_t n = 0; n < pack->Levels().size(); ++n)
@@ -299,7 +280,7 @@ int Solve(std::vector<std::string> args, std::ostream& out, std::ostream& err)
     {
         const auto limit = ParseLevelNumber(args.back().substr(limitOption.size()));
         if (!limit || *limit == 0)
-            return UsageFailure(err, "--max-states takes a positive number, not '" + args.back() + "'");
+            return UsageError(err, "--max-states takes a positive number, not '" + args.back() + "'");
         limits.MaxPositions = std::min(*limit, limits.MaxPositions);
         args.pop_back();
     }
@@ -357,8 +338,8 @@ int Solve(std::vector<std::string> args, std::ostream& out, std::ostream& err)
 
 int Roundtrip(const std::vector<std::string>& args, std::ostream& err)
 {
-    if (args.size() != 3) return UsageFailure(err, "roundtrip takes IN OUT");
-    const auto pack = ReadPack(args[1], err);
+    if (args.size() != 3) return UsageError(err, "roundtrip takes IN OUT");
+    const auto pack = ReadPackOrSay(args[1], err);
     if (!pack) return LevelTool::Failed;
     if (const auto error = Core::Game::LevelParser::WriteLevelPackFile(*pack, args[2]))
     {
@@ -391,7 +372,7 @@ std::string LevelTool::UsageText()
 
 int LevelTool::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    if (args.empty()) return UsageFailure(err, "no command given");
+    if (args.empty()) return UsageError(err, "no command given");
     const std::string& command = args[0];
     if (command == "help" || command == "--help" || command == "-h")
     {
@@ -405,7 +386,7 @@ int LevelTool::Run(const std::vector<std::string>& args, std::ostream& out, std:
     if (command == "roundtrip") return Roundtrip(args, err);
     if (command == "generate") return RunGenerate(args, out, err);
     if (command == "stats") return RunStats(args, out, err);
-    return UsageFailure(err, "unknown command '" + command + "'");
+    return UsageError(err, "unknown command '" + command + "'");
 }
 
 } // namespace Tools

@@ -31,10 +31,11 @@ sdk::IAdNative* ADItem::AdNative()
     return adNative.get();
 }
 
-void ADItem::AndroidRewardAd(std::shared_ptr<sdk::IRewardVideoAd> ad)
+// Setting a slot's ad reports the slot as loaded; clearing it reports it closed, and a cleared
+// rewarded video also drops the listener of its play results.
+void ADItem::SlotChanged(bool loaded, bool rewardVideo)
 {
-    m_AndroidRewardAd = std::move(ad);
-    if (m_AndroidRewardAd)
+    if (loaded)
     {
         state = AdState::Loaded;
         MyTools::Notify(LoadedNotify, this);
@@ -43,39 +44,26 @@ void ADItem::AndroidRewardAd(std::shared_ptr<sdk::IRewardVideoAd> ad)
     {
         state = AdState::Closed;
         MyTools::Notify(AdCloseNotify, this);
-        PlayResoultNotify = nullptr;
+        if (rewardVideo) PlayResoultNotify = nullptr;
     }
+}
+
+void ADItem::AndroidRewardAd(std::shared_ptr<sdk::IRewardVideoAd> ad)
+{
+    m_AndroidRewardAd = std::move(ad);
+    SlotChanged(m_AndroidRewardAd != nullptr, true);
 }
 
 void ADItem::IosExpressRewardAd(std::shared_ptr<sdk::IRewardVideoAd> ad)
 {
     m_IosExpressRewardAd = std::move(ad);
-    if (m_IosExpressRewardAd)
-    {
-        state = AdState::Loaded;
-        MyTools::Notify(LoadedNotify, this);
-    }
-    else
-    {
-        state = AdState::Closed;
-        MyTools::Notify(AdCloseNotify, this);
-        PlayResoultNotify = nullptr;
-    }
+    SlotChanged(m_IosExpressRewardAd != nullptr, true);
 }
 
 void ADItem::AndroidExpressBannerAd(std::shared_ptr<sdk::IExpressAd> ad)
 {
     m_AndroidExpressBannerAd = std::move(ad);
-    if (m_AndroidExpressBannerAd)
-    {
-        state = AdState::Loaded;
-        MyTools::Notify(LoadedNotify, this);
-    }
-    else
-    {
-        state = AdState::Closed;
-        MyTools::Notify(AdCloseNotify, this);
-    }
+    SlotChanged(m_AndroidExpressBannerAd != nullptr, false);
 }
 
 void ADItem::LoadExpressRewardAd(const CodeDataReward& data)

@@ -153,6 +153,7 @@ public:
 private:
     // The ten-second reopening of a banner the player closed.
     static void ScheduleBannerReopen();
+    void SlotChanged(bool loaded, bool rewardVideo);
 
     std::shared_ptr<sdk::IAdNative> adNative;
     AdState state = AdState::None;

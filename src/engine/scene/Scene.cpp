@@ -1,3 +1,9 @@
+// The scene's life of objects in one file: creation and template copies, the lifecycle calls in
+// their order (Awake, Start, enable, Update, fixed steps), and destruction now or after a delay.
+// These share the frees-wait-for-the-outermost-call rule (the dispatch depth and the pending
+// lists), which is why they stay together a little past the usual length; the contract is in
+// Scene.h.
+
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
