@@ -55,6 +55,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -400,6 +402,41 @@ void AtRestInListMode(Path path)
     const auto allocating = game.Count(MeasuredFrames);
     EXPECT_TRUE(allocating.empty()) << Describe(allocating);
     EXPECT_TRUE(game.AtRestInList());
+
+    // A short, slow drag of the list and its way back: the pan, the coasting, the snap and the
+    // camera's zoom that follows the list, every frame. It stays within the level, so no board
+    // is built on the way.
+    const int level = game.List().SelectedLevel();
+    const float restHeight = game.List().ListHeight();
+    float farthest = 0.0f;
+    const engine::Vector2 from{W / 2.0f, H / 2.0f};
+    constexpr int DragMoves = 60;
+    std::vector<FrameAllocations> dragging;
+    const auto count = [&]
+    {
+        const CountedFrame scope;
+        const std::uint64_t excluded = game.Frame();
+        if (const std::uint64_t n = scope.NewCalls() - excluded; n != 0)
+            dragging.push_back({game.FramesRun(), n});
+        farthest = std::max(farthest, std::abs(game.List().ListHeight() - restHeight));
+    };
+    game.Pointer(engine::PointerPhase::Down, from);
+    count();
+    for (int m = 1; m <= DragMoves; ++m)
+    {
+        game.Pointer(engine::PointerPhase::Move, from + engine::Vector2{0.0f, 60.0f * m / DragMoves});
+        count();
+    }
+    game.Pointer(engine::PointerPhase::Up, from + engine::Vector2{0.0f, 60.0f});
+    count();
+    const int limit = game.FramesRun() + static_cast<int>(RestLimitSeconds / FrameTime);
+    while (!game.AtRestInList() && game.FramesRun() < limit)
+        count();
+    EXPECT_TRUE(game.AtRestInList());
+    EXPECT_EQ(game.List().SelectedLevel(), level);
+    EXPECT_GT(farthest, 0.3f) << "the drag did not move the list";
+    EXPECT_NEAR(game.List().ListHeight(), restHeight, 0.05f) << "the list did not snap back";
+    EXPECT_TRUE(dragging.empty()) << Describe(dragging);
 }
 
 void DuringAMove(Path path)
