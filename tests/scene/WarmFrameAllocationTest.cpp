@@ -110,10 +110,13 @@ public:
     }
 };
 
-// The game scene from a fresh start (level 1, its tutorial), with the long texts added.
+// The game scene from a fresh start (level 1, its tutorial) with its frame-rate figure, and the
+// long texts added.
 void BuildGameWithLongTexts(engine::Engine& engine)
 {
-    app::game::BuildGameScene(engine, {});
+    app::game::GameSceneOptions options;
+    options.WithFpsCounter = true;
+    app::game::BuildGameScene(engine, options);
     engine::Scene& scene = engine.GetScene();
     engine::GameObject& caption = scene.CreateGameObject("LongCaption");
     caption.GetTransform().SetLocalPosition({0.0f, -3.9f, 0.0f});
@@ -363,11 +366,15 @@ void AtRestInPlayMode(Path path)
     const auto allocating = game.Count(MeasuredFrames);
     EXPECT_TRUE(allocating.empty()) << Describe(allocating);
     EXPECT_TRUE(game.AtRestInPlay());
-    // The immediate label was asked for in the last frame, with its text.
-    bool immediate = false;
+    // The immediate label and the frame rate were asked for in the last frame, with their texts.
+    bool immediate = false, fps = false;
     for (const auto& label : game.Runtime().App().Labels().Labels())
+    {
         immediate = immediate || label.Text == LongImmediate;
+        fps = fps || label.Text == "(60 fps)";
+    }
     EXPECT_TRUE(immediate);
+    EXPECT_TRUE(fps);
 #if defined(QUORLET_ALLOC_TEST_GL)
     if (path == Path::Gl)
     {
