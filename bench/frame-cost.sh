@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Instructions of the demo scene's frames on the main thread, counted by callgrind in a release
-# build: the start, the first frame, a steady frame and the frames of a swipe, headless and on the
-# GL path (offscreen through EGL, Mesa's llvmpipe on machines without a GPU), with the GL
-# driver's share of the GL frame shown apart. Then the top of the first frame by inclusive cost,
-# and bench_frame's own allocation counts per frame.
+# Instructions of the game scene's frames on the main thread, counted by callgrind in a release
+# build: the start, the first frame, the frames until the first board is at rest, a frame at
+# rest in play mode, each frame of a move, a frame at rest in list mode, headless and on the GL
+# path (offscreen through EGL, Mesa's llvmpipe on machines without a GPU), with the GL driver's
+# share of the GL frame shown apart. Then the top of the first frame by inclusive cost, and
+# bench_frame's own allocation counts per frame.
 #
 #   bash bench/frame-cost.sh [STEADY_FRAMES]     (default 120)
 #
-# Builds the release preset's bench_frame when it is missing. Needs valgrind. LP_NUM_THREADS=2
-# makes llvmpipe rasterise on two threads, as a 2-core machine would; only the main thread's
-# instructions are counted (callgrind's --separate-threads).
+# Builds the release preset's bench_frame when it is missing. Needs valgrind. A frame at rest is
+# the average of STEADY_FRAMES frames. LP_NUM_THREADS=2 makes llvmpipe rasterise on two threads,
+# as a 2-core machine would; only the main thread's instructions are counted (callgrind's
+# --separate-threads).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 frames="${1:-120}"
@@ -22,7 +24,6 @@ command -v valgrind >/dev/null || { echo "frame-cost: valgrind is needed (apt-ge
 out="$(mktemp -d /tmp/quorlet-frame-cost-XXXXXX)"
 trap 'rm -rf "$out"' EXIT
 for mode in headless gl; do
-    echo "$frames" >"$out/$mode.frames"
     LP_NUM_THREADS=2 valgrind --tool=callgrind --separate-threads=yes \
         --callgrind-out-file="$out/$mode.%p" "$bench" "$mode" --frames "$frames" \
         >"$out/$mode.counts" 2>"$out/$mode.log" ||

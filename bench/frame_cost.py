@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Reads the callgrind dumps of bench_frame (see frame-cost.sh) and prints the main thread's
-instructions per stretch of the run, the steady frame's share of a frame budget, and, on the GL
-path, how much of the main thread's frame is spent inside the GL driver.
+instructions per stretch of the run, the share of a frame budget of a frame at rest in play and
+in list mode, and, on the GL path, how much of the main thread's frame is spent inside the GL
+driver.
 
     frame_cost.py DIR
 
-DIR holds <mode>.<pid>.<part>-<thread> files for the modes headless and gl. Thread 01 is the
-main thread. A frame budget is 16.7 ms, taken as 5e7 instructions.
+DIR holds <mode>.<pid>.<part>-<thread> files for the modes headless and gl, and <mode>.counts,
+bench_frame's output, which gives each stretch's frames. Thread 01 is the main thread. A frame
+budget is 16.7 ms, taken as 5e7 instructions.
 """
 import glob
 import os
@@ -69,6 +71,17 @@ def parse(path):
     return trigger, total, into_driver
 
 
+def frame_counts(path):
+    """Frames per stretch, from bench_frame's own lines ("NAME  N frames ...")."""
+    counts = {}
+    with open(path, errors="replace") as f:
+        for line in f:
+            m = re.match(r"^(\S+)\s+(\d+) frames", line)
+            if m:
+                counts[m.group(1)] = int(m.group(2))
+    return counts
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__, file=sys.stderr)
@@ -81,29 +94,30 @@ def main():
             print("%s: no dumps" % mode)
             continue
         stretches = [parse(p) for p in files]
-        by = {name: (total, driver) for name, total, driver in stretches}
-        frames = int(open(os.path.join(folder, mode + ".frames")).read())
+        counts = frame_counts(os.path.join(folder, mode + ".counts"))
         print("\n%s path, main thread (callgrind, instructions):" % mode)
-        print("  %-14s %14s %10s %14s" % ("stretch", "instructions", "budgets", "in GL driver"))
+        print("  %-14s %6s %14s %10s %14s" % ("stretch", "frames", "instructions", "budgets", "in GL driver"))
+        per_frame = {}
         for name, total, driver in stretches:
-            n = frames if name == "steady" else 59 if name == "warm-up" else 1
+            n = max(counts.get(name, 1), 1)
             per = total / n
+            per_frame[name] = (per, driver / n)
             label = name + ("/frame" if n > 1 else "")
-            print("  %-14s %14.0f %10.4f %14.0f" % (label, per, per / BUDGET, driver / n))
-        steady = by.get("steady", (0, 0))
-        first = by.get("first-frame", (0, 0))
-        swipes = [(name, total) for name, total, _ in stretches if name.startswith("swipe-")]
-        worst = max(swipes, key=lambda s: s[1]) if swipes else ("-", 0)
-        per_steady = steady[0] / frames
-        print("  steady frame: %.0f instructions, %.3f %% of a frame budget (goal under 5 %%)"
-              % (per_steady, 100 * per_steady / BUDGET))
-        if mode == "gl":
-            ours = (steady[0] - steady[1]) / frames
-            print("  of which in the GL driver: %.0f (%.1f %%); ours and the C/C++ libraries: %.0f"
-                  % (steady[1] / frames, 100 * steady[1] / max(steady[0], 1), ours))
-        print("  first frame: %.0f instructions = %.1f steady frames = %.2f frame budgets"
-              % (first[0], first[0] / max(per_steady, 1), first[0] / BUDGET))
-        print("  largest frame of the swipe: %s, %.0f instructions (%.3f budgets)"
+            print("  %-14s %6d %14.0f %10.4f %14.0f" % (label, n, per, per / BUDGET, driver / n))
+        for rest, what in (("play-rest", "at rest in play mode"), ("list-rest", "at rest in list mode")):
+            per, driver = per_frame.get(rest, (0, 0))
+            print("  a frame %s: %.0f instructions, %.3f %% of a frame budget (goal under 5 %%)"
+                  % (what, per, 100 * per / BUDGET))
+            if mode == "gl":
+                print("    of which in the GL driver: %.0f (%.1f %%); ours and the C/C++ libraries: %.0f"
+                      % (driver, 100 * driver / max(per, 1), per - driver))
+        first = per_frame.get("first-frame", (0, 0))[0]
+        steady = max(per_frame.get("play-rest", (0, 0))[0], 1)
+        print("  first frame: %.0f instructions = %.1f frames at rest = %.2f frame budgets"
+              % (first, first / steady, first / BUDGET))
+        moves = [(name, per_frame[name][0]) for name, _, _ in stretches if name.startswith("move-")]
+        worst = max(moves, key=lambda s: s[1]) if moves else ("-", 0)
+        print("  largest frame of the move: %s, %.0f instructions (%.3f budgets)"
               % (worst[0], worst[1], worst[1] / BUDGET))
     return 0
 

@@ -14,10 +14,21 @@ namespace
 // first allocation of every thread, the C library's own included.
 constinit thread_local std::uint64_t t_newCalls = 0;
 constinit thread_local std::uint64_t t_mallocCalls = 0;
+constinit thread_local TestSupport::AllocationHook t_hook = nullptr;
+constinit thread_local bool t_inHook = false;
+
+void CallHook(std::size_t size)
+{
+    if (t_hook == nullptr || t_inHook) return;
+    t_inHook = true;
+    t_hook(size);
+    t_inHook = false;
+}
 
 void* Allocate(std::size_t size)
 {
     ++t_newCalls;
+    CallHook(size);
     if (size == 0) size = 1;
     while (true)
     {
@@ -31,6 +42,7 @@ void* Allocate(std::size_t size)
 void* AllocateAligned(std::size_t size, std::align_val_t align)
 {
     ++t_newCalls;
+    CallHook(size);
     const auto alignment = static_cast<std::size_t>(align);
     // aligned_alloc wants a size that is a multiple of the alignment.
     const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
@@ -60,6 +72,11 @@ bool CountsMalloc()
 #else
     return false;
 #endif
+}
+
+void SetAllocationHook(AllocationHook hook)
+{
+    t_hook = hook;
 }
 
 } // namespace TestSupport

@@ -14,6 +14,7 @@
 //   runtime.Frame(dt);
 //   EXPECT_EQ(scope.NewCalls(), 0u);
 
+#include <cstddef>
 #include <cstdint>
 
 namespace TestSupport
@@ -29,6 +30,12 @@ struct AllocationCounts
 AllocationCounts ThreadAllocations();
 // Whether malloc is counted in this program.
 bool CountsMalloc();
+
+// Called on the calling thread at each operator new while set (nullptr clears it), with the size
+// asked for; allocations the hook itself makes are counted but do not call it again. A test
+// sets one to show where an unexpected allocation came from.
+using AllocationHook = void (*)(std::size_t size);
+void SetAllocationHook(AllocationHook hook);
 
 // The calling thread's allocations between its construction and each call.
 class AllocationScope

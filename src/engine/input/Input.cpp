@@ -12,6 +12,15 @@ std::size_t Input::Index(KeyCode key)
     return i < KeyCodeCount ? i : 0;
 }
 
+Input::Input()
+{
+    for (auto* events : {&_capturedEvents, &_routeScratch, &_gamePointers, &_queued, &_frameEvents})
+        events->reserve(ReservedPointers);
+    for (auto* ids : {&_capturePointers, &_lostPointers, &_down})
+        ids->reserve(ReservedPointers);
+    _queuedKeys.reserve(ReservedPointers);
+}
+
 void Input::SetEventClock(std::function<double()> clock)
 {
     _eventClock = std::move(clock);

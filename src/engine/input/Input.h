@@ -31,6 +31,12 @@ namespace engine
 class Input
 {
 public:
+    // Room kept from the start for this many events and pointers in a frame, so that the
+    // first touches of a run allocate nothing (more still work; the lists grow then).
+    static constexpr std::size_t ReservedPointers = 16;
+
+    Input();
+
     // --- platform side -------------------------------------------------------------------
     void PushPointer(const PointerEvent& event);
     void PushKey(KeyCode key, bool down);

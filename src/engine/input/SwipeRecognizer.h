@@ -52,6 +52,9 @@ public:
 
     Handler Swiped;
 
+    // Room for the fingers of a gesture is kept from the start: a first swipe allocates nothing.
+    SwipeRecognizer() { _down.reserve(8); }
+
     // The last reported swipe.
     const SwipeGesture& Last() const { return _last; }
 

@@ -56,12 +56,20 @@ std::optional<RaycastHit> Physics::Raycast(BoxCollider& collider, const Ray& ray
 
 std::optional<RaycastHit> Physics::Raycast(const Scene& scene, const Ray& ray, float maxDistance)
 {
+    // Every active collider, in the scene's order (the first of equally near ones wins); a walk,
+    // not a list, since a swipe and a press each cast a ray.
     std::optional<RaycastHit> best;
-    for (BoxCollider* collider : scene.FindObjectsOfType<BoxCollider>())
-    {
-        const auto hit = Raycast(*collider, ray, maxDistance);
-        if (hit && (!best || hit->Distance < best->Distance)) best = hit;
-    }
+    scene.ForEachObject(
+        [&](GameObject& obj)
+        {
+            obj.ForEachComponent<BoxCollider>(
+                [&](BoxCollider& collider)
+                {
+                    const auto hit = Raycast(collider, ray, maxDistance);
+                    if (hit && (!best || hit->Distance < best->Distance)) best = hit;
+                });
+        },
+        false);
     return best;
 }
 

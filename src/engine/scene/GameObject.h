@@ -57,6 +57,9 @@ public:
 
     template <class T> T* GetComponent() const;
     template <class T> std::vector<T*> GetComponents() const;
+    /// Calls `visit(T&)` for each component GetComponents would list, in the same order, without
+    /// making the list.
+    template <class T, class Visit> void ForEachComponent(Visit&& visit) const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent(bool includeInactive = false) const;
@@ -120,6 +123,15 @@ template <class T> std::vector<T*> GameObject::GetComponents() const
         if (auto* t = dynamic_cast<T*>(c.get())) result.push_back(t);
     }
     return result;
+}
+
+template <class T, class Visit> void GameObject::ForEachComponent(Visit&& visit) const
+{
+    for (const auto& c : _components)
+    {
+        if (c->_destroying) continue;
+        if (auto* t = dynamic_cast<T*>(c.get())) visit(*t);
+    }
 }
 
 template <class Visit> void GameObject::ForEachInTree(Visit&& visit, bool includeInactive)

@@ -259,6 +259,7 @@ Tween TweenManager::StartTween(Kind kind, GameObject* target, float time)
     c.rotation0 = IdentityRotation();
     if (target) ++target->_tweenCount;
     ++_liveCount;
+    ++_startedCount;
     return {this, id};
 }
 

@@ -94,6 +94,8 @@ public:
     int Count() const { return _liveCount; }
     /// Tweens refused because the manager was full, since it was made.
     std::int64_t RefusedCount() const { return _refusedCount; }
+    /// Tweens started (delayed calls included) since it was made.
+    std::uint64_t StartedCount() const { return _startedCount; }
 
     // --- starting tweens
     Tween Move(GameObject& target, Vector3 to, float time);
@@ -271,6 +273,7 @@ private:
     bool _frameOpen = false;
     bool _refusalLogged = false;
     std::int64_t _refusedCount = 0;
+    std::uint64_t _startedCount = 0;
 };
 
 } // namespace engine

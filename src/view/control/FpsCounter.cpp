@@ -37,7 +37,13 @@ void FpsCounter::Update()
         _deltaTime = 0.0f;
         fpscount = 0;
     }
-    _text = "(" + std::to_string(static_cast<long long>(std::lround(fps))) + " fps)";
+    // The text is made again only when the figure shown changes, not every frame.
+    const long long shown = std::lround(fps);
+    if (_text.empty() || shown != _shown)
+    {
+        _shown = shown;
+        _text = "(" + std::to_string(shown) + " fps)";
+    }
 
     engine::Application* app = engine::Application::TryCurrent();
     if (!app) return;

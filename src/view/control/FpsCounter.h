@@ -34,6 +34,7 @@ private:
     float fps = 0.0f;
     engine::ScreenLabels::Style _style;
     std::string _text;
+    long long _shown = 0; // the figure _text shows
 };
 
 } // namespace View::Control

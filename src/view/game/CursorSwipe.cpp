@@ -25,6 +25,12 @@ void CursorSwipe::Awake()
     _spawner = GetComponentInParent<PuzzleSpawner>(true);
 }
 
+void CursorSwipe::OnDestroy()
+{
+    Tweens().Cancel(_moveTween);
+    Tweens().Cancel(_colorTween);
+}
+
 void CursorSwipe::Update()
 {
     if (Showing() && _spawner != nullptr && !_spawner->HasBoard()) Hide(nullptr);
@@ -76,14 +82,16 @@ void CursorSwipe::Show(engine::Vector3 pos, Core::Data::Direction dir)
                                         CursorSwipe* h = self.Get();
                                         if (h == nullptr || h->_spriteRenderer == nullptr) return;
                                         h->Tweens().Cancel(h->_colorTween);
+                                        // Started on every pass: its step holds a plain pointer, small
+                                        // enough to be kept without an allocation; the hint cancels its
+                                        // tweens when it goes (OnDestroy), so the pointer never dangles.
                                         h->_colorTween =
                                             h->Tweens()
                                                 .Value(&h->GetGameObject(), 0.0f, h->_initColor.a, FadeTime,
-                                                       [self](float a)
+                                                       [h](float a)
                                                        {
-                                                           if (CursorSwipe* s = self.Get();
-                                                               s != nullptr && s->_spriteRenderer != nullptr)
-                                                               s->_spriteRenderer->SetMaterialAlpha(a);
+                                                           if (h->_spriteRenderer != nullptr)
+                                                               h->_spriteRenderer->SetMaterialAlpha(a);
                                                        })
                                                 .SetEase(engine::EaseKind::InOutSine)
                                                 .SetLoopPingPong(1)

@@ -111,18 +111,20 @@ void LevelStoreHost::OnWritten(const std::string& path, bool ok)
 
 void LevelStoreHost::Drain()
 {
-    std::deque<Finished> finished;
+    // Runs at the end of every frame; most have nothing to report.
     {
         std::lock_guard lock(_mutex);
-        finished.swap(_finished);
+        if (_finished.empty()) return;
+        _draining.swap(_finished);
     }
     engine::Application* app = engine::Application::TryCurrent();
-    for (const Finished& f : finished)
+    for (const Finished& f : _draining)
     {
         if (app != nullptr)
             app->Events().Write("save",
                                 {{"ok", f.Ok}, {"file", f.File}, {"level", f.Level}, {"merged", f.Merged}});
     }
+    _draining.clear();
 }
 
 void LevelStoreHost::Settle()

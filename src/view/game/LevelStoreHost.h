@@ -89,6 +89,9 @@ private:
     int _pendingCount = 0;
     int _pendingLevel = -1;
     std::deque<Finished> _finished;
+    // Main thread: the entries being written out, swapped with _finished so that neither
+    // queue's storage is made anew in every frame.
+    std::deque<Finished> _draining;
 };
 
 } // namespace View::Game
