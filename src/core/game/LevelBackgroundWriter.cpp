@@ -26,9 +26,12 @@ using LevelFormat::Warn;
 namespace
 {
 
+// A save waiting for or under way on the writer. The snapshot is a copy of the player's pack,
+// which shares its level records with it and never changes (see LevelList); the text is made
+// from it on the writer thread.
 struct WriteJob
 {
-    LevelParser::LevelPackSer Snapshot;
+    LevelPack Snapshot;
     std::string Path;
     ILevelsHost* Host = nullptr;
     std::function<void(const std::string&, bool)> AfterWrite;
@@ -210,7 +213,9 @@ void LevelParser::SerializeLevelPack(const LevelPack& levelPack, const std::stri
     WriteJob job;
     try
     {
-        job.Snapshot = LevelPackSer::Create(levelPack);
+        // Copies the pack's few fields and one pointer per chunk of levels; the records and
+        // their lists are shared, not copied.
+        job.Snapshot = levelPack;
     }
     catch (const std::exception& e)
     {

@@ -5,12 +5,16 @@
 #include <vector>
 
 #include "core/game/Level.h"
+#include "core/game/LevelList.h"
 #include "core/game/LevelPackInfo.h"
 
 namespace Core::Game
 {
 
 // The ordered list of levels with the player's place in it and the free restarts left.
+//
+// Copies share the level records (see LevelList): copying a pack, as every save does, costs
+// the same whatever its levels hold, and a copy keeps the levels it was taken with.
 class LevelPack
 {
 public:
@@ -32,8 +36,9 @@ public:
     void SetCurrentLevelNum(std::int32_t value) { _currentLevelNum = value; }
 
     // The levels; a level's Number is its index here.
-    const std::vector<Level>& Levels() const { return _levels; }
-    // Replaces entry `index`; false (nothing changed) when there is no such entry.
+    const LevelList& Levels() const { return _levels; }
+    // Replaces entry `index`; false (nothing changed) when there is no such entry. Copies of
+    // the pack taken before keep the old entry.
     bool SetLevel(std::size_t index, Level level);
 
     // Free level restarts left.
@@ -49,7 +54,7 @@ public:
 private:
     LevelPackInfo _packInfo;
     std::int32_t _currentLevelNum = 0;
-    std::vector<Level> _levels;
+    LevelList _levels;
     std::int32_t _adCount = DefaultAdCount;
     std::int32_t _lockMaxLevel = 0;
 };
