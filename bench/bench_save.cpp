@@ -4,10 +4,12 @@
 //   bench_save [--saves N]
 //
 // A save is Levels::SaveLevel on the level in play (one more move), through the real store in
-// a temporary folder with the background writer on. Two cases of the writer:
-//   idle  the writer has finished the previous save (the usual case in play: moves are far
-//         apart, a write takes a few milliseconds), so the save starts the writer thread;
-//   busy  saves back to back, so most of them wait as the pending snapshot.
+// a temporary folder with the background writer on. Three cases of the writer:
+//   idle   the writer has finished the previous save and waits for the next (the usual case in
+//          play: moves are far apart, a write takes a few milliseconds); the save wakes it;
+//   busy   saves back to back, so most of them wait as the pending snapshot;
+//   start  the writer thread has been ended (FinishWrites, as at shut-down), so the save starts
+//          it again: the first save of a session.
 // The old save, kept here for the comparison, stored the level in a plain vector of records and
 // turned the whole pack into its serialised form on the main thread (LevelPackSer::Create);
 // only that part is timed, so the old figure is a lower bound of what it cost.
@@ -18,12 +20,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/game/ILevelsHost.h"
@@ -124,11 +130,34 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+// The calling thread's processor time of each timed call, beside the wall-clock times: the wall
+// clock also counts the moments the thread is not running (another thread woken in its place
+// on a loaded machine), the processor time only the work the save does.
+std::vector<double> g_cpuSamples;
+
 double TimeMs(const std::function<void()>& run)
 {
+    const double cpuStart = ThreadCpuMs();
     const auto start = Clock::now();
     run();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double wall = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    g_cpuSamples.push_back(ThreadCpuMs() - cpuStart);
+    return wall;
+}
+
+// The median processor time of the calls timed since the last call.
+double CpuMedian()
+{
+    const double median = Median(g_cpuSamples);
+    g_cpuSamples.clear();
+    return median;
 }
 
 struct Figures
@@ -138,7 +167,13 @@ struct Figures
     double OldMs = 0;
     double IdleMs = 0;
     double BusyMs = 0;
+    double StartMs = 0;
     double MaxIdleMs = 0;
+    double OldCpuMs = 0;
+    double IdleCpuMs = 0;
+    double BusyCpuMs = 0;
+    double StartCpuMs = 0;
+    double MaxIdleCpuMs = 0;
 };
 
 Figures Measure(const LevelPack& pack, int saves)
@@ -160,43 +195,83 @@ Figures Measure(const LevelPack& pack, int saves)
             samples.push_back(TimeMs([&] { snapshot = OldSave(store, move); }));
         }
         figures.OldMs = Median(samples);
+        figures.OldCpuMs = CpuMedian();
     }
 
     // The store's save, through a real folder and the background writer.
     TestSupport::TempFolder folder("quorlet-bench-save-");
     BenchHost host(text);
+    std::mutex mutex;
+    std::condition_variable written;
+    int writes = 0;
     Core::Game::LevelsSettings settings;
     settings.PersistentDataPath = folder.Path().string();
     settings.Host = &host;
+    settings.AfterWrite = [&](const std::string&, bool)
+    {
+        std::lock_guard lock(mutex);
+        ++writes;
+        written.notify_all();
+    };
+    // Not timed: waits until the writer has written the save before, and a moment longer, so
+    // that it is back waiting for the next.
+    const auto waitForWrites = [&](int count)
+    {
+        std::unique_lock lock(mutex);
+        written.wait(lock, [&] { return writes >= count; });
+        lock.unlock();
+        while (LevelParser::IsWriting())
+            std::this_thread::yield();
+    };
     if (!Levels::Init(settings))
     {
         std::fprintf(stderr, "bench_save: the store did not start: %s\n", Levels::InitError().c_str());
         std::exit(1);
     }
+    std::int64_t moves = 0;
     {
         std::vector<double> samples;
         for (int i = 0; i < saves; ++i)
         {
-            const Level move = InPlay(pack, level, i + 1);
-            LevelParser::FinishWrites(); // not timed: the previous write is on disk
+            const Level move = InPlay(pack, level, ++moves);
+            LevelParser::FinishWrites(); // not timed: the previous write is on disk, the thread gone
             samples.push_back(TimeMs([&] { Levels::SaveLevel(move, false); }));
         }
-        figures.IdleMs = Median(samples);
-        figures.MaxIdleMs = *std::max_element(samples.begin(), samples.end());
+        figures.StartMs = Median(samples);
+        figures.StartCpuMs = CpuMedian();
     }
     {
         std::vector<double> samples;
         for (int i = 0; i < saves; ++i)
         {
-            const Level move = InPlay(pack, level, saves + i + 1);
+            const Level move = InPlay(pack, level, ++moves);
+            int before = 0;
+            {
+                std::lock_guard lock(mutex);
+                before = writes;
+            }
+            samples.push_back(TimeMs([&] { Levels::SaveLevel(move, false); }));
+            waitForWrites(before + 1);
+        }
+        figures.IdleMs = Median(samples);
+        figures.MaxIdleMs = *std::max_element(samples.begin(), samples.end());
+        figures.MaxIdleCpuMs = *std::max_element(g_cpuSamples.begin(), g_cpuSamples.end());
+        figures.IdleCpuMs = CpuMedian();
+    }
+    {
+        std::vector<double> samples;
+        for (int i = 0; i < saves; ++i)
+        {
+            const Level move = InPlay(pack, level, ++moves);
             samples.push_back(TimeMs([&] { Levels::SaveLevel(move, false); }));
         }
         figures.BusyMs = Median(samples);
+        figures.BusyCpuMs = CpuMedian();
     }
     Levels::Shutdown();
     // The last save is the one on disk.
     const auto onDisk = LevelParser::ReadLevelPackFile(folder / "SavedLevels.yaml");
-    if (!onDisk || onDisk.Pack->Levels()[static_cast<std::size_t>(level)].Moves() != 2 * saves)
+    if (!onDisk || onDisk.Pack->Levels()[static_cast<std::size_t>(level)].Moves() != moves)
     {
         std::fprintf(stderr, "bench_save: the saved copy does not hold the last save\n");
         std::exit(1);
@@ -246,17 +321,30 @@ int main(int argc, char** argv)
     std::printf("%-28s %16.4f %16.4f\n", "old save (deep copy) ms", small.OldMs, large.OldMs);
     std::printf("%-28s %16.4f %16.4f\n", "save, writer idle ms", small.IdleMs, large.IdleMs);
     std::printf("%-28s %16.4f %16.4f\n", "save, writer busy ms", small.BusyMs, large.BusyMs);
+    std::printf("%-28s %16.4f %16.4f\n", "save, writer start ms", small.StartMs, large.StartMs);
     std::printf("%-28s %16.4f %16.4f\n", "slowest save, writer idle", small.MaxIdleMs, large.MaxIdleMs);
+    std::printf("processor time of the main thread (median, ms):\n");
+    std::printf("%-28s %16.4f %16.4f\n", "old save (deep copy)", small.OldCpuMs, large.OldCpuMs);
+    std::printf("%-28s %16.4f %16.4f\n", "save, writer idle", small.IdleCpuMs, large.IdleCpuMs);
+    std::printf("%-28s %16.4f %16.4f\n", "save, writer busy", small.BusyCpuMs, large.BusyCpuMs);
+    std::printf("%-28s %16.4f %16.4f\n", "save, writer start", small.StartCpuMs, large.StartCpuMs);
+    std::printf("%-28s %16.4f %16.4f\n", "slowest save, writer idle", small.MaxIdleCpuMs, large.MaxIdleCpuMs);
+    std::printf("%-28s %15.1fx %15.1fx\n", "old / idle", small.OldCpuMs / small.IdleCpuMs,
+                large.OldCpuMs / large.IdleCpuMs);
+    std::printf("wall clock, share of a frame:\n");
     std::printf("%-28s %16s %16s\n", "old save, share of frame", Share(small.OldMs).c_str(),
                 Share(large.OldMs).c_str());
     std::printf("%-28s %16s %16s\n", "save idle, share of frame", Share(small.IdleMs).c_str(),
                 Share(large.IdleMs).c_str());
     std::printf("%-28s %16s %16s\n", "save busy, share of frame", Share(small.BusyMs).c_str(),
                 Share(large.BusyMs).c_str());
+    std::printf("%-28s %16s %16s\n", "save start, share of frame", Share(small.StartMs).c_str(),
+                Share(large.StartMs).c_str());
     std::printf("%-28s %15.1fx %15.1fx\n", "old / idle", small.OldMs / small.IdleMs,
                 large.OldMs / large.IdleMs);
     std::printf("%-28s %15.2fx\n", "idle: 1 000 / shipped", large.IdleMs / small.IdleMs);
-    const double worst = std::max({small.IdleMs, small.BusyMs, large.IdleMs, large.BusyMs});
+    const double worst =
+        std::max({small.IdleMs, small.BusyMs, small.StartMs, large.IdleMs, large.BusyMs, large.StartMs});
     const bool met = worst < GoalMs;
     std::printf("goal: under %.3f ms (1 %% of a frame) for both packs: %s (worst median %.4f ms)\n", GoalMs,
                 met ? "met" : "NOT met", worst);
