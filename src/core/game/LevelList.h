@@ -14,6 +14,7 @@
 // Read access is that of a constant std::vector<Level>: size, empty, [], at, front, back and
 // random-access iterators; a list converts to a vector of its levels where one is needed.
 
+#include <compare>
 #include <cstddef>
 #include <iterator>
 #include <memory>
