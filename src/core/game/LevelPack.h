@@ -35,7 +35,9 @@ public:
     std::int32_t CurrentLevelNum() const { return _currentLevelNum; }
     void SetCurrentLevelNum(std::int32_t value) { _currentLevelNum = value; }
 
-    // The levels; a level's Number is its index here.
+    // The levels; a level's Number is its index here. A reference into the list is good until
+    // the next SetLevel (which replaces the chunk of records around that entry) or the pack's
+    // end: copy a level that must outlive a change.
     const LevelList& Levels() const { return _levels; }
     // Replaces entry `index`; false (nothing changed) when there is no such entry. Copies of
     // the pack taken before keep the old entry.

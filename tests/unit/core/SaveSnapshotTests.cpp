@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -19,6 +21,7 @@
 #include "core/game/LevelList.h"
 #include "core/game/LevelPack.h"
 #include "core/game/LevelParser.h"
+#include "core/game/Levels.h"
 #include "core/game/LevelsSettings.h"
 
 using Core::Data::Direction;
@@ -27,6 +30,7 @@ using Core::Game::LevelList;
 using Core::Game::LevelPack;
 using Core::Game::LevelPackInfo;
 using Core::Game::LevelParser;
+using Core::Game::Levels;
 using Core::Game::LevelsSettings;
 
 namespace
@@ -268,4 +272,43 @@ TEST(SaveHandOver, MovesWhileTheWriterConvertsEndWithTheNewestStateOnDisk)
     const auto onDisk = LevelParser::ReadLevelPackFile(path);
     ASSERT_TRUE(onDisk) << onDisk.Error;
     EXPECT_EQ(*onDisk.Pack, pack);
+}
+
+TEST(SaveHandOver, TheSavedCopyAfterPlayIsWrittenByteForByteAsBefore)
+{
+    // The game's old fifteen-level pack, a few moves on level 3, a win on level 0 and a spent
+    // restart, saved through the background writer: the file is exactly the one the game has
+    // always written for that play (kept in data/).
+    const auto data = std::filesystem::path(__FILE__).parent_path() / "data";
+    const auto shipped = QuorletTest::ReadFile((data / "BeginnerLevels-15.yaml").string());
+    const auto expected = QuorletTest::ReadFile((data / "SavedLevels-15-played.yaml").string());
+    ASSERT_TRUE(shipped && expected);
+    QuorletTest::TempFolder folder;
+    QuorletTest::RecordingHost host;
+    host.Resources[Levels::BeginnerLevels] = *shipped;
+    LevelsSettings settings;
+    settings.PersistentDataPath = folder.Path().string();
+    settings.Host = &host;
+    ASSERT_TRUE(Levels::Init(settings));
+
+    // Copies: a save replaces the records in the store.
+    const Level three = Levels::CurrentLevels().Levels()[3];
+    for (std::int64_t moves = 1; moves <= 3; ++moves)
+        Levels::SaveLevel(Level(three.Name(), three.Description(), 3, three.Nodes(), three.Arcs(),
+                                three.StartNode(), three.FinalNode(), Direction::Left, moves, 0,
+                                1.25 * static_cast<double>(moves), 0, std::nullopt),
+                          false);
+    const Level zero = Levels::CurrentLevels().Levels()[0];
+    Levels::SaveLevel(Level(zero.Name(), zero.Description(), 0, zero.Nodes(), zero.Arcs(), zero.StartNode(),
+                            zero.FinalNode(), Direction::None, 5, 5, 9.5, 0, std::nullopt),
+                      true);
+    Levels::SaveAd(1);
+    Levels::Shutdown();
+
+    const auto saved = QuorletTest::ReadFile(folder / "SavedLevels.yaml");
+    ASSERT_TRUE(saved);
+    // QUORLET_KEEP_SAVED=PATH keeps the written file, to renew data/ after a deliberate change.
+    if (const char* keep = std::getenv("QUORLET_KEEP_SAVED"); keep != nullptr)
+        QuorletTest::WriteFile(keep, *saved);
+    EXPECT_EQ(*saved, *expected);
 }
