@@ -26,9 +26,12 @@ using LevelFormat::Warn;
 namespace
 {
 
+// A save waiting for or under way on the writer. The snapshot is a copy of the player's pack,
+// which shares its level records with it and never changes (see LevelList); the text is made
+// from it on the writer thread.
 struct WriteJob
 {
-    LevelParser::LevelPackSer Snapshot;
+    LevelPack Snapshot;
     std::string Path;
     ILevelsHost* Host = nullptr;
     std::function<void(const std::string&, bool)> AfterWrite;
@@ -49,6 +52,10 @@ void RunJob(const WriteJob& job)
     }
 }
 
+// One writer thread at most. It is started by the first save, writes the jobs in the order of
+// their paths' first requests (a newer snapshot of a path waiting replaces the older one), then
+// waits for the next save rather than ending, so a save in play only wakes it; Finish lets it
+// end once everything asked for is on disk.
 class Writer
 {
 public:
@@ -57,21 +64,24 @@ public:
     Writer& operator=(const Writer&) = delete;
     ~Writer() { Finish(); }
 
-    // Starts a write of the job, or keeps it pending when a write is running.
+    // Hands the job to the writer thread, or keeps it pending when a write is running.
     void Save(WriteJob job)
     {
         std::unique_lock lock(_mutex);
-        if (_running)
+        bool merged = false;
+        for (auto& pending : _pending)
         {
-            for (auto& pending : _pending)
+            if (pending.Path == job.Path)
             {
-                if (pending.Path == job.Path)
-                {
-                    pending = std::move(job);
-                    return;
-                }
+                pending = std::move(job);
+                merged = true;
+                break;
             }
-            _pending.push_back(std::move(job));
+        }
+        if (!merged) _pending.push_back(std::move(job));
+        if (_alive)
+        {
+            _wake.notify_one();
             return;
         }
         // The previous thread has left its loop; joining it is immediate.
@@ -81,34 +91,42 @@ public:
             _thread.join();
             lock.lock();
         }
-        _running = true;
-        auto first = std::make_shared<WriteJob>(std::move(job));
+        _alive = true;
         try
         {
-            _thread = std::thread([this, first] { Loop(std::move(*first)); });
+            _thread = std::thread([this] { Loop(); });
         }
         catch (const std::system_error&)
         {
             // No thread to be had: write here and now rather than lose the save.
-            _running = false;
+            _alive = false;
+            std::vector<WriteJob> jobs = std::move(_pending);
+            _pending.clear();
             lock.unlock();
-            RunJob(*first);
+            for (const auto& each : jobs)
+                RunJob(each);
         }
     }
 
+    // Waits until every job handed over is written, then ends the writer thread.
     void Finish()
     {
         {
             std::unique_lock lock(_mutex);
-            _idle.wait(lock, [this] { return !_running; });
+            _idle.wait(lock, [this] { return _pending.empty() && !_busy; });
+            _stop = true;
+            _wake.notify_one();
         }
         if (_thread.joinable()) _thread.join();
+        std::lock_guard lock(_mutex);
+        _stop = false;
     }
 
+    // A write under way or waiting.
     bool Running()
     {
         std::lock_guard lock(_mutex);
-        return _running;
+        return _busy || !_pending.empty();
     }
 
     // Paths whose saved copy must not be replaced this session (an unreadable copy that could
@@ -130,27 +148,37 @@ public:
     }
 
 private:
-    void Loop(WriteJob job)
+    void Loop()
     {
+        std::unique_lock lock(_mutex);
         for (;;)
         {
-            RunJob(job);
-            std::lock_guard lock(_mutex);
+            _wake.wait(lock, [this] { return _stop || !_pending.empty(); });
             if (_pending.empty())
             {
-                _running = false;
-                _idle.notify_all();
+                _alive = false;
                 return;
             }
-            job = std::move(_pending.front());
+            WriteJob job = std::move(_pending.front());
             _pending.erase(_pending.begin());
+            _busy = true;
+            lock.unlock();
+            RunJob(job);
+            // The snapshot's levels are let go here, off the main thread.
+            job = WriteJob{};
+            lock.lock();
+            _busy = false;
+            if (_pending.empty()) _idle.notify_all();
         }
     }
 
     std::mutex _mutex;
-    std::condition_variable _idle;
+    std::condition_variable _wake; // a job is pending, or the thread is to end
+    std::condition_variable _idle; // nothing pending or being written
     std::thread _thread;
-    bool _running = false;
+    bool _alive = false; // the thread is in its loop
+    bool _busy = false;  // it is writing a job
+    bool _stop = false;  // Finish asks it to end once nothing is pending
     std::vector<WriteJob> _pending;
     std::set<std::string> _protected;
 };
@@ -210,7 +238,9 @@ void LevelParser::SerializeLevelPack(const LevelPack& levelPack, const std::stri
     WriteJob job;
     try
     {
-        job.Snapshot = LevelPackSer::Create(levelPack);
+        // Copies the pack's few fields and one pointer per chunk of levels; the records and
+        // their lists are shared, not copied.
+        job.Snapshot = levelPack;
     }
     catch (const std::exception& e)
     {

@@ -16,9 +16,7 @@ LevelPack::LevelPack(LevelPackInfo packInfo, std::int32_t currentLevelNum, std::
 
 bool LevelPack::SetLevel(std::size_t index, Level level)
 {
-    if (index >= _levels.size()) return false;
-    _levels[index] = std::move(level);
-    return true;
+    return _levels.Set(index, std::move(level));
 }
 
 } // namespace Core::Game

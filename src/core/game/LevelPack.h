@@ -5,12 +5,16 @@
 #include <vector>
 
 #include "core/game/Level.h"
+#include "core/game/LevelList.h"
 #include "core/game/LevelPackInfo.h"
 
 namespace Core::Game
 {
 
 // The ordered list of levels with the player's place in it and the free restarts left.
+//
+// Copies share the level records (see LevelList): copying a pack, as every save does, costs
+// the same whatever its levels hold, and a copy keeps the levels it was taken with.
 class LevelPack
 {
 public:
@@ -31,9 +35,12 @@ public:
     std::int32_t CurrentLevelNum() const { return _currentLevelNum; }
     void SetCurrentLevelNum(std::int32_t value) { _currentLevelNum = value; }
 
-    // The levels; a level's Number is its index here.
-    const std::vector<Level>& Levels() const { return _levels; }
-    // Replaces entry `index`; false (nothing changed) when there is no such entry.
+    // The levels; a level's Number is its index here. A reference into the list is good until
+    // the next SetLevel (which replaces the chunk of records around that entry) or the pack's
+    // end: copy a level that must outlive a change.
+    const LevelList& Levels() const { return _levels; }
+    // Replaces entry `index`; false (nothing changed) when there is no such entry. Copies of
+    // the pack taken before keep the old entry.
     bool SetLevel(std::size_t index, Level level);
 
     // Free level restarts left.
@@ -49,7 +56,7 @@ public:
 private:
     LevelPackInfo _packInfo;
     std::int32_t _currentLevelNum = 0;
-    std::vector<Level> _levels;
+    LevelList _levels;
     std::int32_t _adCount = DefaultAdCount;
     std::int32_t _lockMaxLevel = 0;
 };

@@ -152,7 +152,9 @@ public:
                                                          const std::string& filePath);
 
     // Saves the pack: a snapshot is taken now and written in the background (or at once in
-    // synchronous mode). Never blocks on a running write.
+    // synchronous mode). The snapshot is a copy of the pack that shares its level records, so
+    // taking it costs the same for any pack; the text is made on the writer thread. Never
+    // blocks on a running write.
     static void SerializeLevelPack(const LevelPack& levelPack, const std::string& filePath);
 
     // The temporary file of the saved copy: persistent data folder + "/TempLevels.yaml".

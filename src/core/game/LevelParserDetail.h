@@ -49,7 +49,8 @@ std::optional<Level> ToLevel(LevelParser::LevelSer&& levelSer, int number, std::
 std::optional<LevelPack> ToLevelPack(LevelParser::LevelPackSer&& levelPackSer, std::vector<Level>&& levels,
                                      std::string& error);
 
-// Writes the snapshot to `path` through its temporary file; the error text, or nothing.
-std::optional<std::string> WriteSnapshot(const LevelParser::LevelPackSer& snapshot, const std::string& path);
+// Writes the snapshot to `path` through its temporary file; the error text, or nothing. The
+// conversion to text happens here, on the thread that writes.
+std::optional<std::string> WriteSnapshot(const LevelPack& snapshot, const std::string& path);
 
 } // namespace Core::Game::LevelFormat

@@ -159,8 +159,7 @@ std::optional<std::string> MakeTemporaryFile(const std::string& filePath, std::s
 
 } // namespace
 
-std::optional<std::string> LevelFormat::WriteSnapshot(const LevelParser::LevelPackSer& snapshot,
-                                                      const std::string& path)
+std::optional<std::string> LevelFormat::WriteSnapshot(const LevelPack& snapshot, const std::string& path)
 {
     try
     {

@@ -55,6 +55,7 @@ public:
     // Persistent data folder + "/SavedLevels.yaml".
     static const std::string& SavedLevels();
     static const LevelPack& OriginalLevels();
+    // The player's pack. References into its level list are good until the next save.
     static const LevelPack& CurrentLevels();
 
     // A fresh board of level `levelNum`: from the shipped record when `restart` is true, from
