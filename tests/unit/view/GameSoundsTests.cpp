@@ -100,6 +100,22 @@ TEST(GameSounds, EighteenEffectsAndTwoTracksNamedAfterTheirClips)
     EXPECT_FALSE(GameSounds::Music(static_cast<MusicClip>(-1)));
 }
 
+// The set is made on a worker, the tracks a piece at a time: what the player hears is the same
+// as a track made in one go, and asking for the set while the worker runs waits for it.
+TEST(GameSounds, TheSetMadeOnTheWorkerIsTheSetMadeInOneGo)
+{
+    GameSounds::Prepare();
+    GameSounds::Prepare(); // a second call starts nothing more
+    const auto& music = GameSounds::Music();
+    ASSERT_TRUE(GameSounds::ReadyEffects());
+    ASSERT_TRUE(GameSounds::ReadyMusic());
+    EXPECT_EQ(GameSounds::ReadyMusic(), &music);
+    EXPECT_EQ(GameSounds::MakeMusic(MusicClip::Ambient02)->Samples(), music[1]->Samples());
+    EXPECT_EQ(GameSounds::MakeEffect(GameClip::GameStart)->Samples(),
+              (*GameSounds::ReadyEffects())[0]->Samples());
+    GameSounds::MakeSome(); // nothing left to make
+}
+
 TEST(GameSounds, LongerArcsSoundLower)
 {
     struct Trio
