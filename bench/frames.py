@@ -212,6 +212,11 @@ def report(args, frames, load):
                 ours, driver, n = split[phase]
                 total = ours + driver
                 print(f"  {phase:6} {ours / n:12,.0f} {driver / n:12,.0f} {driver / total if total else 0:13.3f}")
+        print("  the largest frames, split the same way:")
+        for number, phase, total, path in sorted(frames, key=lambda f: -f[2])[:6]:
+            costs = self_costs_by_object(path)
+            driver = sum(c for ob, c in costs.items() if DRIVER.search(os.path.basename(ob)))
+            print(f"    frame {number:5d} {phase:6} {total:13,}: ours {total - driver:12,}, driver {driver:13,}")
 
     if args.function:
         inside = [(self_costs_by_object(path, args.function).get(None, 0), number, phase)
