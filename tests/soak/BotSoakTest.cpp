@@ -10,9 +10,10 @@
 // After each round (one game run) it checks what a long session could break:
 //   - the saved copy on disk parses and is the store's pack in memory, value for value;
 //   - no board that went away left anything behind: a puzzle object without a board holds no
-//     node, field or arc view and no lattice object, and one with a board holds exactly the
-//     views its maps name; no puzzle's events gather subscribers (each keeps what it had at
-//     start, the level list's three only on the level in play); nothing is left to destroy;
+//     node, field or arc view, no lattice object and nothing that tweens, and one with a board
+//     holds exactly the views its maps name; no puzzle's events gather subscribers (each keeps
+//     what it had at start, the level list's three only on the level in play); nothing is left
+//     to destroy;
 // and prints the figures: moves played (accepted and refused), saves written, objects and
 // tweens alive at the first rest and at the end.
 //
@@ -30,6 +31,7 @@
 #include "core/game/Puzzle.h"
 #include "core/game/SwipeRule.h"
 #include "core/items/Node.h"
+#include "core/solve/Solver.h"
 #include "engine/Engine.h"
 #include "engine/input/ScriptProbe.h"
 #include "engine/runtime/Application.h"
@@ -120,17 +122,31 @@ std::string PlayerScript(std::mt19937& rng, int count, Core::Game::Puzzle* puzzl
     // The bot knows the board while nothing but its own swipes on nodes has touched it.
     bool inStep = puzzle != nullptr && !puzzle->Win();
     const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    // Every other round it means to win: its legal swipes follow the solver's line (the refused
+    // ones in between change nothing), so wins, unlocks and the move to the next level come too.
+    std::vector<PointDir> line;
+    if (inStep && pick(0, 1) == 0)
+    {
+        Core::Solve::SolveLimits limits;
+        limits.MaxPositions = 200'000;
+        const Core::Solve::SolveResult solved = Core::Solve::Solver::Solve(*puzzle, limits);
+        if (solved.Outcome == Core::Solve::SolveOutcome::Solved) line = solved.Swipes;
+    }
+    std::size_t next = 0;
     const char* const dirs[] = {"Up", "Down", "Left", "Right"};
     std::ostringstream s;
     s << "wait-idle 30\n";
     for (int i = 0; i < count; ++i)
     {
-        // The first part of a round is play on the board it opens on; then anything goes.
-        const int roll = inStep && i < count * 2 / 5 ? pick(0, 54) : pick(0, 99);
+        // The first part of a round is play on the board it opens on (to its win, when it means to
+        // win); then anything goes.
+        const bool playing = inStep && (i < count * 2 / 5 || next < line.size());
+        const int roll = playing ? pick(0, 54) : pick(0, 99);
         if (roll < 55 && inStep) // a swipe it knows the board takes, or one it knows is refused
         {
             const bool legal = pick(0, 9) < 7;
-            const std::vector<PointDir> choices = judged(legal);
+            std::vector<PointDir> choices = judged(legal);
+            if (legal && next < line.size()) choices = {line[next++]};
             if (choices.empty())
                 s << "wait 0.1\n";
             else
@@ -266,7 +282,8 @@ Subscribers SubscribersOf(engine::GameObject& puzzle)
 }
 
 // Every puzzle object holds what its board's maps name and nothing of a board that went away.
-void ExpectNothingLeftBehind(const View::Control::ScrollView& list, const std::vector<Subscribers>& atStart)
+void ExpectNothingLeftBehind(const View::Control::ScrollView& list, const engine::TweenManager& tweens,
+                             const std::vector<Subscribers>& atStart)
 {
     const int levels = static_cast<int>(Core::Game::Levels::LevelCount());
     for (int level = 0; level < levels; ++level)
@@ -301,6 +318,13 @@ void ExpectNothingLeftBehind(const View::Control::ScrollView& list, const std::v
         {
             EXPECT_EQ(nodes + fields + arcs, 0u) << "views of a board that went away";
             EXPECT_EQ(latticeObjects, 0u) << "lattice objects of a board that went away";
+            std::size_t tweening = 0;
+            puzzle->ForEachInTree(
+                [&](engine::GameObject& obj)
+                {
+                    if (tweens.IsTweening(obj)) ++tweening;
+                });
+            EXPECT_EQ(tweening, 0u) << "objects still tweening on a puzzle whose board went away";
         }
         const Subscribers now = SubscribersOf(*puzzle);
         const Subscribers& then = atStart[static_cast<std::size_t>(level)];
@@ -393,7 +417,7 @@ void PlayRound(const fs::path& dir, int round, std::mt19937& rng, int actions, T
                     std::printf("  tweening at the end: %s\n", path.c_str());
                 }
             });
-    ExpectNothingLeftBehind(*list, subscribersAtStart);
+    ExpectNothingLeftBehind(*list, engine.Tweens(), subscribersAtStart);
 
     // The saved copy is the model's state.
     Core::Game::LevelParser::FinishWrites();
