@@ -92,7 +92,7 @@ def main():
     ap.add_argument("--keep", help="keep the dumps in this folder")
     ap.add_argument("--reuse", action="store_true", help="read the dumps already in --keep instead of running")
     ap.add_argument("--function", help="also report the instructions per frame inside calls to this function "
-                    "(part of its name, e.g. SpawnBoard)")
+                    "(part of its name, e.g. SpawnBoard; one that calls itself is counted once per level)")
     args = ap.parse_args()
     if args.reuse and not args.keep:
         sys.exit("frames.py: --reuse needs --keep DIR")
