@@ -5,6 +5,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "view/control/GameSounds.h"
 
 #include <string>
 
@@ -23,6 +24,73 @@ GameAudio* GameAudio::Find(const engine::Scene& scene)
 {
     engine::GameObject* obj = scene.FindWithTag(Tag);
     return obj ? obj->GetComponent<GameAudio>() : nullptr;
+}
+
+void GameAudio::UseGameSounds()
+{
+    _useGameSounds = true;
+    GameSounds::Prepare();
+    TakeEffects(false);
+    TakeMusic(false);
+}
+
+bool GameAudio::TakeEffects(bool wait)
+{
+    if (!SfxClips.empty()) return true;
+    if (!_useGameSounds) return false;
+    if (const auto* ready = GameSounds::ReadyEffects())
+        SfxClips = *ready;
+    else if (wait)
+        // Made first, and each in well under a millisecond, so this rarely waits at all.
+        SfxClips = GameSounds::Effects();
+    return !SfxClips.empty();
+}
+
+bool GameAudio::TakeMusic(bool wait)
+{
+    if (!MusicClips.empty()) return true;
+    if (!_useGameSounds) return false;
+    if (const auto* ready = GameSounds::ReadyMusic())
+    {
+        MusicClips = *ready;
+        return true;
+    }
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    // The worker started with the scene; waiting for it here costs this thread no work.
+    if (wait)
+    {
+        MusicClips = GameSounds::Music();
+        return true;
+    }
+#else
+    (void)wait;
+#endif
+    return false;
+}
+
+void GameAudio::Update()
+{
+    if (!_pendingMusic) return;
+    GameSounds::MakeSome();
+    if (TakeMusic(false)) PlayPendingMusic();
+}
+
+void GameAudio::PlayPendingMusic()
+{
+    const MusicRequest request = *_pendingMusic;
+    _pendingMusic.reset();
+    // The request was made while the switch may have been on; it starts now as it would have
+    // then, and a switch turned off since mutes it at once.
+    const bool enabled = _musicEnabled;
+    _musicEnabled = true;
+    Play(request.Clip, request.FadeTime, request.Delay, request.Volume, request.StartTime);
+    _musicEnabled = enabled;
+    if (!enabled && _musicSource)
+    {
+        if (_musicVolumeTweenId != 0) Tweens().Cancel(_musicVolumeTweenId);
+        _musicVolumeTweenId = 0;
+        _musicSource->SetVolume(0.0f);
+    }
 }
 
 void GameAudio::Start()
@@ -82,6 +150,7 @@ void GameAudio::Play(GameClip clip, float delay, float volume, float startTime)
     if (!IsActiveAndEnabled() || !_sfxEnabled) return;
     engine::Application* app = App();
     if (!app) return;
+    TakeEffects(true);
     const int index = static_cast<int>(clip);
     if (index < 0 || static_cast<std::size_t>(index) >= SfxClips.size() ||
         !SfxClips[static_cast<std::size_t>(index)])
@@ -104,6 +173,12 @@ void GameAudio::Play(MusicClip clip, float fadeTime, float delay, float volume, 
     if (!IsActiveAndEnabled() || !_musicEnabled) return;
     engine::Application* app = App();
     if (!app) return;
+    if (!TakeMusic(true))
+    {
+        // The browser build: the tracks are still being made; Update plays this when they are.
+        _pendingMusic = MusicRequest{clip, fadeTime, delay, volume, startTime};
+        return;
+    }
     const int index = static_cast<int>(clip);
     if (index < 0 || static_cast<std::size_t>(index) >= MusicClips.size() ||
         !MusicClips[static_cast<std::size_t>(index)])

@@ -7,6 +7,7 @@
 #include "view/control/MusicClip.h"
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +36,14 @@ namespace View::Control
 // Requests are dropped (not delayed) while the component is switched off or its switch is off,
 // and for a clip the table does not have (an error of the scene's data, logged once per clip).
 // The music switch works before the music has started, too: it then only stores the choice.
+//
+// UseGameSounds() fills the tables from the game's synthesised set (GameSounds) as it becomes
+// ready instead of at creation, so that making it never stalls a frame: the effects are taken
+// when the first one is played (they are made first, long before a board asks for one), and a
+// music request made before the tracks are ready is kept and carried out in the first frame
+// that finds them ready, with the switch as it then stands. On a build with threads the music
+// started at start waits for the worker instead, so that a headless run stays the same from one
+// run to the next.
 class GameAudio : public engine::Component
 {
 public:
@@ -56,6 +65,11 @@ public:
     void Play(MusicClip clip, float fadeTime, float delay, float volume, float startTime);
     void StartMusic();
 
+    // Take the clip tables from GameSounds when they are ready (and start making them now).
+    void UseGameSounds();
+    // True while a music request waits for its track.
+    bool MusicPending() const { return _pendingMusic.has_value(); }
+
     // The source playing the music; null before it started.
     const std::shared_ptr<engine::AudioSource>& MusicSource() const { return _musicSource; }
     // The GameAudio on the active object tagged "GameAudio"; null when there is none.
@@ -63,16 +77,31 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
+    struct MusicRequest
+    {
+        MusicClip Clip;
+        float FadeTime;
+        float Delay;
+        float Volume;
+        float StartTime;
+    };
+
     void StopMusic();
+    bool TakeEffects(bool wait);
+    bool TakeMusic(bool wait);
+    void PlayPendingMusic();
 
     std::shared_ptr<engine::AudioSource> _musicSource;
     int _musicVolumeTweenId = 0;
     bool _musicEnabled = true;
     bool _sfxEnabled = true;
     std::vector<bool> _missingReported;
+    bool _useGameSounds = false;
+    std::optional<MusicRequest> _pendingMusic;
 };
 
 } // namespace View::Control

@@ -14,8 +14,8 @@ engine::GameObject& CreateGameAudioObject(engine::Scene& scene, engine::Transfor
     engine::GameObject& obj = scene.CreateGameObject(std::string(GameAudio::Tag), parent);
     obj.SetTag(std::string(GameAudio::Tag));
     auto& audio = obj.AddComponent<GameAudio>();
-    audio.SfxClips = GameSounds::Effects();
-    audio.MusicClips = GameSounds::Music();
+    // The sounds are made on a worker from now on and taken when first needed.
+    audio.UseGameSounds();
     return obj;
 }
 

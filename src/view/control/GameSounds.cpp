@@ -5,9 +5,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <numbers>
 #include <string>
+#include <thread>
+
+// The browser build has no threads (they would need cross-origin isolation on every host).
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define QUORLET_SOUNDS_ON_A_THREAD 0
+#else
+#define QUORLET_SOUNDS_ON_A_THREAD 1
+#endif
 
 // The recipes
 //
@@ -165,40 +176,77 @@ Clip MakeEffectClip(GameClip clip)
     return nullptr;
 }
 
-Clip MakeMusicClip(MusicClip clip)
+// One track, made a piece at a time so that a browser build (no threads) can spread it over
+// frames: each chord of the pad, then the tiling and the swell, then the bell notes a few at a
+// time, then the normalisation. Made in one go, or a piece at a time, it is the same track.
+class MusicMaker
 {
-    const int index = static_cast<int>(clip);
-    const std::string_view name = MusicClipNames[static_cast<std::size_t>(index)];
-    const double length = GameSounds::MusicLengths[static_cast<std::size_t>(index)];
-    // Four chords of six seconds make one 24-second cycle of the pad, repeated to the length.
-    // Chords as semitones from C3 (bass first).
-    static constexpr int Progressions[2][4][4] = {
-        {{0, 7, 16, 23}, {-3, 7, 12, 16}, {-7, 9, 12, 16}, {-5, 7, 14, 19}}, // Cmaj7 Am7 Fmaj7 G6
-        {{-3, 7, 12, 19}, {-7, 5, 12, 16}, {0, 7, 14, 16}, {-5, 9, 14, 19}}, // Am Fmaj7 Cadd9 G6sus
-    };
-    constexpr double ChordTime = 6.0;
-    constexpr double Cycle = 4 * ChordTime;
-
-    Synth::Buffer cycle(MusicRate, Cycle, true);
-    for (int c = 0; c < 4; ++c)
+public:
+    explicit MusicMaker(MusicClip clip)
+        : _index(static_cast<int>(clip)), _length(GameSounds::MusicLengths[static_cast<std::size_t>(_index)]),
+          _cycle(MusicRate, Cycle, true), _track(MusicRate, _length, true),
+          _noise(0xa5a5u + static_cast<std::uint32_t>(_index) * 131u)
     {
+    }
+
+    // Makes the next piece; true once the track is finished (Result() then holds it).
+    bool Step()
+    {
+        if (_chord < 4)
+        {
+            AddChord(_chord++);
+            return false;
+        }
+        if (!_tiled)
+        {
+            TileAndSwell();
+            _tiled = true;
+            return false;
+        }
+        if (_t < _length)
+        {
+            AddBells(BellsPerStep);
+            return false;
+        }
+        if (!_result)
+            _result = Synth::Finish(MusicClipNames[static_cast<std::size_t>(_index)], _track, 0.45, false);
+        return true;
+    }
+
+    Clip Result() const { return _result; }
+
+private:
+    static constexpr double ChordTime = 6.0;
+    static constexpr double Cycle = 4 * ChordTime;
+    static constexpr int BellsPerStep = 8;
+
+    // Four chords of six seconds make one 24-second cycle of the pad, repeated to the length.
+    void AddChord(int c)
+    {
+        // Chords as semitones from C3 (bass first).
+        static constexpr int Progressions[2][4][4] = {
+            {{0, 7, 16, 23}, {-3, 7, 12, 16}, {-7, 9, 12, 16}, {-5, 7, 14, 19}}, // Cmaj7 Am7 Fmaj7 G6
+            {{-3, 7, 12, 19}, {-7, 5, 12, 16}, {0, 7, 14, 16}, {-5, 9, 14, 19}}, // Am Fmaj7 Cadd9 G6sus
+        };
         double freqs[4];
         for (int v = 0; v < 4; ++v)
-            freqs[v] = 130.8128 * std::pow(2.0, Progressions[static_cast<std::size_t>(index)][c][v] / 12.0);
-        Synth::AddPadChord(cycle, c * ChordTime, freqs, {0.5, 0.3, 0.3, 0.3}, 2.2, ChordTime - 2.2, 3.0);
+            freqs[v] = 130.8128 * std::pow(2.0, Progressions[static_cast<std::size_t>(_index)][c][v] / 12.0);
+        Synth::AddPadChord(_cycle, c * ChordTime, freqs, {0.5, 0.3, 0.3, 0.3}, 2.2, ChordTime - 2.2, 3.0);
     }
 
-    Synth::Buffer b(MusicRate, length, true);
-    for (std::size_t done = 0; done < b.Data.size();)
+    void TileAndSwell()
     {
-        const std::size_t n = std::min(cycle.Data.size(), b.Data.size() - done);
-        std::copy_n(cycle.Data.begin(), n, b.Data.begin() + static_cast<std::ptrdiff_t>(done));
-        done += n;
-    }
+        Synth::Buffer& b = _track;
+        for (std::size_t done = 0; done < b.Data.size();)
+        {
+            const std::size_t n = std::min(_cycle.Data.size(), b.Data.size() - done);
+            std::copy_n(_cycle.Data.begin(), n, b.Data.begin() + static_cast<std::ptrdiff_t>(done));
+            done += n;
+        }
+        _cycle.Data = {};
 
-    // A slow swell over the whole track, one gain per block of 64 samples (3 ms, far below
-    // anything audible at a 12-second period); whole periods fit in the length, so it loops too.
-    {
+        // A slow swell over the whole track, one gain per block of 64 samples (3 ms, far below
+        // anything audible at a 12-second period); whole periods fit in the length, so it loops too.
         const double period = Cycle / 2.0;
         for (std::size_t block = 0; block < b.Data.size(); block += 64)
         {
@@ -211,22 +259,182 @@ Clip MakeMusicClip(MusicClip clip)
     }
 
     // Sparse bell notes on the pentatonic scale, a little different in every pass.
-    static constexpr int Scale[] = {12, 14, 16, 19, 21, 24, 26, 28};
-    Synth::Noise noise(0xa5a5u + static_cast<std::uint32_t>(index) * 131u);
-    double t = 1.5;
-    int last = 3;
-    while (t < length)
+    void AddBells(int count)
     {
-        // Walk the scale by small steps so the line sounds like a melody rather than dice.
-        const int step = static_cast<int>(noise.NextInt(5)) - 2;
-        last = std::clamp(last + step, 0, 7);
-        Synth::AddChime(b, t, Synth::Note(Scale[last]), 0.16, 0.75, 1.8);
-        if (noise.NextInt(3) == 0)
-            Synth::AddChime(b, t + 0.25, Synth::Note(Scale[std::max(0, last - 2)]), 0.08, 0.6, 1.5);
-        t += 1.5 * static_cast<double>(1 + noise.NextInt(3));
+        static constexpr int Scale[] = {12, 14, 16, 19, 21, 24, 26, 28};
+        for (int k = 0; k < count && _t < _length; ++k)
+        {
+            // Walk the scale by small steps so the line sounds like a melody rather than dice.
+            const int step = static_cast<int>(_noise.NextInt(5)) - 2;
+            _last = std::clamp(_last + step, 0, 7);
+            Synth::AddChime(_track, _t, Synth::Note(Scale[_last]), 0.16, 0.75, 1.8);
+            if (_noise.NextInt(3) == 0)
+                Synth::AddChime(_track, _t + 0.25, Synth::Note(Scale[std::max(0, _last - 2)]), 0.08, 0.6,
+                                1.5);
+            _t += 1.5 * static_cast<double>(1 + _noise.NextInt(3));
+        }
     }
-    return Synth::Finish(name, b, 0.45, false);
+
+    int _index;
+    double _length;
+    Synth::Buffer _cycle;
+    Synth::Buffer _track;
+    Synth::Noise _noise;
+    int _chord = 0;
+    bool _tiled = false;
+    double _t = 1.5;
+    int _last = 3;
+    Clip _result;
+};
+
+Clip MakeMusicClip(MusicClip clip)
+{
+    MusicMaker maker(clip);
+    while (!maker.Step())
+    {
+    }
+    return maker.Result();
 }
+
+// The shared set, made once per process a piece at a time: the 18 effects first (one piece
+// each), then the tracks. A worker thread makes every piece where the platform has threads; the
+// browser build makes the effects when asked to prepare and the tracks a piece a frame.
+// Everything is guarded by one mutex; the pieces themselves are made outside it.
+class SharedSounds
+{
+public:
+    static SharedSounds& Get()
+    {
+        static SharedSounds shared;
+        return shared;
+    }
+
+    ~SharedSounds()
+    {
+        std::unique_lock lock(_mutex);
+        _stop = true;
+        lock.unlock();
+        if (_worker.joinable()) _worker.join();
+    }
+
+    void Prepare()
+    {
+#if QUORLET_SOUNDS_ON_A_THREAD
+        std::lock_guard lock(_mutex);
+        if (_started) return;
+        _started = true;
+        _worker = std::thread([this] { RunUntilDone(); });
+#else
+        // No threads: the effects are cheap enough to make while the page still shows its
+        // loading indicator; the music follows a piece a frame (MakeSome).
+        std::unique_lock lock(_mutex);
+        _started = true;
+        while (!_effectsDone)
+            MakeOnePiece(lock);
+#endif
+    }
+
+    // Makes at most one piece on the calling thread, when no worker does the job.
+    void MakeSome()
+    {
+        std::unique_lock lock(_mutex);
+        if (_worker.joinable() || _musicDone || _busy) return;
+        MakeOnePiece(lock);
+    }
+
+    const std::vector<Clip>* ReadyEffects()
+    {
+        std::lock_guard lock(_mutex);
+        return _effectsDone ? &_effects : nullptr;
+    }
+
+    const std::vector<Clip>* ReadyMusic()
+    {
+        std::lock_guard lock(_mutex);
+        return _musicDone ? &_music : nullptr;
+    }
+
+    // Waits for the worker, or makes what is missing here when there is none.
+    const std::vector<Clip>& Effects()
+    {
+        std::unique_lock lock(_mutex);
+        Await(lock, [this] { return _effectsDone; });
+        return _effects;
+    }
+
+    const std::vector<Clip>& Music()
+    {
+        std::unique_lock lock(_mutex);
+        Await(lock, [this] { return _musicDone; });
+        return _music;
+    }
+
+private:
+    SharedSounds()
+    {
+        _effects.reserve(GameClipCount);
+    }
+
+    template <class Done> void Await(std::unique_lock<std::mutex>& lock, Done done)
+    {
+        while (!done())
+        {
+            if (_worker.joinable() || _busy)
+                _changed.wait(lock);
+            else
+                MakeOnePiece(lock);
+        }
+    }
+
+    void RunUntilDone()
+    {
+        std::unique_lock lock(_mutex);
+        while (!_musicDone && !_stop)
+            MakeOnePiece(lock);
+    }
+
+    // Makes the next piece with the lock released while it is made; one maker at a time.
+    void MakeOnePiece(std::unique_lock<std::mutex>& lock)
+    {
+        _busy = true;
+        if (!_effectsDone)
+        {
+            const auto clip = static_cast<GameClip>(_effects.size());
+            lock.unlock();
+            Clip made = MakeEffectClip(clip);
+            lock.lock();
+            _effects.push_back(std::move(made));
+            _effectsDone = _effects.size() == static_cast<std::size_t>(GameClipCount);
+        }
+        else
+        {
+            if (!_maker) _maker = std::make_unique<MusicMaker>(static_cast<MusicClip>(_music.size()));
+            lock.unlock();
+            const bool finished = _maker->Step();
+            lock.lock();
+            if (finished)
+            {
+                _music.push_back(_maker->Result());
+                _maker.reset();
+                _musicDone = _music.size() == static_cast<std::size_t>(MusicClipCount);
+            }
+        }
+        _busy = false;
+        _changed.notify_all();
+    }
+
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    std::thread _worker;
+    bool _started = false;
+    bool _stop = false;
+    bool _busy = false;
+    std::vector<Clip> _effects;
+    std::vector<Clip> _music;
+    std::unique_ptr<MusicMaker> _maker;
+    bool _effectsDone = false;
+    bool _musicDone = false;
+};
 
 } // namespace
 
@@ -244,30 +452,34 @@ Clip GameSounds::MakeMusic(MusicClip clip)
     return MakeMusicClip(clip);
 }
 
+void GameSounds::Prepare()
+{
+    SharedSounds::Get().Prepare();
+}
+
+void GameSounds::MakeSome()
+{
+    SharedSounds::Get().MakeSome();
+}
+
+const std::vector<Clip>* GameSounds::ReadyEffects()
+{
+    return SharedSounds::Get().ReadyEffects();
+}
+
+const std::vector<Clip>* GameSounds::ReadyMusic()
+{
+    return SharedSounds::Get().ReadyMusic();
+}
+
 const std::vector<Clip>& GameSounds::Effects()
 {
-    static const std::vector<Clip> clips = []
-    {
-        std::vector<Clip> all;
-        all.reserve(GameClipCount);
-        for (int i = 0; i < GameClipCount; ++i)
-            all.push_back(MakeEffect(static_cast<GameClip>(i)));
-        return all;
-    }();
-    return clips;
+    return SharedSounds::Get().Effects();
 }
 
 const std::vector<Clip>& GameSounds::Music()
 {
-    static const std::vector<Clip> clips = []
-    {
-        std::vector<Clip> all;
-        all.reserve(MusicClipCount);
-        for (int i = 0; i < MusicClipCount; ++i)
-            all.push_back(MakeMusic(static_cast<MusicClip>(i)));
-        return all;
-    }();
-    return clips;
+    return SharedSounds::Get().Music();
 }
 
 Clip GameSounds::Effect(GameClip clip)

@@ -25,8 +25,19 @@ namespace View::Control
 // -2 dBFS with short fades at both ends; the music is 22.05 kHz mono, normalised to about
 // -7 dBFS, and loops seamlessly (tails that run past the end are folded back onto the start).
 //
-// Each clip is named after its GameClip or MusicClip. The whole set is made once per process,
-// the first time it is asked for (about a tenth of a second), and shared: clips never change.
+// Each clip is named after its GameClip or MusicClip. The whole set is made once per process and
+// shared: clips never change. Making it takes about a tenth of a second, most of it the music,
+// so a game does not make it inside a frame: Prepare() starts a worker thread that makes the
+// effects and then the tracks, and the sound player takes them when they are ready. The browser
+// build has no threads: there Prepare() makes the effects at once (the scene is built while the
+// page shows its loading indicator) and MakeSome(), called once a frame, makes the music a piece
+// at a time (a chord of the pad, a few bell notes: about a millisecond each).
+//
+//   Prepare()                     start making the set (once; later calls do nothing)
+//   ReadyEffects(), ReadyMusic()  the tables once made, else null; never wait
+//   MakeSome()                    one piece on this thread, when no worker makes them
+//   Effects(), Music()            the tables, waiting for the worker (or making what is
+//                                 missing here when there is none)
 class GameSounds
 {
 public:
@@ -37,6 +48,11 @@ public:
     static constexpr std::array<double, MusicClipCount> MusicLengths = {48.0, 72.0};
 
     using Clip = std::shared_ptr<const engine::AudioClip>;
+
+    static void Prepare();
+    static const std::vector<Clip>* ReadyEffects();
+    static const std::vector<Clip>* ReadyMusic();
+    static void MakeSome();
 
     // The clip table in GameClip order (18 clips) and the tracks in MusicClip order.
     static const std::vector<Clip>& Effects();

@@ -79,6 +79,13 @@ void BoardAction::ClearQueue()
     _moveQueue.clear();
 }
 
+void BoardAction::OnDisable()
+{
+    // Swipes waiting for a board that leaves play (the list opened during a move or the wave-in)
+    // were meant for that moment; they are not played when the board is entered again later.
+    _moveQueue.clear();
+}
+
 void BoardAction::Update()
 {
     // Nothing ends an animation when the wave-in ends: the oldest swipe queued during it plays
@@ -215,8 +222,11 @@ void BoardAction::HighlightAll()
 
 void BoardAction::OnViewUpdated()
 {
-    if (!IsActiveAndEnabled() || _puzzleState == nullptr) return;
+    if (_puzzleState == nullptr) return;
+    // An animation that ends after its board left play still ends: the board is not left
+    // "animating" for the next time it is entered.
     _viewUpdating = false;
+    if (!IsActiveAndEnabled()) return;
     if (Control::MoveDisplay* display = _moveDisplay.Get())
         display->UpdateText(_puzzleState->NumMoves(), _puzzleState->MovesBestScore(), _numActions == 0,
                             false);

@@ -100,6 +100,42 @@ TEST(GameSounds, EighteenEffectsAndTwoTracksNamedAfterTheirClips)
     EXPECT_FALSE(GameSounds::Music(static_cast<MusicClip>(-1)));
 }
 
+// Without a worker (the browser build, or a process that never asked for one) the set is made
+// a piece a call: the effects first, then the tracks, the same clips as made in one go. Run on
+// its own (as ctest runs each test) no worker exists yet; after a test that started one, the
+// calls do nothing and the set comes from the worker instead.
+TEST(GameSounds, PieceByPieceWithoutAWorker)
+{
+    int calls = 0;
+    for (; calls < 200 && !GameSounds::ReadyMusic(); ++calls)
+    {
+        GameSounds::MakeSome();
+        if (GameSounds::ReadyMusic() == nullptr && calls < View::Control::GameClipCount - 1 &&
+            GameSounds::ReadyEffects() != nullptr)
+            ADD_FAILURE() << "the effects were done after only " << calls + 1 << " pieces";
+    }
+    EXPECT_LT(calls, 200) << "the pieces never finished the set";
+    const auto& music = GameSounds::Music();
+    EXPECT_EQ(GameSounds::MakeMusic(MusicClip::Ambient01)->Samples(), music[0]->Samples());
+    EXPECT_EQ(GameSounds::MakeEffect(GameClip::ArcMoveLow)->Samples(), GameSounds::Effects()[17]->Samples());
+}
+
+// The set is made on a worker, the tracks a piece at a time: what the player hears is the same
+// as a track made in one go, and asking for the set while the worker runs waits for it.
+TEST(GameSounds, TheSetMadeOnTheWorkerIsTheSetMadeInOneGo)
+{
+    GameSounds::Prepare();
+    GameSounds::Prepare(); // a second call starts nothing more
+    const auto& music = GameSounds::Music();
+    ASSERT_TRUE(GameSounds::ReadyEffects());
+    ASSERT_TRUE(GameSounds::ReadyMusic());
+    EXPECT_EQ(GameSounds::ReadyMusic(), &music);
+    EXPECT_EQ(GameSounds::MakeMusic(MusicClip::Ambient02)->Samples(), music[1]->Samples());
+    EXPECT_EQ(GameSounds::MakeEffect(GameClip::GameStart)->Samples(),
+              (*GameSounds::ReadyEffects())[0]->Samples());
+    GameSounds::MakeSome(); // nothing left to make
+}
+
 TEST(GameSounds, LongerArcsSoundLower)
 {
     struct Trio
