@@ -215,6 +215,9 @@ std::string PlayerScript(std::mt19937& rng, int count, Core::Game::Puzzle* puzzl
     }
     // Settle: every animation, save and delayed destruction done (the views go 3 s after
     // their board).
+    // An ad card still up would hold the game still (its time scale is 0 under the card), and
+    // with it every delayed destruction and tween: close it before the round is counted.
+    s << "wait 5.5\ntap-object AdClose\n";
     s << "wait-idle 60\nwait 4\nwait-idle 60\n";
     return s.str();
 }
@@ -385,6 +388,12 @@ void PlayRound(const fs::path& dir, int round, std::mt19937& rng, int actions, T
                    });
     runner.Run();
     ASSERT_TRUE(started) << "the game never came to rest";
+    // Views of a board sent away are destroyed a few seconds after it goes (the wave-out plays
+    // first); a board can go in the script's last seconds (a neighbour left behind by the list,
+    // a restart granted by the card). Let those destructions come due before counting, for at
+    // most ten seconds of game time.
+    for (int step = 0; step < 600 && engine.GetScene().PendingDestroyCount() > 0; ++step)
+        runner.GetRuntime().Frame(1.0 / 60.0);
 
     const auto* list = View::Control::ScrollView::Find(engine.GetScene());
     ASSERT_NE(list, nullptr);
