@@ -1,5 +1,6 @@
 #include "view/control/NavigationScript.h"
 
+#include "engine/input/ScriptProbe.h"
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -66,6 +67,8 @@ void NavigationScript::Awake()
     }
     if (MoveDisplay* display = GetComponentInChildren<MoveDisplay>(true))
         _moveDisplay = &display->GetGameObject();
+    for (ButtonScript* button : GetComponentsInChildren<ButtonScript>(true))
+        if (button->ButtonType == ButtonType::Hint) _hintButton = &button->GetGameObject();
     _scrollHelper = scene.FindWithTag("ScrollHelper");
     _buttonSelect = GetComponentInChildren<MenuRotator>(true);
     _settings = scene.FindWithTag("Settings");
@@ -86,6 +89,7 @@ void NavigationScript::Awake()
 
 void NavigationScript::OnDestroy()
 {
+    engine::ScriptProbe::Remove(_idleCheck);
     for (auto& [button, token] : _subscriptions)
         if (ButtonScript* b = button.Get()) b->ButtonPressed.Unsubscribe(token);
     _subscriptions.clear();
@@ -110,6 +114,11 @@ void NavigationScript::Start()
         _moveDisplayStart = display->GetTransform().LocalPosition();
         MoveAlongOwnAxes(display->GetTransform(), _moveDisplayEnd);
     }
+    if (engine::GameObject* hint = _hintButton.Get())
+    {
+        _hintButtonStart = hint->GetTransform().LocalPosition();
+        MoveAlongOwnAxes(hint->GetTransform(), _hintButtonEnd);
+    }
     if (engine::GameObject* helper = _scrollHelper.Get())
     {
         _scrollHelperStart = helper->GetTransform().LocalPosition();
@@ -125,39 +134,39 @@ void NavigationScript::Start()
     if (engine::GameObject* settings = _settings.Get())
         _settingsStart = settings->GetTransform().LocalPosition();
     Show();
+    _idleCheck = engine::ScriptProbe::AddIdleCheck([this] { return BusyReason(); });
+}
+
+void NavigationScript::Slide(engine::GameObject* obj, engine::Vector3 to)
+{
+    if (!obj) return;
+    _slideIds.push_back(Tweens()
+                            .MoveLocal(*obj, to, TransitionTime)
+                            .SetDelay(TransitionDelay)
+                            .SetEase(engine::EaseKind::OutSine)
+                            .Id());
 }
 
 void NavigationScript::Show()
 {
-    engine::TweenManager& tweens = Tweens();
-    const auto slide = [&](engine::GameObject* obj, engine::Vector3 to)
-    {
-        if (obj)
-            tweens.MoveLocal(*obj, to, TransitionTime)
-                .SetDelay(TransitionDelay)
-                .SetEase(engine::EaseKind::OutSine);
-    };
-    slide(_moveDisplay.Get(), _moveDisplayStart);
-    slide(_scrollHelper.Get(), _scrollHelperStart + _scrollHelperEnd);
+    _slideIds.clear();
+    Slide(_moveDisplay.Get(), _moveDisplayStart);
+    Slide(_hintButton.Get(), _hintButtonStart);
+    Slide(_scrollHelper.Get(), _scrollHelperStart + _scrollHelperEnd);
     if (MenuRotator* rotator = _buttonSelect.Get())
     {
-        slide(&rotator->GetGameObject(), _buttonSelectStart);
+        Slide(&rotator->GetGameObject(), _buttonSelectStart);
         rotator->ShowLevelButtons();
     }
 }
 
 void NavigationScript::Hide()
 {
-    engine::TweenManager& tweens = Tweens();
-    const auto slide = [&](engine::GameObject* obj, engine::Vector3 to)
-    {
-        if (obj)
-            tweens.MoveLocal(*obj, to, TransitionTime)
-                .SetDelay(TransitionDelay)
-                .SetEase(engine::EaseKind::OutSine);
-    };
-    slide(_moveDisplay.Get(), _moveDisplayStart + _moveDisplayEnd);
-    slide(_scrollHelper.Get(), _scrollHelperStart);
+    _slideIds.clear();
+    Slide(_moveDisplay.Get(), _moveDisplayStart + _moveDisplayEnd);
+    // A press in the list would do nothing: the hint leaves with the move display.
+    Slide(_hintButton.Get(), _hintButtonStart + _hintButtonEnd);
+    Slide(_scrollHelper.Get(), _scrollHelperStart);
     if (MenuRotator* rotator = _buttonSelect.Get()) rotator->ShowSettingsButtons();
 }
 
@@ -189,6 +198,16 @@ void NavigationScript::ShowTip(const std::string& info)
         panel->ShowTip(info);
     else
         engine::Log::Warning("Navigation: no tip panel for \"" + info + "\"");
+}
+
+const char* NavigationScript::BusyReason() const
+{
+    const engine::TweenManager& tweens = Tweens();
+    for (const int id : _slideIds)
+        if (tweens.IsTweening(id)) return "the menus slide";
+    if (_settingsTweenId != 0 && tweens.IsTweening(_settingsTweenId)) return "the settings panel slides";
+    if (IsTweening()) return "the menu rotator turns";
+    return nullptr;
 }
 
 bool NavigationScript::IsTweening() const
