@@ -6,6 +6,7 @@
 #include "core/game/Levels.h"
 #include "engine/Engine.h"
 #include "engine/input/PlayProbe.h"
+#include "engine/log/LogCapture.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/Scene.h"
@@ -93,6 +94,9 @@ public:
             _runner->Finish();
         return true;
     }
+
+    // Ends the run and destroys the game with its scene, as quitting does.
+    void Close() { _runner.reset(); }
 
     engine::Application& App() { return _runner->GetRuntime().App(); }
     engine::Scene& Scene() { return _runner->GetRuntime().GetEngine().GetScene(); }
@@ -508,6 +512,26 @@ void BreakLevelOne(const fs::path& data)
     const auto start = parent + std::string("- parent: [").size();
     pack.replace(start, pack.find(']', start) - start, "77, 77");
     std::ofstream(data / "SavedLevels.yaml") << pack;
+}
+
+// Quitting with a board in play and its neighbours built for the list: the boards go with the
+// scene quietly, whatever is destroyed first.
+TEST(GameScene, ClosingTheGameLogsNoWarning)
+{
+    for (const char* script :
+         {"wait-idle\nswipe-node 2 0 Right\nwait-idle\n", "wait-idle\ntap-object LevelSelect\nwait-idle\n"})
+    {
+        TempFolder dir;
+        GameRun run(dir.Path() / "data");
+        ASSERT_TRUE(run.Run(script));
+        EXPECT_TRUE(run.Errors().empty()) << run.Errors().front();
+        engine::LogCapture capture;
+        run.Close();
+        std::vector<std::string> problems;
+        for (const engine::LogEntry& e : capture.Take())
+            if (e.Level != engine::LogLevel::Info) problems.push_back(e.Message);
+        EXPECT_EQ(problems, std::vector<std::string>{}) << script;
+    }
 }
 
 TEST(GameScene, LevelThatDoesNotBuildIsSteppedOverByTheWin)
