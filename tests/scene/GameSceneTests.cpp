@@ -514,6 +514,60 @@ void BreakLevelOne(const fs::path& data)
     std::ofstream(data / "SavedLevels.yaml") << pack;
 }
 
+// The platform's notice that no progress is kept reaches the player as a tip in the game's
+// language, whether it was posted before the first frame or while the game runs; the game
+// listens from its creation, which tells the platform that the page need not say it.
+TEST(GameScene, StorageNoticeIsShownAsATipInTheGamesLanguage)
+{
+    const std::string chinese = "无法保存进度：本次游戏的进度不会被保留";
+    TempFolder dir;
+    engine::RunOptions options;
+    options.RunMode = engine::RunOptions::Mode::Headless;
+    options.DataDir = dir.Path() / "data";
+    options.AssetsDir = fs::path(QUORLET_TEST_ASSETS_DIR);
+    std::string error;
+    const auto script = InputScript::Parse("wait-idle\n", error);
+    ASSERT_TRUE(script) << error;
+    const auto tips = [](HeadlessRunner& runner)
+    {
+        std::vector<std::string> out;
+        for (const json& e : runner.GetRuntime().App().Events().Entries())
+            if (e["type"] == "tip") out.push_back(e["text"]);
+        return out;
+    };
+
+    // Posted as the scene is built, before its first frame.
+    {
+        HeadlessRunner runner(options);
+        ASSERT_TRUE(runner.Start(
+            [](engine::Engine& e)
+            {
+                app::game::BuildGameScene(e, {});
+                engine::Application::Current().PostNotice("storage.unavailable",
+                                                          "Progress will not be kept.");
+            },
+            *script));
+        EXPECT_FALSE(runner.GetRuntime().App().NoticePosted().Empty()) << "the game listens";
+        runner.Run();
+        EXPECT_EQ(tips(runner), std::vector<std::string>{chinese});
+        runner.Finish();
+    }
+
+    // Posted while the game runs (a copy refused later on); a second post is not repeated, and
+    // a notice the game has no words for is shown as the platform wrote it.
+    HeadlessRunner runner(options);
+    ASSERT_TRUE(runner.Start([](engine::Engine& e) { app::game::BuildGameScene(e, {}); }, *script));
+    runner.Run();
+    EXPECT_EQ(tips(runner), std::vector<std::string>{});
+    engine::Application& app = runner.GetRuntime().App();
+    app.PostNotice("storage.unavailable", "Progress will not be kept.");
+    app.PostNotice("storage.unavailable", "Progress will not be kept.");
+    app.PostNotice("display.dim", "The screen is dimmed.");
+    runner.GetRuntime().Frame(1.0 / 60.0);
+    EXPECT_EQ(tips(runner), (std::vector<std::string>{chinese, "The screen is dimmed."}));
+    runner.Finish();
+}
+
 // Quitting with a board in play and its neighbours built for the list: the boards go with the
 // scene quietly, whatever is destroyed first.
 TEST(GameScene, ClosingTheGameLogsNoWarning)

@@ -2,6 +2,7 @@
 
 #include "engine/input/ScriptProbe.h"
 #include "engine/log/Log.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
@@ -74,6 +75,17 @@ void NavigationScript::Awake()
     _settings = scene.FindWithTag("Settings");
     _tipPanel = GetComponentInChildren<TipPanel>(true);
 
+    if (engine::Application* app = engine::Application::TryCurrent())
+    {
+        engine::Handle<NavigationScript> self(this);
+        _noticeToken = app->NoticePosted().Subscribe(
+            [self](const engine::Application::Notice& notice)
+            {
+                NavigationScript* nav = self.Get();
+                if (nav && nav->_noticesShown) nav->ShowNotice(notice.Id, notice.Text);
+            });
+    }
+
     for (engine::GameObject* obj : scene.FindGameObjectsWithTag("Button"))
         if (ButtonScript* button = obj->GetComponent<ButtonScript>())
         {
@@ -90,6 +102,8 @@ void NavigationScript::Awake()
 void NavigationScript::OnDestroy()
 {
     engine::ScriptProbe::Remove(_idleCheck);
+    if (engine::Application* app = engine::Application::TryCurrent(); app && _noticeToken != 0)
+        app->NoticePosted().Unsubscribe(_noticeToken);
     for (auto& [button, token] : _subscriptions)
         if (ButtonScript* b = button.Get()) b->ButtonPressed.Unsubscribe(token);
     _subscriptions.clear();
@@ -135,6 +149,21 @@ void NavigationScript::Start()
         _settingsStart = settings->GetTransform().LocalPosition();
     Show();
     _idleCheck = engine::ScriptProbe::AddIdleCheck([this] { return BusyReason(); });
+
+    // Notices posted before the tip panel could show them; later ones come through NoticePosted.
+    _noticesShown = true;
+    if (engine::Application* app = engine::Application::TryCurrent())
+        for (const engine::Application::Notice& notice : app->Notices())
+            ShowNotice(notice.Id, notice.Text);
+}
+
+void NavigationScript::ShowNotice(const std::string& id, const std::string& text)
+{
+    // The game's own words for the notices it knows; the platform's sentence for the others.
+    if (id == "storage.unavailable")
+        ShowTip(std::string(TipTexts::StorageUnavailable));
+    else
+        ShowTip(text);
 }
 
 void NavigationScript::Slide(engine::GameObject* obj, engine::Vector3 to)

@@ -40,6 +40,10 @@ class TipPanel;
 //   ShowTip(info)     through the tip panel
 //   IsTweening()      the menu rotator is turning (the list waits for it to enter play mode)
 //
+// The platform's notices (the browser keeps no saved data, ...) are shown as tips, in the game's
+// language: it listens from its creation, so the page leaves them to the game, and at start it
+// shows those posted before.
+//
 // It finds, at creation: the level list on the object tagged "MainView", the move display, the
 // hint button (only the board in play answers it, so it leaves with the move display), the
 // menu rotator and the tip panel among its own descendants, the scroll helper and the settings
@@ -81,6 +85,7 @@ protected:
 
 private:
     void OnButtonPressed(View::Control::ButtonType type);
+    void ShowNotice(const std::string& id, const std::string& text);
     void Slide(engine::GameObject* obj, engine::Vector3 to);
 
     engine::Handle<engine::Component> _scrollViewComponent;
@@ -108,6 +113,8 @@ private:
     std::vector<std::pair<engine::Handle<ButtonScript>, engine::EventToken>> _subscriptions;
     std::vector<int> _slideIds; // the last mode change's slides
     std::uint64_t _idleCheck = 0;
+    engine::EventToken _noticeToken = 0;
+    bool _noticesShown = false; // the ones posted before Start are shown
 };
 
 } // namespace View::Control

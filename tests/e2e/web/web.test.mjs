@@ -733,6 +733,9 @@ test('sound waits for the first touch and the music then starts at its own offse
   }
 });
 
+// The game's own words on its tip panel when the browser keeps no saved data.
+const STORAGE_TIP = '无法保存进度：本次游戏的进度不会被保留';
+
 // Storage turned off (some private windows, a sandboxed frame), and storage that refuses to keep
 // more (the quota is used up) once the game has started.
 const NO_STORAGE = [
@@ -755,7 +758,7 @@ const NO_STORAGE = [
   },
 ];
 
-test('without the browser storage the game plays and says once, in the log and on the screen, that progress will not be kept', async () => {
+test('without the browser storage the game plays and says once, in the log and in its own tip, that progress will not be kept', async () => {
   for (const c of NO_STORAGE) {
     const context = await browser.newContext(PHONE);
     try {
@@ -770,8 +773,11 @@ test('without the browser storage the game plays and says once, in the log and o
       await waitForEvents(page, { ...MOVE, accepted: true, kind: 'pull' }, seq);
       await waitForEvents(page, { type: 'save', ok: true }, seq);
       await waitForEvents(page, { type: 'notice', id: 'storage.unavailable' }, 0);
-      await page.waitForSelector('#notice.shown', { timeout: 10_000 });
-      assert.match(await page.textContent('#notice'), /progress will be lost/, c.name);
+      // The game says it on its tip panel, in its own language, so the page's line stays hidden.
+      // (The tip rises away within two seconds, so what the test sees is the game's entry.)
+      await waitForEvents(page, { type: 'storage.notice', shownBy: 'game' }, 0);
+      await waitForEvents(page, { type: 'tip', text: STORAGE_TIP }, 0);
+      assert.equal(await page.$eval('#notice', (el) => el.classList.contains('shown')), false, c.name);
       // Plays on: the push wins the level, and its save says nothing more.
       seq = await nextSeq(page);
       await swipeNode(page, 2, 0, 'Right');
