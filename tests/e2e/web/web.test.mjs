@@ -578,7 +578,14 @@ test('a rotation reaches the game as a new screen at once; screenshots in portra
       assert.equal(r.canvas.height, h);
       // The picture for the record once the game has framed the board for the new screen and
       // everything on it is at rest (the board waved in, the HUD in its place).
-      await waitForReport(page, (r) => r.play !== null && r.play.idle, null, 20_000);
+      const framed = await waitForReport(page, (r) => r.play !== null && r.play.idle, null, 20_000);
+      // The board was reframed for the turned screen: every node of it lies inside the page.
+      assert.ok(framed.play.nodes.length > 0, `${shot.file}: the board in play has nodes`);
+      for (const n of framed.play.nodes) {
+        const inside =
+          n.cssX >= 0 && n.cssX <= shot.viewport.width && n.cssY >= 0 && n.cssY <= shot.viewport.height;
+        assert.ok(inside, `${shot.file}: node (${n.x},${n.y}) at ${n.cssX.toFixed(1)},${n.cssY.toFixed(1)} is off the page`);
+      }
       await waitForFrames(page, r.frames + 2);
       const png = await page.screenshot();
       fs.writeFileSync(path.join(results, shot.file), png);
