@@ -7,6 +7,7 @@
 #include "core/game/Puzzle.h"
 #include "core/items/Node.h"
 #include "engine/Engine.h"
+#include "engine/log/LogCapture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Application.h"
@@ -61,7 +62,14 @@ public:
         _runtime->Load([level](engine::Engine& e) { app::BuildLevelScene(e, level); });
         BaselineObjects = Scene().ObjectCount();
     }
-    ~LevelSceneRun() { _runtime->Shutdown(); }
+    ~LevelSceneRun() { Close(); }
+    // Stops the run and destroys the engine with its scene, as quitting does.
+    void Close()
+    {
+        if (!_runtime) return;
+        _runtime->Shutdown();
+        _runtime.reset();
+    }
 
     engine::Scene& Scene() { return _runtime->GetEngine().GetScene(); }
     engine::TweenManager& Tweens() { return _runtime->GetEngine().Tweens(); }
@@ -558,6 +566,58 @@ TEST(BoardScene, NodeAndArcColoursAtTheEndOfTheirTransitions)
     final->WinAnimation(Core::Data::Direction::Up);
     run.StepFor(0.4);
     EXPECT_NE(final->RotorFinal->LocalRotation(), before);
+}
+
+// Something that sends the level's board away when it goes, as a director does.
+class BoardCloser : public engine::Component
+{
+public:
+    engine::Handle<PuzzleSpawner> Spawner;
+
+protected:
+    void OnDestroy() override
+    {
+        if (PuzzleSpawner* spawner = Spawner.Get()) spawner->DestroyBoard(true);
+    }
+};
+
+// A board that goes with its scene is not sent away: no wave-out or farewell sound starts on
+// views that are being destroyed, and nothing asks for a tuning record that may already be gone.
+TEST(BoardScene, ClosingTheSceneStartsNoAnimationAndWarnsOfNothing)
+{
+    const auto problems = [](engine::LogCapture& capture)
+    {
+        std::vector<std::string> out;
+        for (const engine::LogEntry& e : capture.Take())
+            if (e.Level != engine::LogLevel::Info) out.push_back(e.Message);
+        return out;
+    };
+    {
+        // A scene change: every object goes, and with it every tween (the director, last among
+        // the roots, finds the puzzle object already gone).
+        LevelSceneRun run(1);
+        ASSERT_TRUE(run.StepUntil([&run] { return run.Spawner().FinishedSpawn; }));
+        engine::LogCapture capture;
+        run.Scene().UnloadScene();
+        EXPECT_EQ(run.Tweens().Count(), 0);
+        EXPECT_EQ(problems(capture), std::vector<std::string>{});
+    }
+    {
+        // Quitting, with something that sends the board away going after the tuning record and
+        // before the board's own views.
+        LevelSceneRun run(1);
+        ASSERT_TRUE(run.StepUntil([&run] { return run.Spawner().FinishedSpawn; }));
+        engine::GameObject& closer = run.Scene().CreateGameObject("BoardCloser");
+        closer.AddComponent<BoardCloser>().Spawner = &run.Spawner();
+        closer.GetTransform().SetSiblingIndex(run.Object("GameDef")->GetTransform().GetSiblingIndex() + 1);
+        const std::size_t sounds = run.Events("sound").size();
+        engine::LogCapture capture;
+        run.Scene().DestroyAll();
+        EXPECT_EQ(run.Events("sound").size(), sounds) << "no farewell sound";
+        EXPECT_EQ(problems(capture), std::vector<std::string>{});
+        run.Close();
+        EXPECT_EQ(problems(capture), std::vector<std::string>{});
+    }
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "core/game/Levels.h"
 #include "engine/Engine.h"
 #include "engine/input/PlayProbe.h"
+#include "engine/log/LogCapture.h"
+#include "engine/render/Camera.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/Scene.h"
 #include "game/GameScene.h"
@@ -20,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -91,6 +94,9 @@ public:
             _runner->Finish();
         return true;
     }
+
+    // Ends the run and destroys the game with its scene, as quitting does.
+    void Close() { _runner.reset(); }
 
     engine::Application& App() { return _runner->GetRuntime().App(); }
     engine::Scene& Scene() { return _runner->GetRuntime().GetEngine().GetScene(); }
@@ -508,6 +514,80 @@ void BreakLevelOne(const fs::path& data)
     std::ofstream(data / "SavedLevels.yaml") << pack;
 }
 
+// The platform's notice that no progress is kept reaches the player as a tip in the game's
+// language, whether it was posted before the first frame or while the game runs; the game
+// listens from its creation, which tells the platform that the page need not say it.
+TEST(GameScene, StorageNoticeIsShownAsATipInTheGamesLanguage)
+{
+    const std::string chinese = "无法保存进度：本次游戏的进度不会被保留";
+    TempFolder dir;
+    engine::RunOptions options;
+    options.RunMode = engine::RunOptions::Mode::Headless;
+    options.DataDir = dir.Path() / "data";
+    options.AssetsDir = fs::path(QUORLET_TEST_ASSETS_DIR);
+    std::string error;
+    const auto script = InputScript::Parse("wait-idle\n", error);
+    ASSERT_TRUE(script) << error;
+    const auto tips = [](HeadlessRunner& runner)
+    {
+        std::vector<std::string> out;
+        for (const json& e : runner.GetRuntime().App().Events().Entries())
+            if (e["type"] == "tip") out.push_back(e["text"]);
+        return out;
+    };
+
+    // Posted as the scene is built, before its first frame.
+    {
+        HeadlessRunner runner(options);
+        ASSERT_TRUE(runner.Start(
+            [](engine::Engine& e)
+            {
+                app::game::BuildGameScene(e, {});
+                engine::Application::Current().PostNotice("storage.unavailable",
+                                                          "Progress will not be kept.");
+            },
+            *script));
+        EXPECT_FALSE(runner.GetRuntime().App().NoticePosted().Empty()) << "the game listens";
+        runner.Run();
+        EXPECT_EQ(tips(runner), std::vector<std::string>{chinese});
+        runner.Finish();
+    }
+
+    // Posted while the game runs (a copy refused later on); a second post is not repeated, and
+    // a notice the game has no words for is shown as the platform wrote it.
+    HeadlessRunner runner(options);
+    ASSERT_TRUE(runner.Start([](engine::Engine& e) { app::game::BuildGameScene(e, {}); }, *script));
+    runner.Run();
+    EXPECT_EQ(tips(runner), std::vector<std::string>{});
+    engine::Application& app = runner.GetRuntime().App();
+    app.PostNotice("storage.unavailable", "Progress will not be kept.");
+    app.PostNotice("storage.unavailable", "Progress will not be kept.");
+    app.PostNotice("display.dim", "The screen is dimmed.");
+    runner.GetRuntime().Frame(1.0 / 60.0);
+    EXPECT_EQ(tips(runner), (std::vector<std::string>{chinese, "The screen is dimmed."}));
+    runner.Finish();
+}
+
+// Quitting with a board in play and its neighbours built for the list: the boards go with the
+// scene quietly, whatever is destroyed first.
+TEST(GameScene, ClosingTheGameLogsNoWarning)
+{
+    for (const char* script :
+         {"wait-idle\nswipe-node 2 0 Right\nwait-idle\n", "wait-idle\ntap-object LevelSelect\nwait-idle\n"})
+    {
+        TempFolder dir;
+        GameRun run(dir.Path() / "data");
+        ASSERT_TRUE(run.Run(script));
+        EXPECT_TRUE(run.Errors().empty()) << run.Errors().front();
+        engine::LogCapture capture;
+        run.Close();
+        std::vector<std::string> problems;
+        for (const engine::LogEntry& e : capture.Take())
+            if (e.Level != engine::LogLevel::Info) problems.push_back(e.Message);
+        EXPECT_EQ(problems, std::vector<std::string>{}) << script;
+    }
+}
+
 TEST(GameScene, LevelThatDoesNotBuildIsSteppedOverByTheWin)
 {
     TempFolder dir;
@@ -653,6 +733,71 @@ TEST(GameScene, TheLevelAWinMovesOnToIsWhereTheGameReopens)
     ASSERT_FALSE(levels.empty());
     EXPECT_EQ(levels.front()["level"], 1) << "the game reopens on the level after the one won";
     EXPECT_EQ(again.List().SelectedLevel(), 1);
+}
+
+// The hint button answers only the board in play: in the list it has left the screen with the
+// move display, and back in a level it is where it was and takes a press again.
+TEST(GameScene, HintButtonLeavesWithTheMoveDisplayInTheListAndComesBackInALevel)
+{
+    TempFolder dir;
+    engine::RunOptions options;
+    options.RunMode = engine::RunOptions::Mode::Headless;
+    options.DataDir = dir.Path() / "data";
+    options.AssetsDir = fs::path(QUORLET_TEST_ASSETS_DIR);
+    const auto screenY = [](engine::Scene& scene, const engine::GameObject& obj, float up)
+    {
+        const engine::Vector3 world = obj.GetTransform().Position() + engine::Vector3(0.0f, up, 0.0f);
+        return engine::Camera::Main(scene)->WorldToScreenPoint(world).y;
+    };
+    std::string error;
+    auto toList = InputScript::Parse("wait-idle\ntap-object LevelSelect\nwait-idle\n", error);
+    ASSERT_TRUE(toList) << error;
+    {
+        HeadlessRunner runner(options);
+        ASSERT_TRUE(runner.Start([](engine::Engine& e) { app::game::BuildGameScene(e, {}); }, *toList));
+        runner.Run();
+        engine::Scene& scene = runner.GetRuntime().GetEngine().GetScene();
+        ASSERT_TRUE(ScrollView::Find(scene)->ScrollEnabled()) << "in the list";
+        engine::GameObject* hint = scene.Find("Hint");
+        engine::GameObject* moves = scene.FindWithTag("MoveText");
+        ASSERT_NE(hint, nullptr);
+        ASSERT_NE(moves, nullptr);
+        const float top = static_cast<float>(runner.GetRuntime().App().GetScreen().Height);
+        // The button's lower edge (half a unit below its centre) lies above the screen's top.
+        EXPECT_GT(screenY(scene, *hint, -0.5f), top) << "the hint has left the screen";
+        EXPECT_GT(screenY(scene, *moves, 0.0f), top) << "with the move display";
+        runner.Finish();
+    }
+
+    auto back = InputScript::Parse("wait-idle\ntap-object LevelSelect\nwait-idle\n"
+                                   "tap-object LevelSelect\nwait-idle\ntap-object Hint\n",
+                                   error);
+    ASSERT_TRUE(back) << error;
+    HeadlessRunner runner(options);
+    ASSERT_TRUE(runner.Start([](engine::Engine& e) { app::game::BuildGameScene(e, {}); }, *back));
+    runner.Run();
+    engine::Scene& scene = runner.GetRuntime().GetEngine().GetScene();
+    engine::GameObject* hint = scene.Find("Hint");
+    ASSERT_NE(hint, nullptr);
+    const float top = static_cast<float>(runner.GetRuntime().App().GetScreen().Height);
+    EXPECT_LT(screenY(scene, *hint, 0.5f), top) << "the hint is back on the screen";
+    EXPECT_GT(screenY(scene, *hint, -0.5f), 0.0f);
+    const auto entries = [&runner](const std::string& type)
+    {
+        std::vector<json> out;
+        for (const json& e : runner.GetRuntime().App().Events().Entries())
+            if (e["type"] == type) out.push_back(e);
+        return out;
+    };
+    EXPECT_TRUE(entries("error").empty()) << entries("error").front();
+    // The press asked for a hint; the answer comes from a worker thread, in some later frame.
+    const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (entries("hint").empty() && std::chrono::steady_clock::now() < giveUpAt)
+        runner.GetRuntime().Frame(1.0 / 60.0);
+    const auto hints = entries("hint");
+    ASSERT_EQ(hints.size(), 1u) << "the press in the level was answered";
+    EXPECT_EQ(hints[0]["level"], 0);
+    runner.Finish();
 }
 
 // What a look from outside sees (the web page's `play` and `list` reports, the desktop window's

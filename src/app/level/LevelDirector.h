@@ -52,8 +52,9 @@ private:
     std::optional<int> _requested;
     int _level = -1;
     std::unique_ptr<Core::Game::Puzzle> _puzzle;
-    View::Game::PuzzleSpawner* _spawner = nullptr;
-    View::Game::PuzzleScale* _scale = nullptr;
+    // On the puzzle object, which a scene change may destroy first.
+    engine::Handle<View::Game::PuzzleSpawner> _spawner;
+    engine::Handle<View::Game::PuzzleScale> _scale;
     engine::EventToken _initToken = 0;
     bool _readyReported = false;
     std::shared_ptr<engine::SwipeRecognizer> _swipe;

@@ -548,6 +548,7 @@ void Scene::EndDispatch()
 
 void Scene::UnloadScene()
 {
+    ++_closing;
     std::vector<Handle<GameObject>> doomed;
     for (Transform* root : _roots)
     {
@@ -556,11 +557,13 @@ void Scene::UnloadScene()
     for (auto& h : doomed)
         DestroyImmediate(h.Get());
     std::erase_if(_pendingDestroy, [](const PendingDestroy& p) { return !p.object && !p.component; });
+    --_closing;
 }
 
 void Scene::DestroyAll()
 {
     DispatchScope scope(*this);
+    ++_closing;
     for (int round = 0; round < MaxDestructionRounds && !_roots.empty(); ++round)
     {
         std::vector<Handle<GameObject>> doomed;
@@ -572,6 +575,7 @@ void Scene::DestroyAll()
     _pendingDestroy.clear();
     _pendingStarts.clear();
     _pendingAwake.clear();
+    --_closing;
 }
 
 // --- finding

@@ -90,6 +90,9 @@ public:
     void UnloadScene();
     /// Destroys every object, persistent ones included.
     void DestroyAll();
+    /// True while the scene empties itself (UnloadScene, DestroyAll, its destruction): an OnDestroy
+    /// can tell that everything goes with it and send nothing away (no farewell animations).
+    bool Closing() const { return _closing > 0 || _tearingDown; }
 
     /// The first active object with `tag`, in tree order; nullptr when there is none.
     GameObject* FindWithTag(std::string_view tag) const;
@@ -189,6 +192,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> _deadObjects; // freed when dispatch ends
     std::vector<std::pair<Handle<GameObject>, Component*>> _deadComponents;
     bool _tearingDown = false;
+    int _closing = 0; // UnloadScene / DestroyAll calls in progress
 };
 
 // --- templates

@@ -17,6 +17,14 @@ std::vector<GameDef*>& LiveRecords()
     return records;
 }
 
+// Whether a reader has been told that no record is published; a record's arrival re-arms it, so
+// each stretch without one (a scene torn down, a test's lone view) is reported.
+bool& WarnedOfNoRecord()
+{
+    static bool warned = false;
+    return warned;
+}
+
 } // namespace
 
 GameDef::GameDef() = default;
@@ -29,8 +37,7 @@ GameDef::~GameDef()
 const GameDef& GameDef::Get()
 {
     if (GameDef* live = TryGet()) return *live;
-    static bool warned = false;
-    if (!warned)
+    if (bool& warned = WarnedOfNoRecord(); !warned)
     {
         warned = true;
         engine::Log::Warning("GameDef: the scene has no tuning record; using the built-in defaults");
@@ -50,6 +57,7 @@ void GameDef::Awake()
     if (_published) return;
     LiveRecords().push_back(this);
     _published = true;
+    WarnedOfNoRecord() = false;
 }
 
 void GameDef::OnDestroy()

@@ -10,7 +10,8 @@
 // Get() returns the GameDef created last among those still alive: it publishes itself when it
 // awakes and withdraws when it is destroyed, so a test never sees a record of a scene that is
 // gone. Without any (a misbuilt scene, a unit test of a lone view) Get() returns a built-in
-// record with the defaults below and logs a warning once, instead of crashing the readers.
+// record with the defaults below and logs a warning (once until a record is published again),
+// instead of crashing the readers.
 
 #include <memory>
 #include <vector>

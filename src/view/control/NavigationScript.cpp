@@ -1,6 +1,8 @@
 #include "view/control/NavigationScript.h"
 
+#include "engine/input/ScriptProbe.h"
 #include "engine/log/Log.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
@@ -66,10 +68,23 @@ void NavigationScript::Awake()
     }
     if (MoveDisplay* display = GetComponentInChildren<MoveDisplay>(true))
         _moveDisplay = &display->GetGameObject();
+    for (ButtonScript* button : GetComponentsInChildren<ButtonScript>(true))
+        if (button->ButtonType == ButtonType::Hint) _hintButton = &button->GetGameObject();
     _scrollHelper = scene.FindWithTag("ScrollHelper");
     _buttonSelect = GetComponentInChildren<MenuRotator>(true);
     _settings = scene.FindWithTag("Settings");
     _tipPanel = GetComponentInChildren<TipPanel>(true);
+
+    if (engine::Application* app = engine::Application::TryCurrent())
+    {
+        engine::Handle<NavigationScript> self(this);
+        _noticeToken = app->NoticePosted().Subscribe(
+            [self](const engine::Application::Notice& notice)
+            {
+                NavigationScript* nav = self.Get();
+                if (nav && nav->_noticesShown) nav->ShowNotice(notice.Id, notice.Text);
+            });
+    }
 
     for (engine::GameObject* obj : scene.FindGameObjectsWithTag("Button"))
         if (ButtonScript* button = obj->GetComponent<ButtonScript>())
@@ -86,6 +101,9 @@ void NavigationScript::Awake()
 
 void NavigationScript::OnDestroy()
 {
+    engine::ScriptProbe::Remove(_idleCheck);
+    if (engine::Application* app = engine::Application::TryCurrent(); app && _noticeToken != 0)
+        app->NoticePosted().Unsubscribe(_noticeToken);
     for (auto& [button, token] : _subscriptions)
         if (ButtonScript* b = button.Get()) b->ButtonPressed.Unsubscribe(token);
     _subscriptions.clear();
@@ -110,6 +128,11 @@ void NavigationScript::Start()
         _moveDisplayStart = display->GetTransform().LocalPosition();
         MoveAlongOwnAxes(display->GetTransform(), _moveDisplayEnd);
     }
+    if (engine::GameObject* hint = _hintButton.Get())
+    {
+        _hintButtonStart = hint->GetTransform().LocalPosition();
+        MoveAlongOwnAxes(hint->GetTransform(), _hintButtonEnd);
+    }
     if (engine::GameObject* helper = _scrollHelper.Get())
     {
         _scrollHelperStart = helper->GetTransform().LocalPosition();
@@ -125,39 +148,54 @@ void NavigationScript::Start()
     if (engine::GameObject* settings = _settings.Get())
         _settingsStart = settings->GetTransform().LocalPosition();
     Show();
+    _idleCheck = engine::ScriptProbe::AddIdleCheck([this] { return BusyReason(); });
+
+    // Notices posted before the tip panel could show them; later ones come through NoticePosted.
+    _noticesShown = true;
+    if (engine::Application* app = engine::Application::TryCurrent())
+        for (const engine::Application::Notice& notice : app->Notices())
+            ShowNotice(notice.Id, notice.Text);
+}
+
+void NavigationScript::ShowNotice(const std::string& id, const std::string& text)
+{
+    // The game's own words for the notices it knows; the platform's sentence for the others.
+    if (id == "storage.unavailable")
+        ShowTip(std::string(TipTexts::StorageUnavailable));
+    else
+        ShowTip(text);
+}
+
+void NavigationScript::Slide(engine::GameObject* obj, engine::Vector3 to)
+{
+    if (!obj) return;
+    _slideIds.push_back(Tweens()
+                            .MoveLocal(*obj, to, TransitionTime)
+                            .SetDelay(TransitionDelay)
+                            .SetEase(engine::EaseKind::OutSine)
+                            .Id());
 }
 
 void NavigationScript::Show()
 {
-    engine::TweenManager& tweens = Tweens();
-    const auto slide = [&](engine::GameObject* obj, engine::Vector3 to)
-    {
-        if (obj)
-            tweens.MoveLocal(*obj, to, TransitionTime)
-                .SetDelay(TransitionDelay)
-                .SetEase(engine::EaseKind::OutSine);
-    };
-    slide(_moveDisplay.Get(), _moveDisplayStart);
-    slide(_scrollHelper.Get(), _scrollHelperStart + _scrollHelperEnd);
+    _slideIds.clear();
+    Slide(_moveDisplay.Get(), _moveDisplayStart);
+    Slide(_hintButton.Get(), _hintButtonStart);
+    Slide(_scrollHelper.Get(), _scrollHelperStart + _scrollHelperEnd);
     if (MenuRotator* rotator = _buttonSelect.Get())
     {
-        slide(&rotator->GetGameObject(), _buttonSelectStart);
+        Slide(&rotator->GetGameObject(), _buttonSelectStart);
         rotator->ShowLevelButtons();
     }
 }
 
 void NavigationScript::Hide()
 {
-    engine::TweenManager& tweens = Tweens();
-    const auto slide = [&](engine::GameObject* obj, engine::Vector3 to)
-    {
-        if (obj)
-            tweens.MoveLocal(*obj, to, TransitionTime)
-                .SetDelay(TransitionDelay)
-                .SetEase(engine::EaseKind::OutSine);
-    };
-    slide(_moveDisplay.Get(), _moveDisplayStart + _moveDisplayEnd);
-    slide(_scrollHelper.Get(), _scrollHelperStart);
+    _slideIds.clear();
+    Slide(_moveDisplay.Get(), _moveDisplayStart + _moveDisplayEnd);
+    // A press in the list would do nothing: the hint leaves with the move display.
+    Slide(_hintButton.Get(), _hintButtonStart + _hintButtonEnd);
+    Slide(_scrollHelper.Get(), _scrollHelperStart);
     if (MenuRotator* rotator = _buttonSelect.Get()) rotator->ShowSettingsButtons();
 }
 
@@ -189,6 +227,16 @@ void NavigationScript::ShowTip(const std::string& info)
         panel->ShowTip(info);
     else
         engine::Log::Warning("Navigation: no tip panel for \"" + info + "\"");
+}
+
+const char* NavigationScript::BusyReason() const
+{
+    const engine::TweenManager& tweens = Tweens();
+    for (const int id : _slideIds)
+        if (tweens.IsTweening(id)) return "the menus slide";
+    if (_settingsTweenId != 0 && tweens.IsTweening(_settingsTweenId)) return "the settings panel slides";
+    if (IsTweening()) return "the menu rotator turns";
+    return nullptr;
 }
 
 bool NavigationScript::IsTweening() const

@@ -55,6 +55,9 @@ namespace TipTexts
 inline constexpr std::string_view LockedLevel = "请先完成前置关卡！";
 // The last level was won: the list starts again from the first.
 inline constexpr std::string_view AllLevelsDone = "恭喜！所有关卡都已完成！";
+// The platform's notice "storage.unavailable": the device keeps no saved data (a browser
+// without storage, or with its quota used up).
+inline constexpr std::string_view StorageUnavailable = "无法保存进度：本次游戏的进度不会被保留";
 } // namespace TipTexts
 
 } // namespace View::Control

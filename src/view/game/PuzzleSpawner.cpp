@@ -10,6 +10,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/Scene.h"
 #include "view/control/GameBoardAudio.h"
 #include "view/control/GameClip.h"
 #include "view/control/GameDef.h"
@@ -148,9 +149,23 @@ void PuzzleSpawner::StartAnimations(float animationSpeed, float delayScale)
     }
 }
 
+void PuzzleSpawner::ForgetBoard()
+{
+    _nodeMap.Clear();
+    _arcMap.Clear();
+    _fieldMap.Clear();
+    _hasBoard = false;
+}
+
 void PuzzleSpawner::DestroyBoard(bool playSound)
 {
     if (!_hasBoard) return;
+    if (GetScene().Closing())
+    {
+        // The views go with the scene: no wave-out, no sound, and no tuning record to read.
+        ForgetBoard();
+        return;
+    }
     if (_lattice) _lattice->DestroyGrid();
 
     const int n = static_cast<int>(_nodeMap.Count());
@@ -173,10 +188,7 @@ void PuzzleSpawner::DestroyBoard(bool playSound)
                 _itemPool->Release(field, ReleaseDelay);
         }
 
-    _nodeMap.Clear();
-    _arcMap.Clear();
-    _fieldMap.Clear();
-    _hasBoard = false;
+    ForgetBoard();
 
     if (playSound && _gameAudio) _gameAudio->Play(Control::GameClip::GameEnd, 0.0f, 0.5f, 0.0f);
 }

@@ -16,6 +16,7 @@
 //       the lattice and every node wave out (NodeLeave per node when `playSound`), highlighted
 //       fields fade, the views are destroyed 3 s later (the lattice after 1.5 s), the maps are
 //       emptied and the board dropped; GameEnd when `playSound`. Nothing without a board.
+//       While the scene closes the views go with it: the maps are emptied and nothing animates.
 //
 // The puzzle returned owns the board; the views keep pointers to its nodes, fields and arcs, so
 // the caller keeps the puzzle until DestroyBoard has sent those views away (they do not read
@@ -86,6 +87,7 @@ protected:
 private:
     void CreateViews(const Core::Game::GameBoard& board);
     void StartAnimations(float animationSpeed, float delayScale);
+    void ForgetBoard();
 
     bool _hasBoard = false;
     Core::Data::Point _boardSize;

@@ -578,7 +578,14 @@ test('a rotation reaches the game as a new screen at once; screenshots in portra
       assert.equal(r.canvas.height, h);
       // The picture for the record once the game has framed the board for the new screen and
       // everything on it is at rest (the board waved in, the HUD in its place).
-      await waitForReport(page, (r) => r.play !== null && r.play.idle, null, 20_000);
+      const framed = await waitForReport(page, (r) => r.play !== null && r.play.idle, null, 20_000);
+      // The board was reframed for the turned screen: every node of it lies inside the page.
+      assert.ok(framed.play.nodes.length > 0, `${shot.file}: the board in play has nodes`);
+      for (const n of framed.play.nodes) {
+        const inside =
+          n.cssX >= 0 && n.cssX <= shot.viewport.width && n.cssY >= 0 && n.cssY <= shot.viewport.height;
+        assert.ok(inside, `${shot.file}: node (${n.x},${n.y}) at ${n.cssX.toFixed(1)},${n.cssY.toFixed(1)} is off the page`);
+      }
       await waitForFrames(page, r.frames + 2);
       const png = await page.screenshot();
       fs.writeFileSync(path.join(results, shot.file), png);
@@ -733,6 +740,9 @@ test('sound waits for the first touch and the music then starts at its own offse
   }
 });
 
+// The game's own words on its tip panel when the browser keeps no saved data.
+const STORAGE_TIP = '无法保存进度：本次游戏的进度不会被保留';
+
 // Storage turned off (some private windows, a sandboxed frame), and storage that refuses to keep
 // more (the quota is used up) once the game has started.
 const NO_STORAGE = [
@@ -755,7 +765,7 @@ const NO_STORAGE = [
   },
 ];
 
-test('without the browser storage the game plays and says once, in the log and on the screen, that progress will not be kept', async () => {
+test('without the browser storage the game plays and says once, in the log and in its own tip, that progress will not be kept', async () => {
   for (const c of NO_STORAGE) {
     const context = await browser.newContext(PHONE);
     try {
@@ -770,8 +780,11 @@ test('without the browser storage the game plays and says once, in the log and o
       await waitForEvents(page, { ...MOVE, accepted: true, kind: 'pull' }, seq);
       await waitForEvents(page, { type: 'save', ok: true }, seq);
       await waitForEvents(page, { type: 'notice', id: 'storage.unavailable' }, 0);
-      await page.waitForSelector('#notice.shown', { timeout: 10_000 });
-      assert.match(await page.textContent('#notice'), /progress will be lost/, c.name);
+      // The game says it on its tip panel, in its own language, so the page's line stays hidden.
+      // (The tip rises away within two seconds, so what the test sees is the game's entry.)
+      await waitForEvents(page, { type: 'storage.notice', shownBy: 'game' }, 0);
+      await waitForEvents(page, { type: 'tip', text: STORAGE_TIP }, 0);
+      assert.equal(await page.$eval('#notice', (el) => el.classList.contains('shown')), false, c.name);
       // Plays on: the push wins the level, and its save says nothing more.
       seq = await nextSeq(page);
       await swipeNode(page, 2, 0, 'Right');
