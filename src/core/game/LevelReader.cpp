@@ -14,6 +14,11 @@
 // serialised level and the record never both exist for the whole pack. A text that is not
 // YAML, or a value of the wrong shape, is reported before a level that does not convert, as
 // when the whole text was parsed first.
+//
+// The file is longer than most: the event walk, the alias recording and the mapping of events
+// onto the serialised forms share the counters and the error paths above, so each limit is
+// checked in one place. The next split, when it grows, is the event walk with its limits apart
+// from the mapping onto level records.
 
 #include <yaml.h>
 

@@ -1,3 +1,9 @@
+// The level list in one file: building the list and its bands, play and list modes, the drag
+// with its coasting and snapping, taps that open a level, boards built and destroyed as they come
+// near, and the flow from a won level to the next. The arithmetic of bands, bounds and coasting
+// lives in ListGeometry; what stays here shares the list's mode, its selected level and the
+// subscriptions to the board in play, which is why it runs a little past the usual length.
+
 #include "view/control/ScrollView.h"
 
 #include <algorithm>
