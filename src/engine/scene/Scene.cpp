@@ -276,15 +276,15 @@ void Scene::RunStarts()
 
 void Scene::RunFixedUpdate()
 {
-    RunUpdateList(&Component::FixedUpdate, "FixedUpdate");
+    RunUpdateList(&Component::FixedUpdate, &Component::_noFixedUpdate, "FixedUpdate");
 }
 
 void Scene::RunUpdate()
 {
-    RunUpdateList(&Component::Update, "Update");
+    RunUpdateList(&Component::Update, &Component::_noUpdate, "Update");
 }
 
-void Scene::RunUpdateList(void (Component::*method)(), const char* what)
+void Scene::RunUpdateList(void (Component::*method)(), bool Component::*none, const char* what)
 {
     DispatchScope scope(*this);
     ++_updating;
@@ -292,7 +292,7 @@ void Scene::RunUpdateList(void (Component::*method)(), const char* what)
     for (std::size_t i = 0; i < count; ++i)
     {
         Component* c = _updateList[i];
-        if (c && c->_started && c->IsActiveAndEnabled()) Call(*c, method, what);
+        if (c && c->_started && !(c->*none) && c->IsActiveAndEnabled()) Call(*c, method, what);
     }
     --_updating;
     CompactUpdateList();

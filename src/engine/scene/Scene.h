@@ -162,8 +162,9 @@ private:
     void Call(Component& component, void (Component::*method)(), const char* what);
     void EndBatch();
     void EndDispatch();
-    // Calls `method` on every started, active component of the update list, in list order.
-    void RunUpdateList(void (Component::*method)(), const char* what);
+    // Calls `method` on every started, active component of the update list, in list order,
+    // but for those whose `none` flag says that their class has no such method.
+    void RunUpdateList(void (Component::*method)(), bool Component::*none, const char* what);
     void CompactUpdateList();
     void DestroyObjectNow(GameObject& object);
     void DestroyComponentNow(Component& component);
