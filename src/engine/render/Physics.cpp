@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
@@ -57,17 +58,19 @@ std::optional<RaycastHit> Physics::Raycast(BoxCollider& collider, const Ray& ray
 std::optional<RaycastHit> Physics::Raycast(const Scene& scene, const Ray& ray, float maxDistance)
 {
     // Every active collider, in the scene's order (the first of equally near ones wins); a walk,
-    // not a list, since a swipe and a press each cast a ray.
+    // not a list, since a swipe and a press each cast a ray. The walk passes every component of
+    // every active object, so a collider is told by its exact type (BoxCollider is final), which
+    // costs far less than a dynamic_cast on each.
     std::optional<RaycastHit> best;
     scene.ForEachObject(
         [&](GameObject& obj)
         {
-            obj.ForEachComponent<BoxCollider>(
-                [&](BoxCollider& collider)
-                {
-                    const auto hit = Raycast(collider, ray, maxDistance);
-                    if (hit && (!best || hit->Distance < best->Distance)) best = hit;
-                });
+            for (const auto& component : obj.Components())
+            {
+                if (typeid(*component) != typeid(BoxCollider)) continue; // a dying one is not hit
+                const auto hit = Raycast(static_cast<BoxCollider&>(*component), ray, maxDistance);
+                if (hit && (!best || hit->Distance < best->Distance)) best = hit;
+            }
         },
         false);
     return best;
