@@ -292,7 +292,12 @@ void Scene::RunUpdateList(void (Component::*method)(), bool Component::*none, co
     for (std::size_t i = 0; i < count; ++i)
     {
         Component* c = _updateList[i];
-        if (c && c->_started && !(c->*none) && c->IsActiveAndEnabled()) Call(*c, method, what);
+        if (c && c->_started && !(c->*none) && c->IsActiveAndEnabled())
+        {
+            Call(*c, method, what);
+            // With neither method of its own there is nothing left to call on it.
+            if (c->_noFixedUpdate && c->_noUpdate) RemoveFromUpdateList(*c);
+        }
     }
     --_updating;
     CompactUpdateList();

@@ -176,7 +176,9 @@ private:
     Engine* _engine;
     std::vector<std::unique_ptr<GameObject>> _objects; // every live object, any order
     std::vector<Transform*> _roots;                    // root objects in sibling order
-    std::vector<Component*> _updateList;               // components in creation order; holes
+    // Components in creation order, with holes; one whose class turns out to have neither a
+    // FixedUpdate nor an Update of its own leaves it.
+    std::vector<Component*> _updateList;
     std::size_t _updateHoles = 0;
     int _updating = 0; // update-list walks in progress
     std::vector<Handle<Component>> _pendingStarts;
