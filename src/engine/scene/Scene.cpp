@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <typeinfo>
 
 #include "engine/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/render/BoxCollider.h"
 
 namespace engine
 {
@@ -145,6 +147,7 @@ void Scene::Attach(GameObject& object, Component& component)
 {
     component._updateIndex = _updateList.size();
     _updateList.push_back(&component);
+    if (typeid(component) == typeid(BoxCollider)) _boxColliders.emplace_back(&component);
     if (_batchDepth > 0)
     {
         _pendingAwake.emplace_back(&component);

@@ -112,6 +112,10 @@ public:
     /// stops there.
     template <class Match> GameObject* FindFirst(Match&& match, bool includeInactive = true) const;
 
+    /// Every box collider attached so far, in the order they were attached; the destroyed ones
+    /// test false until the ray cast, which walks this list, drops them.
+    std::vector<Handle<Component>>& BoxColliders() const { return _boxColliders; }
+
     const std::vector<Transform*>& Roots() const { return _roots; }
     std::size_t ObjectCount() const { return _objects.size(); }
     std::size_t PendingDestroyCount() const { return _pendingDestroy.size(); }
@@ -180,6 +184,7 @@ private:
     // FixedUpdate nor an Update of its own leaves it.
     std::vector<Component*> _updateList;
     std::size_t _updateHoles = 0;
+    mutable std::vector<Handle<Component>> _boxColliders;
     int _updating = 0; // update-list walks in progress
     std::vector<Handle<Component>> _pendingStarts;
     std::vector<Handle<Component>> _startScratch;
