@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <limits>
+#include <typeinfo>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
@@ -56,18 +58,46 @@ std::optional<RaycastHit> Physics::Raycast(BoxCollider& collider, const Ray& ray
 
 std::optional<RaycastHit> Physics::Raycast(const Scene& scene, const Ray& ray, float maxDistance)
 {
-    // Every active collider, in the scene's order (the first of equally near ones wins); a walk,
-    // not a list, since a swipe and a press each cast a ray.
+    // The scene's list of colliders, not a walk over every object: a press and a swipe each
+    // cast a ray, and in list mode the tree holds every board built. The list is in attach
+    // order, so when two hits are equally near (or a distance is not a number) the scene's
+    // order decides, as the walk below does.
+    std::vector<Handle<Component>>& colliders = scene.BoxColliders();
+    std::erase_if(colliders, [](const Handle<Component>& collider) { return !collider; });
     std::optional<RaycastHit> best;
+    bool tied = false;
+    for (const Handle<Component>& collider : colliders)
+    {
+        const auto hit = Raycast(static_cast<BoxCollider&>(*collider.Get()), ray, maxDistance);
+        if (!hit) continue;
+        if (std::isnan(hit->Distance))
+        {
+            tied = true;
+            break;
+        }
+        if (!best || hit->Distance < best->Distance)
+        {
+            best = hit;
+            tied = false;
+        }
+        else if (hit->Distance == best->Distance)
+            tied = true;
+    }
+    if (!tied) return best;
+
+    // Every active collider, in the scene's order (the first of equally near ones wins). The
+    // walk passes every component of every active object, so a collider is told by its exact
+    // type (BoxCollider is final), which costs far less than a dynamic_cast on each.
+    best.reset();
     scene.ForEachObject(
         [&](GameObject& obj)
         {
-            obj.ForEachComponent<BoxCollider>(
-                [&](BoxCollider& collider)
-                {
-                    const auto hit = Raycast(collider, ray, maxDistance);
-                    if (hit && (!best || hit->Distance < best->Distance)) best = hit;
-                });
+            for (const auto& component : obj.Components())
+            {
+                if (typeid(*component) != typeid(BoxCollider)) continue; // a dying one is not hit
+                const auto hit = Raycast(static_cast<BoxCollider&>(*component), ray, maxDistance);
+                if (hit && (!best || hit->Distance < best->Distance)) best = hit;
+            }
         },
         false);
     return best;

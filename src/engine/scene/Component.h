@@ -77,8 +77,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
+    // The scene calls these for every component in every frame; the empty ones here note that
+    // the class has none of its own, and the scene stops calling them. An override does not
+    // call them (there is nothing in them to call).
+    virtual void FixedUpdate() { _noFixedUpdate = true; }
+    virtual void Update() { _noUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnPointerDown() {}
@@ -94,6 +97,8 @@ private:
     bool _started = false;
     bool _startQueued = false;
     bool _destroying = false;
+    bool _noFixedUpdate = false;  // the class has no FixedUpdate of its own
+    bool _noUpdate = false;       // nor an Update
     std::size_t _updateIndex = 0; // position in the scene's update list
 };
 

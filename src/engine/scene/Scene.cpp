@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <typeinfo>
 
 #include "engine/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/render/BoxCollider.h"
 
 namespace engine
 {
@@ -145,6 +147,7 @@ void Scene::Attach(GameObject& object, Component& component)
 {
     component._updateIndex = _updateList.size();
     _updateList.push_back(&component);
+    if (typeid(component) == typeid(BoxCollider)) _boxColliders.emplace_back(&component);
     if (_batchDepth > 0)
     {
         _pendingAwake.emplace_back(&component);
@@ -276,15 +279,15 @@ void Scene::RunStarts()
 
 void Scene::RunFixedUpdate()
 {
-    RunUpdateList(&Component::FixedUpdate, "FixedUpdate");
+    RunUpdateList(&Component::FixedUpdate, &Component::_noFixedUpdate, "FixedUpdate");
 }
 
 void Scene::RunUpdate()
 {
-    RunUpdateList(&Component::Update, "Update");
+    RunUpdateList(&Component::Update, &Component::_noUpdate, "Update");
 }
 
-void Scene::RunUpdateList(void (Component::*method)(), const char* what)
+void Scene::RunUpdateList(void (Component::*method)(), bool Component::*none, const char* what)
 {
     DispatchScope scope(*this);
     ++_updating;
@@ -292,7 +295,12 @@ void Scene::RunUpdateList(void (Component::*method)(), const char* what)
     for (std::size_t i = 0; i < count; ++i)
     {
         Component* c = _updateList[i];
-        if (c && c->_started && c->IsActiveAndEnabled()) Call(*c, method, what);
+        if (c && c->_started && !(c->*none) && c->IsActiveAndEnabled())
+        {
+            Call(*c, method, what);
+            // With neither method of its own there is nothing left to call on it.
+            if (c->_noFixedUpdate && c->_noUpdate) RemoveFromUpdateList(*c);
+        }
     }
     --_updating;
     CompactUpdateList();

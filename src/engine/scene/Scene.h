@@ -115,6 +115,10 @@ public:
     /// stops there.
     template <class Match> GameObject* FindFirst(Match&& match, bool includeInactive = true) const;
 
+    /// Every box collider attached so far, in the order they were attached; the destroyed ones
+    /// test false until the ray cast, which walks this list, drops them.
+    std::vector<Handle<Component>>& BoxColliders() const { return _boxColliders; }
+
     const std::vector<Transform*>& Roots() const { return _roots; }
     std::size_t ObjectCount() const { return _objects.size(); }
     std::size_t PendingDestroyCount() const { return _pendingDestroy.size(); }
@@ -165,8 +169,9 @@ private:
     void Call(Component& component, void (Component::*method)(), const char* what);
     void EndBatch();
     void EndDispatch();
-    // Calls `method` on every started, active component of the update list, in list order.
-    void RunUpdateList(void (Component::*method)(), const char* what);
+    // Calls `method` on every started, active component of the update list, in list order,
+    // but for those whose `none` flag says that their class has no such method.
+    void RunUpdateList(void (Component::*method)(), bool Component::*none, const char* what);
     void CompactUpdateList();
     void DestroyObjectNow(GameObject& object);
     void DestroyComponentNow(Component& component);
@@ -178,8 +183,11 @@ private:
     Engine* _engine;
     std::vector<std::unique_ptr<GameObject>> _objects; // every live object, any order
     std::vector<Transform*> _roots;                    // root objects in sibling order
-    std::vector<Component*> _updateList;               // components in creation order; holes
+    // Components in creation order, with holes; one whose class turns out to have neither a
+    // FixedUpdate nor an Update of its own leaves it.
+    std::vector<Component*> _updateList;
     std::size_t _updateHoles = 0;
+    mutable std::vector<Handle<Component>> _boxColliders;
     int _updating = 0; // update-list walks in progress
     std::vector<Handle<Component>> _pendingStarts;
     std::vector<Handle<Component>> _startScratch;

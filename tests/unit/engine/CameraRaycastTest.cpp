@@ -270,6 +270,35 @@ TEST_F(CameraScene, SceneRaycastFindsTheNearestEnabledCollider)
     EXPECT_FALSE(engine::Physics::Raycast(Engine.GetScene(), ray, 100.0f));
 }
 
+TEST_F(CameraScene, SceneRaycastGivesEquallyNearHitsToTheFirstInSceneOrder)
+{
+    engine::BoxCollider& first = Box({0, 0, 4}, {}, Vector3(1.0f));
+    engine::BoxCollider& second = Box({0, 0, 4}, {}, Vector3(1.0f));
+    const engine::Ray ray({0, 0, -9}, {0, 0, 1});
+    auto hit = engine::Physics::Raycast(Engine.GetScene(), ray, 100.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->Collider, &first);
+
+    // The scene's order, not the order the colliders were added in.
+    second.GetTransform().SetAsFirstSibling();
+    hit = engine::Physics::Raycast(Engine.GetScene(), ray, 100.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->Collider, &second);
+
+    // A collider added later under an earlier object comes before one on a later root.
+    engine::GameObject& child = Engine.GetScene().CreateGameObject("Child", &second.GetTransform());
+    engine::BoxCollider& inner = child.AddComponent<engine::BoxCollider>(Vector3(0.0f), Vector3(1.0f));
+    second.SetEnabled(false);
+    hit = engine::Physics::Raycast(Engine.GetScene(), ray, 100.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->Collider, &inner);
+
+    Engine.GetScene().DestroyImmediate(&second.GetGameObject());
+    hit = engine::Physics::Raycast(Engine.GetScene(), ray, 100.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->Collider, &first);
+}
+
 // Counts the presses its object receives.
 class PressCounter : public engine::Component
 {

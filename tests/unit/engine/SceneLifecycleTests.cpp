@@ -130,6 +130,44 @@ TEST_F(SceneTest, ComponentAddedDuringAFrameStartsBeforeItsFirstUpdate)
     EXPECT_EQ(TakeJournal(), (Strings{"late.Start", "late.FixedUpdate", "late.Update"}));
 }
 
+TEST_F(SceneTest, ComponentsWithOnlyOneOfTheFrameCallsKeepGettingIt)
+{
+    struct Stepper : Component
+    {
+        explicit Stepper(std::string name) : Name(std::move(name)) {}
+        void FixedUpdate() override { g_journal->push_back(Name + ".FixedUpdate"); }
+        std::string Name;
+    };
+    struct Ticker : Component
+    {
+        explicit Ticker(std::string name) : Name(std::move(name)) {}
+        void Update() override { g_journal->push_back(Name + ".Update"); }
+        std::string Name;
+    };
+    struct Idle : Component
+    {
+    };
+    auto& obj = scene.CreateGameObject("Obj");
+    obj.AddComponent<Idle>();
+    obj.AddComponent<Ticker>("t");
+    obj.AddComponent<Idle>();
+    obj.AddComponent<Stepper>("s");
+    obj.AddComponent<Recorder>("r");
+    Frame();
+    EXPECT_EQ(TakeJournal(), (Strings{"r.Awake", "r.OnEnable", "r.Start", "s.FixedUpdate", "r.FixedUpdate",
+                                      "t.Update", "r.Update"}));
+    for (int i = 0; i < 3; ++i)
+    {
+        Frame();
+        EXPECT_EQ(TakeJournal(), (Strings{"s.FixedUpdate", "r.FixedUpdate", "t.Update", "r.Update"}));
+    }
+    // A component added after the idle ones have left the list still comes last.
+    obj.AddComponent<Ticker>("late");
+    Frame();
+    EXPECT_EQ(TakeJournal(),
+              (Strings{"s.FixedUpdate", "r.FixedUpdate", "t.Update", "r.Update", "late.Update"}));
+}
+
 TEST_F(SceneTest, DisabledComponentsAndInactiveObjectsSkipFrames)
 {
     auto& obj = scene.CreateGameObject("Obj");
