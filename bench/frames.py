@@ -72,10 +72,10 @@ def self_costs_by_object(path, function=None):
     return costs
 
 
-def resolve(names, spec):
-    m = re.match(r"\((\d+)\)\s*(.*)", spec)
+def resolve(names, token):
+    m = re.match(r"\((\d+)\)\s*(.*)", token)
     if not m:
-        return spec
+        return token
     key, name = m.group(1), m.group(2)
     if name:
         names[key] = name
