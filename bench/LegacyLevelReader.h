@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/game/LevelParser.h"
+#include "core/format/LevelParser.h"
 
 namespace Bench
 {

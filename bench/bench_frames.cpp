@@ -19,9 +19,9 @@
 
 #include "core/builders/GameBoardBuilder.h"
 #include "core/data/DirectionExtensions.h"
-#include "core/game/LevelParser.h"
-#include "core/game/Levels.h"
+#include "core/format/LevelParser.h"
 #include "core/solve/Solver.h"
+#include "core/store/Levels.h"
 #include "engine/Engine.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Runtime.h"

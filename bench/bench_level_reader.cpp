@@ -22,7 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include "LegacyLevelReader.h"
-#include "core/game/LevelParser.h"
+#include "core/format/LevelParser.h"
 
 namespace
 {

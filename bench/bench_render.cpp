@@ -14,7 +14,7 @@
 // Run with LP_NUM_THREADS=2 (and taskset -c 0,1) to see a 2-core machine.
 #include "core/builders/GameBoardBuilder.h"
 #include "core/data/DirectionExtensions.h"
-#include "core/game/LevelParser.h"
+#include "core/format/LevelParser.h"
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"

@@ -32,12 +32,12 @@
 #include <thread>
 #include <vector>
 
-#include "core/game/ILevelsHost.h"
-#include "core/game/Level.h"
-#include "core/game/LevelPack.h"
-#include "core/game/LevelParser.h"
-#include "core/game/Levels.h"
-#include "core/game/LevelsSettings.h"
+#include "core/format/ILevelsHost.h"
+#include "core/format/LevelParser.h"
+#include "core/format/LevelsSettings.h"
+#include "core/records/Level.h"
+#include "core/records/LevelPack.h"
+#include "core/store/Levels.h"
 #include "support/TempFolder.h"
 
 namespace

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "core/builders/GameBoardBuilder.h"
-#include "core/game/LevelParser.h"
+#include "core/format/LevelParser.h"
 #include "core/game/Puzzle.h"
 #include "core/game/SwipeRule.h"
 #include "core/solve/LevelGenerator.h"

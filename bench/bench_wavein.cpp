@@ -22,8 +22,8 @@
 // frames.
 
 #include "core/builders/GameBoardBuilder.h"
+#include "core/format/LevelParser.h"
 #include "core/game/GameBoard.h"
-#include "core/game/LevelParser.h"
 #include "engine/Engine.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/RunOptions.h"

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "core/builders/GameBoardBuilder.h"
-#include "core/game/LevelParser.h"
+#include "core/format/LevelParser.h"
 
 using Core::Game::LevelPack;
 using Core::Game::LevelParser;

@@ -23,6 +23,9 @@ The rules (each layer may use what stands left of it in this chain, and itself):
   - platform knows engine and base only (and its own backends).
   - app may use every layer of src/ (it picks the backend and builds the game scene).
   - tools link the board model alone: base and core.
+  - inside core, the rooms keep the board model apart from the level files: records (Level,
+    LevelPack) use data only; format (the level file format) uses data and records; the board
+    model's rooms (data, items, moves, builders, game) and the solver never use format or store.
   - tests/, bench/ and fuzz/ may use everything; nothing in src/ includes a test framework or
     anything under tests/, so test programs live under tests/.
 Layers that do not exist yet (a folder arrives by merge) are checked as soon as they appear.
@@ -57,6 +60,24 @@ CORE_VALUE_TYPES = {
     "core/data/DirectionExtensions.h",
     "core/data/SwipeDirection.h",
 }
+
+# The rooms of core that may be used from each room of core (a room missing here may use every
+# room but format and store).
+CORE_ROOMS = ["data", "items", "moves", "builders", "game", "records", "format", "store", "solve"]
+CORE_ROOM_ALLOWED = {
+    "records": {"data", "records"},
+    "format": {"data", "records", "format"},
+    "store": set(CORE_ROOMS) - {"solve"},
+}
+CORE_ROOM_DEFAULT = set(CORE_ROOMS) - {"format", "store"}
+
+
+def core_room(rel):
+    parts = rel.split("/")
+    if len(parts) > 3 and parts[0] == "src" and parts[1] == "core":
+        return parts[2]
+    return None
+
 
 # System libraries that belong to one place: "what" is said in the message.
 SYSTEM_RULES = [
@@ -152,6 +173,13 @@ def check_file(root, rel, problems):
             continue
         if target_layer not in allowed:
             problems.append(f'{rel}:{number}: includes "{target}": {checked_layer} may use {describe(allowed)}')
+            continue
+        room, target_room = core_room(rel), core_room(found)
+        if room is not None and target_room is not None:
+            rooms = CORE_ROOM_ALLOWED.get(room, CORE_ROOM_DEFAULT)
+            if target_room not in rooms:
+                shown = ", ".join(r for r in CORE_ROOMS if r in rooms)
+                problems.append(f'{rel}:{number}: includes "{target}": core/{room} may use core/{{{shown}}} only')
 
 
 def main():

@@ -6,7 +6,7 @@
 
 #include "LevelTool.h"
 #include "core/data/PrintableText.h"
-#include "core/game/LevelParser.h"
+#include "core/format/LevelParser.h"
 
 namespace Tools
 {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/game/LevelPack.h"
+#include "core/records/LevelPack.h"
 
 namespace Tools
 {

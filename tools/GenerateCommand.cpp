@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "CommandSupport.h"
-#include "core/game/LevelPack.h"
-#include "core/game/LevelParser.h"
+#include "core/format/LevelParser.h"
+#include "core/records/LevelPack.h"
 #include "core/solve/LevelGenerator.h"
 
 namespace Tools

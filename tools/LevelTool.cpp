@@ -17,14 +17,14 @@
 #include "core/builders/GameBoardBuilder.h"
 #include "core/data/PointDir.h"
 #include "core/data/PrintableText.h"
+#include "core/format/LevelParser.h"
 #include "core/game/GameBoard.h"
-#include "core/game/LevelPack.h"
-#include "core/game/LevelParser.h"
 #include "core/game/Puzzle.h"
 #include "core/game/SwipeRule.h"
 #include "core/items/Arc.h"
 #include "core/items/Field.h"
 #include "core/items/Node.h"
+#include "core/records/LevelPack.h"
 #include "core/solve/Solver.h"
 
 namespace Tools

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "core/data/PointDir.h"
-#include "core/game/Level.h"
-#include "core/game/LevelPack.h"
 #include "core/game/Puzzle.h"
+#include "core/records/Level.h"
+#include "core/records/LevelPack.h"
 
 namespace Tools
 {

@@ -1,4 +1,4 @@
-#include "core/game/Levels.h"
+#include "core/store/Levels.h"
 #include "engine/log/Log.h"
 #include "infra/tools/MyTools.h"
 #include "services/ADManager.h"

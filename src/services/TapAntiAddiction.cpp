@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/game/LevelParser.h"
+#include "core/format/LevelParser.h"
 #include "engine/log/Log.h"
 #include "engine/runtime/Application.h"
 #include "infra/tools/MyTools.h"

@@ -3,9 +3,9 @@
 // FinishedSpawn after its last node, leaves again without a trace, and is framed by the camera
 // on small and large boards at phone and desktop sizes.
 
-#include "core/game/Levels.h"
 #include "core/game/Puzzle.h"
 #include "core/items/Node.h"
+#include "core/store/Levels.h"
 #include "engine/Engine.h"
 #include "engine/log/LogCapture.h"
 #include "engine/render/Camera.h"

@@ -2,8 +2,8 @@
 // pointer input (node swipes, button taps, list drags) and the back key, checked through the
 // event log, the saved level pack, the stored preferences and the state of the level list.
 
-#include "core/game/LevelParser.h"
-#include "core/game/Levels.h"
+#include "core/format/LevelParser.h"
+#include "core/store/Levels.h"
 #include "engine/Engine.h"
 #include "engine/input/PlayProbe.h"
 #include "engine/log/LogCapture.h"

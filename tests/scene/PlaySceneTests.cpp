@@ -3,10 +3,10 @@
 // to come to rest (wait-idle), and the tests read what a player would notice: the moves in the
 // event log, the sounds, the win, and the saved file.
 
-#include "core/game/Level.h"
-#include "core/game/LevelPack.h"
-#include "core/game/LevelParser.h"
+#include "core/format/LevelParser.h"
 #include "core/game/Puzzle.h"
+#include "core/records/Level.h"
+#include "core/records/LevelPack.h"
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptProbe.h"

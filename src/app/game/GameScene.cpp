@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/game/LevelParser.h"
+#include "core/format/LevelParser.h"
 #include "engine/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/game/GameBoard.h"
-#include "core/game/Levels.h"
 #include "core/game/Puzzle.h"
+#include "core/store/Levels.h"
 #include "engine/input/KeyCode.h"
 #include "engine/log/Log.h"
 #include "engine/runtime/Application.h"

@@ -6,7 +6,7 @@
 #include "core/data/Point.h"
 #include "core/data/PointDir.h"
 #include "core/game/GameBoard.h"
-#include "core/game/Level.h"
+#include "core/records/Level.h"
 
 namespace Core::Builders
 {

@@ -11,10 +11,10 @@
 #include "core/data/OrderedSet.h"
 #include "core/data/Point.h"
 #include "core/game/Grid.h"
-#include "core/game/Level.h"
 #include "core/items/Arc.h"
 #include "core/items/Field.h"
 #include "core/items/Node.h"
+#include "core/records/Level.h"
 
 namespace Core::Game
 {

@@ -9,8 +9,8 @@
 #include "core/data/PlayerState.h"
 #include "core/data/Point.h"
 #include "core/game/GameBoard.h"
-#include "core/game/Level.h"
 #include "core/moves/IMove.h"
+#include "core/records/Level.h"
 
 namespace Core::Game
 {

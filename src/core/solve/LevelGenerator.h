@@ -14,7 +14,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/game/Level.h"
+#include "core/records/Level.h"
 #include "core/solve/Solver.h"
 
 namespace Core::Solve

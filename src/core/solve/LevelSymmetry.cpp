@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/data/DirectionExtensions.h"
-#include "core/game/Level.h"
+#include "core/records/Level.h"
 
 namespace Core::Solve
 {

@@ -5,9 +5,9 @@
 
 #include "core/builders/GameBoardBuilder.h"
 #include "core/game/GameBoard.h"
-#include "core/game/Level.h"
 #include "core/game/Puzzle.h"
 #include "core/items/Node.h"
+#include "core/records/Level.h"
 
 namespace Core::Solve
 {

@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "core/game/GameBoard.h"
-#include "core/game/Level.h"
-#include "core/game/Levels.h"
+#include "core/records/Level.h"
+#include "core/store/Levels.h"
 #include "engine/Engine.h"
 #include "engine/input/PanRecognizer.h"
 #include "engine/input/PlayProbe.h"

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "core/game/LevelParser.h"
-#include "core/game/Levels.h"
-#include "core/game/LevelsSettings.h"
+#include "core/format/LevelParser.h"
+#include "core/format/LevelsSettings.h"
+#include "core/store/Levels.h"
 #include "engine/Engine.h"
 #include "engine/input/ScriptProbe.h"
 #include "engine/log/Log.h"

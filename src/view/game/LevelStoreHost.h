@@ -27,8 +27,8 @@
 #include <optional>
 #include <string>
 
-#include "core/game/ILevelsHost.h"
-#include "core/game/Level.h"
+#include "core/format/ILevelsHost.h"
+#include "core/records/Level.h"
 #include "engine/scene/Component.h"
 
 namespace View::Game

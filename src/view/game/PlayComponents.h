@@ -24,7 +24,7 @@
 
 #include <cstdint>
 
-#include "core/game/Level.h"
+#include "core/records/Level.h"
 #include "engine/scene/Component.h"
 
 namespace engine

@@ -1,6 +1,6 @@
 #include "view/game/PuzzleInfo.h"
 
-#include "core/game/Level.h"
+#include "core/records/Level.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/TextLabel.h"
 #include "engine/scene/GameObject.h"

@@ -14,8 +14,8 @@
 #include "core/data/PointDir.h"
 #include "core/game/GameBoard.h"
 #include "core/game/Grid.h"
-#include "core/game/Level.h"
 #include "core/items/Node.h"
+#include "core/records/Level.h"
 
 namespace CoreTest
 {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/game/ILevelsHost.h"
+#include "core/format/ILevelsHost.h"
 #include "support/TempFolder.h"
 
 namespace QuorletTest

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/game/Level.h"
-#include "core/game/LevelPack.h"
-#include "core/game/LevelPackInfo.h"
+#include "core/records/Level.h"
+#include "core/records/LevelPack.h"
+#include "core/records/LevelPackInfo.h"
 
 using Core::Data::Direction;
 using Core::Data::Point;

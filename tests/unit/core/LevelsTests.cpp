@@ -17,9 +17,9 @@
 #include <unistd.h>
 
 #include "LevelFileTestSupport.h"
+#include "core/format/LevelParser.h"
 #include "core/game/GameBoard.h"
-#include "core/game/LevelParser.h"
-#include "core/game/Levels.h"
+#include "core/store/Levels.h"
 
 using Core::Data::Direction;
 using Core::Data::Point;

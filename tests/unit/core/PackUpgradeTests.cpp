@@ -8,8 +8,8 @@
 #include <string>
 
 #include "LevelFileTestSupport.h"
-#include "core/game/LevelParser.h"
-#include "core/game/Levels.h"
+#include "core/format/LevelParser.h"
+#include "core/store/Levels.h"
 
 using Core::Data::Direction;
 using Core::Data::Point;

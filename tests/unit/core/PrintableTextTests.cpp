@@ -7,7 +7,7 @@
 
 #include "base/Utf8.h"
 #include "core/data/PrintableText.h"
-#include "core/game/LevelParser.h"
+#include "core/format/LevelParser.h"
 
 using Core::Data::PrintableText;
 

@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "LevelFileTestSupport.h"
-#include "core/game/LevelParser.h"
+#include "core/format/LevelParser.h"
 
 using Core::Data::Direction;
 using Core::Data::Point;

@@ -18,11 +18,11 @@
 #include <gtest/gtest.h>
 
 #include "LevelFileTestSupport.h"
-#include "core/game/LevelList.h"
-#include "core/game/LevelPack.h"
-#include "core/game/LevelParser.h"
-#include "core/game/Levels.h"
-#include "core/game/LevelsSettings.h"
+#include "core/format/LevelParser.h"
+#include "core/format/LevelsSettings.h"
+#include "core/records/LevelList.h"
+#include "core/records/LevelPack.h"
+#include "core/store/Levels.h"
 
 using Core::Data::Direction;
 using Core::Game::Level;

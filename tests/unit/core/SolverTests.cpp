@@ -12,7 +12,7 @@
 
 #include "CoreTestBoards.h"
 #include "core/builders/GameBoardBuilder.h"
-#include "core/game/LevelParser.h"
+#include "core/format/LevelParser.h"
 #include "core/game/Puzzle.h"
 #include "core/game/SwipeRule.h"
 #include "core/solve/Solver.h"

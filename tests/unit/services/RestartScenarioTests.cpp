@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "ServicesTestSupport.h"
-#include "core/game/ILevelsHost.h"
-#include "core/game/Levels.h"
+#include "core/format/ILevelsHost.h"
+#include "core/store/Levels.h"
 #include "engine/log/Log.h"
 #include "services/ResetLevel.h"
 #include "services/UmengManager.h"

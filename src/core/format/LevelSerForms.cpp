@@ -3,8 +3,8 @@
 #include <limits>
 #include <utility>
 
-#include "core/game/LevelParser.h"
-#include "core/game/LevelParserDetail.h"
+#include "core/format/LevelParser.h"
+#include "core/format/LevelParserDetail.h"
 
 namespace Core::Game
 {

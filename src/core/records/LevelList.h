@@ -20,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/game/Level.h"
+#include "core/records/Level.h"
 
 namespace Core::Game
 {

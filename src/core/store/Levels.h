@@ -19,10 +19,10 @@
 #include <optional>
 #include <string>
 
+#include "core/format/LevelsSettings.h"
 #include "core/game/GameBoard.h"
-#include "core/game/Level.h"
-#include "core/game/LevelPack.h"
-#include "core/game/LevelsSettings.h"
+#include "core/records/Level.h"
+#include "core/records/LevelPack.h"
 
 namespace Core::Game
 {

@@ -26,10 +26,10 @@
 
 #include "core/data/Direction.h"
 #include "core/data/PointDir.h"
-#include "core/game/Level.h"
-#include "core/game/LevelPack.h"
-#include "core/game/LevelPackInfo.h"
-#include "core/game/LevelsSettings.h"
+#include "core/format/LevelsSettings.h"
+#include "core/records/Level.h"
+#include "core/records/LevelPack.h"
+#include "core/records/LevelPackInfo.h"
 
 namespace Core::Game
 {

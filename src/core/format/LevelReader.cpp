@@ -41,9 +41,9 @@
 #include "core/data/DirectionExtensions.h"
 #include "core/data/PrintableText.h"
 #include "core/data/RealText.h"
-#include "core/game/ILevelsHost.h"
-#include "core/game/LevelParser.h"
-#include "core/game/LevelParserDetail.h"
+#include "core/format/ILevelsHost.h"
+#include "core/format/LevelParser.h"
+#include "core/format/LevelParserDetail.h"
 
 namespace Core::Game
 {

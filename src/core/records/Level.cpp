@@ -1,4 +1,4 @@
-#include "core/game/Level.h"
+#include "core/records/Level.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "core/game/LevelList.h"
+#include "core/records/LevelList.h"
 
 #include <algorithm>
 #include <iterator>

@@ -7,8 +7,8 @@
 #include <system_error>
 
 #include "base/SafeFile.h"
-#include "core/game/LevelParser.h"
-#include "core/game/LevelParserDetail.h"
+#include "core/format/LevelParser.h"
+#include "core/format/LevelParserDetail.h"
 
 namespace Core::Game
 {

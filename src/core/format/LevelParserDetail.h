@@ -6,7 +6,7 @@
 //
 // The format's code is split by job:
 //   LevelReader.cpp           YAML text to the serialised forms and records (libyaml events)
-//   LevelRecords.cpp          serialised forms to and from Level and LevelPack
+//   LevelSerForms.cpp         serialised forms to and from Level and LevelPack
 //   LevelWriter.cpp           serialised forms to YAML text, the write through a temporary file
 //   LevelBackgroundWriter.cpp the writer thread, the environment (Configure)
 //   LevelRecovery.cpp         the player's saved copy: first start, damaged copy set aside
@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "core/game/LevelParser.h"
-#include "core/game/LevelsSettings.h"
+#include "core/format/LevelParser.h"
+#include "core/format/LevelsSettings.h"
 
 namespace Core::Game::LevelFormat
 {

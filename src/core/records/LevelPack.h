@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/game/Level.h"
-#include "core/game/LevelList.h"
-#include "core/game/LevelPackInfo.h"
+#include "core/records/Level.h"
+#include "core/records/LevelList.h"
+#include "core/records/LevelPackInfo.h"
 
 namespace Core::Game
 {

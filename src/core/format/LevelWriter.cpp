@@ -17,8 +17,8 @@
 #include "base/SafeFile.h"
 #include "core/data/DirectionExtensions.h"
 #include "core/data/RealText.h"
-#include "core/game/LevelParser.h"
-#include "core/game/LevelParserDetail.h"
+#include "core/format/LevelParser.h"
+#include "core/format/LevelParserDetail.h"
 
 namespace Core::Game
 {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "core/data/PrintableText.h"
-#include "core/game/ILevelsHost.h"
-#include "core/game/LevelParser.h"
-#include "core/game/LevelParserDetail.h"
+#include "core/format/ILevelsHost.h"
+#include "core/format/LevelParser.h"
+#include "core/format/LevelParserDetail.h"
 
 namespace Core::Game
 {

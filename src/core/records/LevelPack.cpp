@@ -1,4 +1,4 @@
-#include "core/game/LevelPack.h"
+#include "core/records/LevelPack.h"
 
 #include <utility>
 

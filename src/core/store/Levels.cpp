@@ -1,4 +1,4 @@
-#include "core/game/Levels.h"
+#include "core/store/Levels.h"
 
 #include <algorithm>
 #include <limits>
@@ -8,8 +8,8 @@
 #include "base/SafeFile.h"
 #include "core/builders/GameBoardBuilder.h"
 #include "core/data/PrintableText.h"
-#include "core/game/ILevelsHost.h"
-#include "core/game/LevelParser.h"
+#include "core/format/ILevelsHost.h"
+#include "core/format/LevelParser.h"
 
 namespace Core::Game
 {
