@@ -3,7 +3,7 @@
 // two halves are timed apart. The counter "realtime_ratio" says how many seconds of sound one
 // second of work makes (read it as a ratio within this run, not as an absolute).
 
-#include "view/control/GameSounds.h"
+#include "view/audio/GameSounds.h"
 
 #include <benchmark/benchmark.h>
 

@@ -41,7 +41,7 @@
 #include "engine/scene/Scene.h"
 #include "game/GameScene.h"
 #include "support/AllocationCounter.h"
-#include "view/control/ScrollView.h"
+#include "view/list/ScrollView.h"
 
 #include "platform/desktop/EglOffscreen.h"
 #include "platform/gl/GlApi.h"

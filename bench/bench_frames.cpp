@@ -29,8 +29,8 @@
 #include "engine/scene/Scene.h"
 #include "game/GameScene.h"
 #include "platform/headless/HeadlessRunner.h"
-#include "view/control/ScrollView.h"
-#include "view/game/BoardAction.h"
+#include "view/list/ScrollView.h"
+#include "view/play/BoardAction.h"
 
 #if defined(QUORLET_BENCH_GL)
 #include "platform/desktop/EglOffscreen.h"

@@ -31,7 +31,7 @@
 #include "engine/scene/Scene.h"
 #include "level/LevelScene.h"
 #include "support/AllocationCounter.h"
-#include "view/game/PuzzleSpawner.h"
+#include "view/board/PuzzleSpawner.h"
 
 #include <algorithm>
 #include <cstdio>

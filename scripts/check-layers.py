@@ -15,13 +15,21 @@ and the exit status is 1. With no violation it prints a one-line count and exits
 
 The rules (each layer may use what stands left of it in this chain, and itself):
 
-    base <- core <- engine <- infra, utility <- services <- view <- app
+    base <- core <- engine <- infra <- services <- view <- app
 
-  - infra and utility stand side by side: each may use base, core and engine, not the other.
   - engine uses core's plain value types only (the headers in CORE_VALUE_TYPES, which in turn
     include nothing else of core).
   - platform knows engine and base only (and its own backends).
   - app may use every layer of src/ (it picks the backend and builds the game scene).
+  - inside view, the rooms keep an order of their own (VIEW_ROOMS):
+
+        tuning <- audio <- board, hud <- play <- list <- templates
+
+    the tuning record and the tween rules below everything; the sound player; the board's
+    views and the HUD side by side (neither uses the other); the board in play, which moves
+    the board and updates the HUD; the level list; the designer templates, which assemble
+    objects from every room and which only app includes. A file directly in src/view, outside
+    a room, is refused.
   - tools link the board model alone: base and core.
   - inside core, the rooms keep the board model apart from the level files: records (Level,
     LevelPack) use data only; format (the level file format) uses data and records; the board
@@ -36,21 +44,32 @@ import os
 import re
 import sys
 
-LAYERS = ["base", "core", "engine", "infra", "utility", "services", "view", "app", "platform"]
+LAYERS = ["base", "core", "engine", "infra", "services", "view", "app", "platform"]
 
 ALLOWED = {
     "base": {"base"},
     "core": {"base", "core"},
     "engine": {"base", "core-values", "engine"},
     "infra": {"base", "core", "engine", "infra"},
-    "utility": {"base", "core", "engine", "utility"},
-    "services": {"base", "core", "engine", "infra", "utility", "services"},
-    "view": {"base", "core", "engine", "infra", "utility", "services", "view"},
-    "app": {"base", "core", "engine", "infra", "utility", "services", "view", "app", "platform"},
+    "services": {"base", "core", "engine", "infra", "services"},
+    "view": {"base", "core", "engine", "infra", "services", "view"},
+    "app": {"base", "core", "engine", "infra", "services", "view", "app", "platform"},
     "platform": {"base", "engine", "platform"},
     "tools": {"base", "core", "tools"},
 }
 EVERYTHING = set(LAYERS) | {"tools", "tests"}
+
+# The rooms of the view layer (src/view/ROOM/...) and the rooms each may use, itself included.
+VIEW_ROOM_ORDER = ["tuning", "audio", "board", "hud", "play", "list", "templates"]
+VIEW_ROOMS = {
+    "tuning": {"tuning"},
+    "audio": {"tuning", "audio"},
+    "board": {"tuning", "audio", "board"},
+    "hud": {"tuning", "audio", "hud"},
+    "play": {"tuning", "audio", "board", "hud", "play"},
+    "list": {"tuning", "audio", "board", "hud", "play", "list"},
+    "templates": set(VIEW_ROOM_ORDER),
+}
 
 # The plain value types of the board model the engine may use (positions, directions, the
 # swipe direction flags): no rule, no level store, no board.
@@ -106,6 +125,12 @@ def layer_of(rel):
     return None
 
 
+def view_room_of(rel):
+    """The view room of a repository-relative path under src/view ("" for a file outside a room)."""
+    parts = rel.split("/")
+    return parts[2] if len(parts) > 3 else ""
+
+
 def allowed_for(layer):
     if layer == "tests":
         return EVERYTHING | {"core-values"}
@@ -148,6 +173,11 @@ def check_file(root, rel, problems):
     except OSError as e:
         problems.append(f"{rel}:1: cannot be read: {e}")
         return
+    room = view_room_of(rel) if checked_layer == "view" else None
+    if room is not None and room not in VIEW_ROOMS:
+        where = f"is in no room of view ({rel.split('/')[2]}/)" if room else "is in no room of view"
+        problems.append(f"{rel}:1: {where}: src/view holds only {', '.join(VIEW_ROOM_ORDER)}")
+        return
     for number, line in enumerate(lines, 1):
         m = INCLUDE.match(line)
         if not m:
@@ -174,12 +204,18 @@ def check_file(root, rel, problems):
         if target_layer not in allowed:
             problems.append(f'{rel}:{number}: includes "{target}": {checked_layer} may use {describe(allowed)}')
             continue
-        room, target_room = core_room(rel), core_room(found)
-        if room is not None and target_room is not None:
-            rooms = CORE_ROOM_ALLOWED.get(room, CORE_ROOM_DEFAULT)
-            if target_room not in rooms:
+        core_here, core_target = core_room(rel), core_room(found)
+        if core_here is not None and core_target is not None:
+            rooms = CORE_ROOM_ALLOWED.get(core_here, CORE_ROOM_DEFAULT)
+            if core_target not in rooms:
                 shown = ", ".join(r for r in CORE_ROOMS if r in rooms)
-                problems.append(f'{rel}:{number}: includes "{target}": core/{room} may use core/{{{shown}}} only')
+                problems.append(f'{rel}:{number}: includes "{target}": core/{core_here} may use core/{{{shown}}} only')
+        if room is not None and target_layer == "view":
+            target_room = view_room_of(found)
+            rooms = VIEW_ROOMS[room]
+            if target_room in VIEW_ROOMS and target_room not in rooms:
+                shown = ", ".join(r for r in VIEW_ROOM_ORDER if r in rooms)
+                problems.append(f'{rel}:{number}: includes "{target}": view/{room} may use the view rooms {shown} only')
 
 
 def main():

@@ -14,7 +14,7 @@
 #include "game/GameScene.h"
 #include "level/LevelScene.h"
 #include "platform/headless/HeadlessRunner.h"
-#include "services/sdk/StandInSettings.h"
+#include "services/sdk/standin/StandInSettings.h"
 
 #if defined(QUORLET_HAS_DESKTOP)
 #include "platform/desktop/DesktopPlatform.h"

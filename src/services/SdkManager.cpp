@@ -2,14 +2,14 @@
 
 #include "engine/log/Log.h"
 #include "infra/tools/MyTools.h"
-#include "services/ADConfig.h"
-#include "services/ADManager.h"
 #include "services/BuildSettings.h"
-#include "services/TapAntiAddiction.h"
+#include "services/ads/ADConfig.h"
+#include "services/ads/ADManager.h"
+#include "services/compliance/TapAntiAddiction.h"
 #include "services/sdk/Sdks.h"
-#include "services/sdk/StandInAds.h"
-#include "services/sdk/StandInAnalytics.h"
-#include "services/sdk/StandInCompliance.h"
+#include "services/sdk/standin/StandInAds.h"
+#include "services/sdk/standin/StandInAnalytics.h"
+#include "services/sdk/standin/StandInCompliance.h"
 
 SdkManager::GameConfig::GameConfig()
 {

@@ -24,7 +24,7 @@
 #include "infra/tables/GameConfigTable.h"
 #include "infra/tables/TableManager.h"
 #include "infra/tools/Singleton.h"
-#include "services/UmengManager.h"
+#include "services/analytics/UmengManager.h"
 
 class SdkManager : public Singleton<SdkManager>
 {

@@ -17,12 +17,12 @@
 #include "engine/scene/Scene.h"
 #include "game/GameScene.h"
 #include "support/TempFolder.h"
-#include "view/control/CameraScript.h"
-#include "view/control/ScrollView.h"
-#include "view/game/BoardInput.h"
-#include "view/game/PuzzleScale.h"
-#include "view/game/PuzzleSpawner.h"
-#include "view/items/NodeView.h"
+#include "view/board/NodeView.h"
+#include "view/board/PuzzleScale.h"
+#include "view/board/PuzzleSpawner.h"
+#include "view/list/CameraScript.h"
+#include "view/list/ScrollView.h"
+#include "view/play/BoardInput.h"
 
 #include <gtest/gtest.h>
 

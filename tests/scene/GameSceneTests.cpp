@@ -13,10 +13,10 @@
 #include "game/GameScene.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "support/TempFolder.h"
-#include "view/control/GameAudio.h"
-#include "view/control/ScrollView.h"
-#include "view/game/PuzzleSpawner.h"
-#include "view/game/PuzzleState.h"
+#include "view/audio/GameAudio.h"
+#include "view/board/PuzzleSpawner.h"
+#include "view/list/ScrollView.h"
+#include "view/play/PuzzleState.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

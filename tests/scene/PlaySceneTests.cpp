@@ -21,14 +21,14 @@
 #include "game/GameScene.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "support/TempFolder.h"
-#include "view/game/BoardAction.h"
-#include "view/game/CursorSwipe.h"
-#include "view/game/CursorView.h"
-#include "view/game/HintImages.h"
-#include "view/game/PuzzleSpawner.h"
-#include "view/game/PuzzleState.h"
-#include "view/items/ArcView.h"
-#include "view/items/NodeView.h"
+#include "view/board/ArcView.h"
+#include "view/board/NodeView.h"
+#include "view/board/PuzzleSpawner.h"
+#include "view/play/BoardAction.h"
+#include "view/play/CursorSwipe.h"
+#include "view/play/CursorView.h"
+#include "view/play/HintImages.h"
+#include "view/play/PuzzleState.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

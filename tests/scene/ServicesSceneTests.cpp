@@ -7,10 +7,10 @@
 #include "engine/scene/Scene.h"
 #include "game/GameScene.h"
 #include "platform/headless/HeadlessRunner.h"
-#include "services/sdk/AdCard.h"
-#include "services/sdk/StandInSettings.h"
+#include "services/sdk/standin/AdCard.h"
+#include "services/sdk/standin/StandInSettings.h"
 #include "support/TempFolder.h"
-#include "view/control/ScrollView.h"
+#include "view/list/ScrollView.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -37,7 +37,7 @@
 #include "game/GameScene.h"
 #include "support/AllocationCounter.h"
 #include "support/TempFolder.h"
-#include "view/control/ScrollView.h"
+#include "view/list/ScrollView.h"
 
 #if defined(QUORLET_ALLOC_TEST_GL)
 #include "platform/desktop/EglOffscreen.h"

@@ -6,7 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
-#include "view/game/PlayComponents.h"
+#include "view/play/PlayComponents.h"
 #include "view/templates/BoardTemplates.h"
 
 namespace app::game

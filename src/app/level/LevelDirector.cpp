@@ -9,9 +9,9 @@
 #include "engine/log/Log.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
-#include "view/control/CameraScript.h"
-#include "view/game/PuzzleScale.h"
-#include "view/game/PuzzleSpawner.h"
+#include "view/board/PuzzleScale.h"
+#include "view/board/PuzzleSpawner.h"
+#include "view/list/CameraScript.h"
 
 namespace app
 {

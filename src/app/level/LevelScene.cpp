@@ -7,12 +7,12 @@
 #include "engine/render/TextLabel.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/Scene.h"
-#include "view/control/GameAudio.h"
-#include "view/control/GameDef.h"
-#include "view/control/GameSounds.h"
-#include "view/game/LevelStoreHost.h"
+#include "view/audio/GameAudio.h"
+#include "view/audio/GameSounds.h"
+#include "view/play/LevelStoreHost.h"
 #include "view/templates/BoardTemplates.h"
-#include "view/tween/TweenRules.h"
+#include "view/tuning/GameDef.h"
+#include "view/tuning/TweenRules.h"
 
 namespace app
 {

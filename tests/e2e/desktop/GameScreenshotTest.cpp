@@ -15,9 +15,9 @@
 #include "platform/gl/GlFramebuffer.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/SceneDrawList.h"
-#include "view/control/ScrollView.h"
-#include "view/game/PuzzleState.h"
-#include "view/items/NodeView.h"
+#include "view/board/NodeView.h"
+#include "view/list/ScrollView.h"
+#include "view/play/PuzzleState.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "ServicesTestSupport.h"
-#include "services/ADManager.h"
+#include "services/ads/ADManager.h"
 
 namespace
 {

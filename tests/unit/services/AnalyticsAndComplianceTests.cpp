@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ServicesTestSupport.h"
-#include "services/UmengManager.h"
-#include "services/sdk/StandInAnalytics.h"
-#include "services/sdk/StandInCompliance.h"
+#include "services/analytics/UmengManager.h"
+#include "services/sdk/standin/StandInAnalytics.h"
+#include "services/sdk/standin/StandInCompliance.h"
 
 namespace
 {

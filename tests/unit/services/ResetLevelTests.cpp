@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "ServicesTestSupport.h"
-#include "services/ResetLevel.h"
-#include "services/sdk/AdCard.h"
+#include "services/restart/ResetLevel.h"
+#include "services/sdk/standin/AdCard.h"
 
 namespace
 {

@@ -11,9 +11,9 @@
 #include "core/format/ILevelsHost.h"
 #include "core/store/Levels.h"
 #include "engine/log/Log.h"
-#include "services/ResetLevel.h"
-#include "services/UmengManager.h"
-#include "services/sdk/AdCard.h"
+#include "services/analytics/UmengManager.h"
+#include "services/restart/ResetLevel.h"
+#include "services/sdk/standin/AdCard.h"
 
 namespace
 {

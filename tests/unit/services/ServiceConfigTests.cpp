@@ -4,8 +4,8 @@
 
 #include "ServicesTestSupport.h"
 #include "services/BuildSettings.h"
-#include "services/UmengManager.h"
-#include "services/sdk/StandInCompliance.h"
+#include "services/analytics/UmengManager.h"
+#include "services/sdk/standin/StandInCompliance.h"
 
 namespace
 {

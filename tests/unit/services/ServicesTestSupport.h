@@ -15,13 +15,13 @@
 #include "engine/runtime/Application.h"
 #include "infra/tables/TableManager.h"
 #include "infra/timers/TimeMgr.h"
-#include "services/ADConfig.h"
-#include "services/ADManager.h"
 #include "services/SdkManager.h"
-#include "services/TapAntiAddiction.h"
+#include "services/ads/ADConfig.h"
+#include "services/ads/ADManager.h"
+#include "services/compliance/TapAntiAddiction.h"
 #include "services/sdk/AdSdk.h"
 #include "services/sdk/Sdks.h"
-#include "services/sdk/StandInSettings.h"
+#include "services/sdk/standin/StandInSettings.h"
 
 namespace services_test
 {

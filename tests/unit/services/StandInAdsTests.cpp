@@ -5,8 +5,8 @@
 
 #include "ServicesTestSupport.h"
 #include "engine/input/KeyCode.h"
-#include "services/sdk/AdCard.h"
-#include "services/sdk/StandInAds.h"
+#include "services/sdk/standin/AdCard.h"
+#include "services/sdk/standin/StandInAds.h"
 
 namespace
 {

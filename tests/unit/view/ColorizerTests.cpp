@@ -9,8 +9,8 @@
 #include "engine/Engine.h"
 #include "engine/log/LogCapture.h"
 #include "engine/render/Renderer.h"
-#include "view/control/GameDef.h"
-#include "view/items/Colorizer.h"
+#include "view/board/Colorizer.h"
+#include "view/tuning/GameDef.h"
 
 namespace
 {

@@ -4,9 +4,9 @@
 
 #include "ShellScene.h"
 #include "engine/log/LogCapture.h"
-#include "view/control/GameAudio.h"
-#include "view/control/GameAudioObject.h"
-#include "view/control/GameBoardAudio.h"
+#include "view/audio/GameAudio.h"
+#include "view/audio/GameAudioObject.h"
+#include "view/board/GameBoardAudio.h"
 
 #include <gtest/gtest.h>
 

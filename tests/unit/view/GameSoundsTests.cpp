@@ -2,7 +2,7 @@
 // their clips, clean at both ends, the loops seamless, and the pitch falling with the arc's length.
 
 #include "engine/runtime/Resources.h"
-#include "view/control/GameSounds.h"
+#include "view/audio/GameSounds.h"
 
 #include <gtest/gtest.h>
 

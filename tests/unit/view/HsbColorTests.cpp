@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "utility/HsbColor.h"
+#include "view/board/HsbColor.h"
 
 using engine::Color;
 using Utility::HsbColor;

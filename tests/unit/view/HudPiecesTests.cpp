@@ -4,10 +4,10 @@
 #include "ShellScene.h"
 #include "engine/input/KeyCode.h"
 #include "engine/render/Animator.h"
-#include "view/control/FpsCounter.h"
-#include "view/control/GameController.h"
-#include "view/control/RobotCtrl.h"
-#include "view/control/ShellObjects.h"
+#include "view/hud/FpsCounter.h"
+#include "view/hud/RobotCtrl.h"
+#include "view/list/GameController.h"
+#include "view/templates/ShellObjects.h"
 
 #include <gtest/gtest.h>
 

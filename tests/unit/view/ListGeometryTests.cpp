@@ -2,7 +2,7 @@
 // levels that do not build), the fling a drag leaves behind, coasting and snapping, and the
 // camera zoom between two boards.
 
-#include "view/control/ListGeometry.h"
+#include "view/list/ListGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "ShellScene.h"
 #include "engine/render/TextLabel.h"
 #include "engine/tween/TweenManager.h"
-#include "view/control/MoveDisplay.h"
+#include "view/hud/MoveDisplay.h"
 
 #include <gtest/gtest.h>
 

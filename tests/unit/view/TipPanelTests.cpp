@@ -3,8 +3,8 @@
 
 #include "ShellScene.h"
 #include "engine/render/TextLabel.h"
-#include "view/control/TipItem.h"
-#include "view/control/TipPanel.h"
+#include "view/hud/TipItem.h"
+#include "view/hud/TipPanel.h"
 
 #include <gtest/gtest.h>
 

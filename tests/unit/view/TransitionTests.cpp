@@ -11,12 +11,12 @@
 #include "engine/Engine.h"
 #include "engine/log/LogCapture.h"
 #include "engine/render/Renderer.h"
-#include "view/control/GameDef.h"
-#include "view/items/Colorizer.h"
-#include "view/tween/GridTransit.h"
-#include "view/tween/NodeTransit.h"
-#include "view/tween/Oscillator.h"
-#include "view/tween/SimpleRotator.h"
+#include "view/board/Colorizer.h"
+#include "view/board/GridTransit.h"
+#include "view/board/NodeTransit.h"
+#include "view/board/Oscillator.h"
+#include "view/board/SimpleRotator.h"
+#include "view/tuning/GameDef.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 
 #include "engine/Engine.h"
 #include "engine/log/LogCapture.h"
-#include "view/tween/TweenRules.h"
+#include "view/tuning/TweenRules.h"
 
 namespace
 {

@@ -1,0 +1,89 @@
+#include "view/board/GridTransit.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/tween/TweenManager.h"
+#include "view/tuning/GameDef.h"
+#include "view/tuning/TweenRules.h"
+
+namespace View::Tween
+{
+
+using Control::GameDef;
+
+namespace
+{
+
+// A wave's spread: item `delay` of `maxDelay`, nothing for an empty wave.
+float Spread(float offsetScale, float delay, float maxDelay)
+{
+    return maxDelay > 0.0f ? offsetScale * delay / maxDelay : 0.0f;
+}
+
+} // namespace
+
+float GridTransit::WaveInTravel() const
+{
+    return GameDef::Get().WaveInTravel / 1.5f;
+}
+float GridTransit::WaveInMoveDelayOffsetScale() const
+{
+    return GameDef::Get().WaveInMoveDelayOffsetScale;
+}
+float GridTransit::WaveInTime() const
+{
+    return GameDef::Get().WaveInTime;
+}
+float GridTransit::WaveOutTravel() const
+{
+    return GameDef::Get().WaveOutTravel / 1.5f;
+}
+float GridTransit::WaveOutMoveDelayOffsetScale() const
+{
+    return GameDef::Get().WaveOutMoveDelayOffsetScale;
+}
+float GridTransit::WaveOutTime() const
+{
+    return GameDef::Get().WaveOutTime;
+}
+engine::EaseKind GridTransit::WaveInMoveEase() const
+{
+    return GameDef::Get().WaveInMoveEase;
+}
+engine::EaseKind GridTransit::WaveInColorEase() const
+{
+    return GameDef::Get().WaveInColorEase;
+}
+engine::EaseKind GridTransit::WaveOutMoveEase() const
+{
+    return GameDef::Get().WaveOutMoveEase;
+}
+engine::EaseKind GridTransit::WaveOutColorEase() const
+{
+    return GameDef::Get().WaveOutColorEase;
+}
+
+int GridTransit::WaveIn(float delay, float maxDelay, engine::Vector3 dir, engine::EaseKind ease,
+                        float animationSpeed, float delayScale)
+{
+    engine::Transform& tr = GetTransform();
+    const engine::Vector3 home = tr.LocalPosition();
+    // WaveInTravel is already the nodes' travel / 1.5, so this is a third of it.
+    tr.SetLocalPosition(home + tr.LocalRotation() * (dir * (WaveInTravel() * 0.5f)));
+    Rules::TweenSetup setup;
+    setup.Ease = ease;
+    setup.Delay = Spread(WaveInMoveDelayOffsetScale(), delay, maxDelay) + delayScale * WaveInMoveDelayStart();
+    return Rules::MoveLocal(Tweens(), GetGameObject(), home, WaveInTime() * animationSpeed, setup);
+}
+
+int GridTransit::WaveOut(float delay, float maxDelay, engine::Vector3 dir, engine::EaseKind ease,
+                         float animationSpeed, float delayScale)
+{
+    Rules::TweenSetup setup;
+    setup.Ease = ease;
+    setup.Delay =
+        Spread(WaveOutMoveDelayOffsetScale(), delay, maxDelay) + delayScale * WaveOutMoveDelayStart();
+    const engine::Vector3 away = GetTransform().LocalPosition() + dir * WaveOutTravel();
+    return Rules::MoveLocal(Tweens(), GetGameObject(), away, WaveOutTime() * animationSpeed, setup);
+}
+
+} // namespace View::Tween

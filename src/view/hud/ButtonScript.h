@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/Event.h"
+#include "engine/math/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "engine/tween/EaseKind.h"
+#include "view/hud/ButtonType.h"
+
+#include <string>
+
+namespace engine
+{
+class GameObject;
+}
+
+namespace View::Control
+{
+
+// A three-dimensional button (on an object with a box collider). A press pushes it in along its
+// local z and out again, switches its look between its two shapes when it has them, and raises
+// ButtonPressed with its type. A press while the button still moves is ignored, so two quick
+// presses make one action.
+//
+// prefsKey names a stored preference that picks the look at start: a value other than 0 shows
+// the secondary shape. The music and sound toggles use "music.status" and "sfx.status" (0 on,
+// 1 off), so their secondary shape is the "off" look. The look flips with every accepted press,
+// whether or not the action behind it was carried out.
+class ButtonScript : public engine::Component
+{
+public:
+    View::Control::ButtonType ButtonType = View::Control::ButtonType::LevelSelect;
+    float ButtonDistance = 0.5f;
+    engine::Handle<engine::GameObject> ButtonShapePrimary;
+    engine::Handle<engine::GameObject> ButtonShapeSecondary;
+    engine::Handle<engine::GameObject> CurrentShape;
+    std::string prefsKey;
+
+    engine::Event<View::Control::ButtonType> ButtonPressed;
+
+    static float ButtonTransitionTime();
+    static engine::EaseKind ButtonEase();
+
+    // The press animation: in by ButtonDistance, then back to `pos` and the other look.
+    void Move();
+    void MoveBack(engine::Vector3 pos);
+
+    // The same as a pointer press on the collider (scripts and tests).
+    void Press() { OnPointerDown(); }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnPointerDown() override;
+
+private:
+    void SwitchShape(engine::GameObject* to);
+};
+
+} // namespace View::Control

@@ -1,0 +1,655 @@
+// The level list in one file: building the list and its bands, play and list modes, the drag
+// with its coasting and snapping, taps that open a level, boards built and destroyed as they come
+// near, and the flow from a won level to the next. The arithmetic of bands, bounds and coasting
+// lives in ListGeometry; what stays here shares the list's mode, its selected level and the
+// subscriptions to the board in play, which is why it runs a little past the usual length.
+
+#include "view/list/ScrollView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "core/game/GameBoard.h"
+#include "core/records/Level.h"
+#include "core/store/Levels.h"
+#include "engine/Engine.h"
+#include "engine/input/PanRecognizer.h"
+#include "engine/input/PlayProbe.h"
+#include "engine/input/ScriptProbe.h"
+#include "engine/input/TapRecognizer.h"
+#include "engine/log/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/TextLabel.h"
+#include "engine/runtime/Application.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/tween/TweenManager.h"
+#include "infra/tools/MyTools.h"
+#include "services/restart/ResetLevel.h"
+#include "view/audio/GameAudio.h"
+#include "view/audio/GameClip.h"
+#include "view/board/GameBoardAudio.h"
+#include "view/board/PuzzleScale.h"
+#include "view/hud/MoveDisplay.h"
+#include "view/hud/NavigationScript.h"
+#include "view/hud/ScreenAnchor.h"
+#include "view/list/CameraScript.h"
+#include "view/play/BoardAction.h"
+#include "view/play/LevelStoreHost.h"
+#include "view/play/PuzzleInfo.h"
+#include "view/play/PuzzleState.h"
+#include "view/play/PuzzleView.h"
+#include "view/tuning/GameDef.h"
+#include "view/tuning/TweenRules.h"
+
+namespace View::Control
+{
+
+namespace
+{
+
+// The list is at rest once it is this close to its level's centre and this slow.
+constexpr float RestDistance = 0.01f;
+constexpr float RestSpeed = 0.001f;
+// A tap this far from the screen's centre (in viewport units), or made while the list still
+// moves this fast, opens nothing.
+constexpr float TapReach = 0.4f;
+constexpr float TapMaxSpeed = 0.2f;
+// The pan recogniser's minimum movement.
+constexpr float PanMinimumCm = 0.5f;
+
+Game::PuzzleInfo* CaptionOf(engine::GameObject* obj)
+{
+    return obj != nullptr ? obj->GetComponentInChildren<Game::PuzzleInfo>(true) : nullptr;
+}
+
+} // namespace
+
+ScrollView* ScrollView::Find(const engine::Scene& scene)
+{
+    engine::GameObject* obj = scene.FindWithTag(Tag);
+    return obj != nullptr ? obj->GetComponent<ScrollView>() : nullptr;
+}
+
+void ScrollView::Awake()
+{
+    // A whole board waves in with thousands of tweens at once.
+    Tween::Rules::EnsureTweenCapacity(Tweens());
+    engine::Scene& scene = GetScene();
+    _navigation = NavigationScript::Find(scene);
+    _moveDisplay = MoveDisplay::Find(scene);
+    _gameAudio = GameAudio::Find(scene);
+}
+
+void ScrollView::Start()
+{
+    engine::Application& app = engine::Application::Current();
+    _pan = std::make_shared<engine::PanRecognizer>();
+    _pan->MinimumDistanceCm = PanMinimumCm;
+    _pan->Panned = [this](const engine::PanGesture& pan) { OnPan(pan); };
+    _tap = std::make_shared<engine::TapRecognizer>();
+    _tap->Tapped = [this](const engine::TapGesture& tap) { OnTap(tap); };
+    app.Gestures().Register(_pan);
+    app.Gestures().Register(_tap);
+    _idleCheck = engine::ScriptProbe::AddIdleCheck([this] { return BusyReason(); });
+    // In list mode, which level a tap at the centre would open, and whether it is locked.
+    _listReporter = engine::PlayProbe::AddListReporter(
+        [this]() -> std::optional<engine::PlayList>
+        {
+            if (!IsActiveAndEnabled() || !_scrollEnabled || _selectedLevel < 0) return std::nullopt;
+            return engine::PlayList{_selectedLevel, Core::Game::Levels::LockMaxLevel()};
+        });
+    _quitHook =
+        GetEngine().AddHook(engine::FramePhase::EndOfFrame,
+                            [this]
+                            {
+                                engine::Application* current = engine::Application::TryCurrent();
+                                if (_settledForQuit || current == nullptr || !current->QuitRequested())
+                                    return;
+                                _settledForQuit = true;
+                                if (Game::LevelStoreHost* store = _store.Get()) store->Settle();
+                            });
+
+    if (!StartLevelStore()) return;
+
+    _selectedLevel = Core::Game::Levels::CurrentLevelNum();
+    const int count = static_cast<int>(Core::Game::Levels::LevelCount());
+    if (StartLevel)
+    {
+        if (*StartLevel >= 0 && *StartLevel < count)
+            _selectedLevel = *StartLevel;
+        else
+            engine::Log::Error("There is no level " + std::to_string(*StartLevel) + ": the pack has " +
+                               std::to_string(count) + " levels, numbered from 0; opening level " +
+                               std::to_string(_selectedLevel));
+    }
+    BuildList();
+    if (!_bounds.Any())
+    {
+        ShowNoLevels("none of the " + std::to_string(count) + " levels can be built");
+        return;
+    }
+    if (LevelObject(_selectedLevel) == nullptr)
+    {
+        engine::Log::Error("Failed to start at level (" + std::to_string(_selectedLevel) + ")");
+        // The player is not left without a board: the next level that builds opens instead
+        // (or the one before, at the end of the list).
+        int other = ListGeometry::Neighbour(_bounds.Levels, _selectedLevel, +1);
+        if (other < 0) other = ListGeometry::Neighbour(_bounds.Levels, _selectedLevel, -1);
+        _selectedLevel = other;
+    }
+
+    SetBoardEnabled(_selectedLevel, true);
+    Subscribe(_selectedLevel);
+    GetTransform().SetPosition(
+        {0.0f, _bounds.Levels[static_cast<std::size_t>(_selectedLevel)].Centre(), 0.0f});
+    if (Game::PuzzleState* state = LevelState(_selectedLevel)) state->Init(_selectedLevel, 1.0f, 1.0f, false);
+    WriteLevelEvent(_selectedLevel, "play");
+}
+
+bool ScrollView::StartLevelStore()
+{
+    // The store starts here, in the order the game starts up in: the shipped pack and the
+    // saved copy are read once the list first becomes active. The host stops the store when
+    // this object goes, on every way out of the game, after the last write has finished.
+    Game::LevelStoreHost* host = GetComponent<Game::LevelStoreHost>();
+    if (host == nullptr) host = &GetGameObject().AddComponent<Game::LevelStoreHost>();
+    _store = host;
+    if (!host->Ready() || Core::Game::Levels::LevelCount() <= 0)
+    {
+        const std::string why = Core::Game::Levels::IsInitialized() ? std::string("the level pack is empty")
+                                                                    : Core::Game::Levels::InitError();
+        ShowNoLevels(why);
+        return false;
+    }
+    return true;
+}
+
+void ScrollView::ShowNoLevels(const std::string& why)
+{
+    engine::Log::Error("The level list has no levels to show: " + why);
+    // Said on screen too, where the board would be, and kept in the middle of any screen.
+    engine::Scene& scene = GetScene();
+    engine::GameObject& canvas = scene.CreateGameObject("NoLevels");
+    canvas.AddComponent<engine::Canvas>(engine::Canvas::Mode::ScreenSpace);
+    engine::GameObject& middle = scene.CreateGameObject("Middle", &canvas.GetTransform());
+    auto& anchor = middle.AddComponent<ScreenAnchor>();
+    anchor.Mode = ScreenAnchor::Space::Canvas;
+    anchor.Anchor = {0.5f, 0.5f};
+    engine::GameObject& text = scene.CreateGameObject("Text", &middle.GetTransform());
+    text.AddComponent<engine::TextLabel>("The levels could not be loaded: " + why, 22.0f,
+                                         engine::Color::FromBytes(235, 240, 245));
+    anchor.Apply();
+}
+
+void ScrollView::BuildList()
+{
+    const int count = static_cast<int>(Core::Game::Levels::LevelCount());
+    std::vector<std::optional<Core::Data::Point>> sizes(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+    {
+        // The board is built here only for its size.
+        if (std::unique_ptr<Core::Game::GameBoard> board = Core::Game::Levels::BuildLevel(i, false))
+            sizes[static_cast<std::size_t>(i)] = board->Size();
+        else
+            engine::Log::Warning("Failed to create level (" + std::to_string(i) + ")");
+    }
+    _bounds = ListGeometry::Layout(sizes, GameDef::Get().Scaling);
+    _levels.assign(static_cast<std::size_t>(count), {});
+    for (int i = 0; i < count; ++i)
+        CreateLevel(i, sizes[static_cast<std::size_t>(i)]);
+}
+
+void ScrollView::CreateLevel(int level, std::optional<Core::Data::Point> size)
+{
+    if (!size) return;
+    engine::GameObject* obj = GetScene().Instantiate(PuzzleGamePrefab, &GetTransform());
+    if (obj == nullptr)
+    {
+        engine::Log::Error("The level list cannot make level " + std::to_string(level) +
+                           ": no puzzle template \"" + PuzzleGamePrefab + "\"");
+        _bounds.Levels[static_cast<std::size_t>(level)].Built = false;
+        return;
+    }
+    obj->SetName("PuzzleGame (" + std::to_string(level + 1) + ")");
+    _levels[static_cast<std::size_t>(level)] = obj;
+    Game::PuzzleState* state = obj->GetComponent<Game::PuzzleState>();
+    if (state != nullptr) state->SetBoardEnabled(false);
+    const float centre = _bounds.Levels[static_cast<std::size_t>(level)].Centre();
+    engine::Transform& t = obj->GetTransform();
+    t.SetLocalPosition(t.LocalPosition() + engine::Vector3{0.0f, -centre, 0.0f});
+    // Built when first needed: waving in quickly and at once.
+    if (state != nullptr) state->Save(level, 0.4f, 0.0f);
+}
+
+engine::GameObject* ScrollView::LevelObject(int level) const
+{
+    if (level < 0 || static_cast<std::size_t>(level) >= _levels.size()) return nullptr;
+    return _levels[static_cast<std::size_t>(level)].Get();
+}
+
+Game::PuzzleState* ScrollView::LevelState(int level) const
+{
+    engine::GameObject* obj = LevelObject(level);
+    return obj != nullptr ? obj->GetComponent<Game::PuzzleState>() : nullptr;
+}
+
+float ScrollView::ListHeight() const
+{
+    return GetTransform().Position().y;
+}
+
+void ScrollView::SetListHeight(float height)
+{
+    const engine::Vector3 p = GetTransform().Position();
+    GetTransform().SetPosition({p.x, _bounds.Clamp(height), 0.0f});
+}
+
+void ScrollView::SetBoardEnabled(int level, bool enabled)
+{
+    if (Game::PuzzleState* state = LevelState(level)) state->SetBoardEnabled(enabled);
+}
+
+void ScrollView::Subscribe(int level)
+{
+    Unsubscribe();
+    engine::GameObject* obj = LevelObject(level);
+    if (obj == nullptr) return;
+    _subscribed.Level = level;
+    engine::Handle<ScrollView> self(this);
+    if (auto* scale = obj->GetComponent<Game::PuzzleScale>())
+        _subscribed.Init = scale->PuzzleInit.Subscribe(
+            [self]
+            {
+                if (ScrollView* list = self.Get()) list->OnPuzzleInit();
+            });
+    if (auto* action = obj->GetComponent<Game::BoardAction>())
+        _subscribed.Win = action->PuzzleWin.Subscribe(
+            [self](int won)
+            {
+                if (ScrollView* list = self.Get()) list->OnPuzzleWin(won);
+            });
+    if (auto* state = obj->GetComponent<Game::PuzzleState>())
+        _subscribed.State = state->LevelStateChanged.Subscribe(
+            [self](const Core::Game::Level& record, bool win)
+            {
+                if (ScrollView* list = self.Get()) list->OnLevelStateChanged(record, win);
+            });
+}
+
+void ScrollView::Unsubscribe()
+{
+    if (engine::GameObject* obj = LevelObject(_subscribed.Level))
+    {
+        if (auto* scale = obj->GetComponent<Game::PuzzleScale>())
+            scale->PuzzleInit.Unsubscribe(_subscribed.Init);
+        if (auto* action = obj->GetComponent<Game::BoardAction>())
+            action->PuzzleWin.Unsubscribe(_subscribed.Win);
+        if (auto* state = obj->GetComponent<Game::PuzzleState>())
+            state->LevelStateChanged.Unsubscribe(_subscribed.State);
+    }
+    _subscribed = {};
+}
+
+void ScrollView::Update()
+{
+    if (!_scrollEnabled || _frozen || _selectedLevel < 0) return;
+    const float height = ListHeight();
+    const int current = ListGeometry::FindLevel(_bounds.Levels, _selectedLevel, height);
+    ZoomAndSnap(height);
+    if (current != _selectedLevel)
+    {
+        _selectedLevel = current;
+        RevealLevelsAround(current);
+    }
+}
+
+void ScrollView::FixedUpdate()
+{
+    if (!_scrollEnabled || _frozen || _selectedLevel < 0) return;
+    ListGeometry::CoastState state{ListHeight(), _panVelocity.y, _magnetVelocity.y};
+    state = ListGeometry::Coast(state, _bounds);
+    _panVelocity.y = state.PanVelocity;
+    SetListHeight(state.Height);
+}
+
+void ScrollView::ZoomAndSnap(float height)
+{
+    const std::vector<ListGeometry::Band>& bands = _bounds.Levels;
+    const ListGeometry::Band& selected = bands[static_cast<std::size_t>(_selectedLevel)];
+    const float d = height - selected.Centre();
+
+    if (!Tweens().IsTweening(_cameraZoomId))
+        if (engine::Camera* camera = engine::Camera::Main(GetScene()))
+        {
+            const auto fit = [this](int level)
+            {
+                engine::GameObject* obj = LevelObject(level);
+                auto* scale = obj != nullptr ? obj->GetComponent<Game::PuzzleScale>() : nullptr;
+                if (scale == nullptr) return std::optional<float>{};
+                return std::optional<float>{CameraScript::CameraZoomToFit(
+                    scale->FramedDimensions(), scale->Margin(), {_scaleRatio.x, _scaleRatio.y})};
+            };
+            const int neighbour = ListGeometry::Neighbour(bands, _selectedLevel, d < 0.0f ? -1 : +1);
+            const std::optional<float> zs = fit(_selectedLevel);
+            const std::optional<float> zn = neighbour >= 0 ? fit(neighbour) : zs;
+            if (zs)
+            {
+                const float gap =
+                    neighbour >= 0
+                        ? std::abs(bands[static_cast<std::size_t>(neighbour)].Centre() - selected.Centre())
+                        : 0.0f;
+                camera->OrthographicSize = ListGeometry::Zoom(*zs, zn.value_or(*zs), d, gap);
+            }
+        }
+
+    if (!_isPanning && std::abs(_panVelocity.y) <= ListGeometry::SnapSpeed)
+        _magnetVelocity = {0.0f, ListGeometry::Magnet(height, selected.Centre()), 0.0f};
+}
+
+void ScrollView::RevealLevelsAround(int level)
+{
+    int p = ListGeometry::Neighbour(_bounds.Levels, level, -1);
+    int q = ListGeometry::Neighbour(_bounds.Levels, level, +1);
+    // At the ends of the list the level itself stands in for the missing neighbour.
+    if (p < 0) p = level;
+    if (q < 0) q = level;
+    for (int n : {p, q})
+        if (Game::PuzzleState* state = LevelState(n))
+        {
+            state->SetBoardEnabled(false);
+            state->InitSaved();
+        }
+    for (int n : {p, q})
+        if (Game::PuzzleInfo* caption = CaptionOf(LevelObject(n)))
+        {
+            caption->Show();
+            caption->Highlight(false);
+        }
+    if (Game::PuzzleInfo* caption = CaptionOf(LevelObject(level)))
+        caption->Highlight(level <= Core::Game::Levels::LockMaxLevel());
+    if (GameAudio* audio = _gameAudio.Get()) audio->Play(GameClip::LevelEnable, 0.0f, 1.0f, 0.0f);
+}
+
+void ScrollView::EnableScroll()
+{
+    if (_frozen || _selectedLevel < 0) return;
+    if (_scrollEnabled)
+    {
+        DisableScroll(0.0f);
+        return;
+    }
+    // A win's pending steps belong to play mode.
+    CancelWinFlow();
+    if (NavigationScript* nav = _navigation.Get()) nav->Hide();
+    SetBoardEnabled(_selectedLevel, false);
+    RevealLevelsAround(_selectedLevel);
+    Unsubscribe();
+    if (engine::GameObject* obj = LevelObject(_selectedLevel))
+        if (auto* scale = obj->GetComponent<Game::PuzzleScale>())
+            _cameraZoomId = CameraScript::ZoomCamera(
+                CameraScript::CameraZoomToFit(scale->FramedDimensions(), scale->Margin(),
+                                              {_scaleRatio.x, _scaleRatio.y}),
+                CameraZoomTime, engine::EaseKind::InSine);
+    _panVelocity = {0.0f, 1.0f / VelocityScalingFactor, 0.0f};
+    _magnetVelocity = engine::Vector3{0.0f};
+    _scrollEnabled = true;
+    if (GameAudio* audio = _gameAudio.Get()) audio->Play(GameClip::MenuSelect, 0.0f, 0.3f, 0.0f);
+    if (Game::PuzzleInfo* caption = CaptionOf(LevelObject(_selectedLevel))) caption->Show();
+    WriteLevelEvent(_selectedLevel, "list");
+}
+
+void ScrollView::DisableScroll(float delay)
+{
+    if (_frozen || _selectedLevel < 0) return;
+    if (NavigationScript* nav = _navigation.Get(); nav != nullptr && nav->IsTweening()) return;
+    CancelWinFlow();
+    _scrollEnabled = false;
+    _isPanning = false;
+    if (NavigationScript* nav = _navigation.Get()) nav->Show();
+    Game::PuzzleState* state = LevelState(_selectedLevel);
+    // The level at the centre was built as a neighbour; one that was not is built now.
+    if (state != nullptr && !state->GetSaveState().Started) state->InitSaved();
+    if (MoveDisplay* display = _moveDisplay.Get(); display != nullptr && state != nullptr)
+        display->UpdateText(state->NumMoves(), state->MovesBestScore(), true, true);
+    if (Game::PuzzleInfo* caption = CaptionOf(LevelObject(_selectedLevel))) caption->Hide();
+    for (int n : {ListGeometry::Neighbour(_bounds.Levels, _selectedLevel, -1),
+                  ListGeometry::Neighbour(_bounds.Levels, _selectedLevel, +1)})
+        if (Game::PuzzleState* neighbour = LevelState(n))
+        {
+            neighbour->DestroyBoard(false);
+            if (Game::PuzzleInfo* caption = CaptionOf(LevelObject(n))) caption->Hide();
+        }
+    Subscribe(_selectedLevel);
+    SetBoardEnabled(_selectedLevel, true);
+    engine::GameObject* obj = LevelObject(_selectedLevel);
+    if (auto* view = obj != nullptr ? obj->GetComponent<Game::PuzzleView>() : nullptr) view->OnViewUpdated();
+    if (auto* scale = obj != nullptr ? obj->GetComponent<Game::PuzzleScale>() : nullptr)
+        CameraScript::FitToDimensions(scale->FramedDimensions(), scale->Margin(), CameraZoomTime,
+                                      engine::EaseKind::InSine);
+    const float centre = _bounds.Levels[static_cast<std::size_t>(_selectedLevel)].Centre();
+    _listMoveId = Tweens()
+                      .MoveLocal(GetGameObject(), {0.0f, centre, 0.0f}, ListMoveTime)
+                      .SetDelay(delay)
+                      .SetEase(engine::EaseKind::InOutSine)
+                      .Id();
+    // The level entered becomes the player's current one.
+    if (state != nullptr && state->HasPuzzle())
+        if (Game::LevelStoreHost* store = _store.Get()) store->SaveLevel(state->LevelState(), false);
+    WriteLevelEvent(_selectedLevel, "play");
+}
+
+void ScrollView::RestartLevel()
+{
+    if (_scrollEnabled || _frozen) return;
+    if (::ResetLevel* reset = GetComponent<::ResetLevel>())
+        reset->RestartLevel();
+    else
+        engine::Log::Warning("RestartLevel: no ResetLevel on the level list");
+}
+
+void ScrollView::RestartSelectedLevel()
+{
+    Game::PuzzleState* state = LevelState(_selectedLevel);
+    if (state == nullptr) return;
+    state->Init(_selectedLevel, 1.0f, 1.0f, true);
+    // The level as shipped is stored at once: the moves dropped stay dropped when the game is
+    // opened again, as the restart they cost says.
+    if (state->HasPuzzle())
+        if (Game::LevelStoreHost* store = _store.Get()) store->SaveLevel(state->LevelState(), false);
+}
+
+void ScrollView::ToggleMusic()
+{
+    if (GameAudio* audio = _gameAudio.Get()) audio->SetMusicEnabled(!audio->MusicEnabled());
+}
+
+void ScrollView::ToggleSfx()
+{
+    if (GameAudio* audio = _gameAudio.Get()) audio->SetSfxEnabled(!audio->SfxEnabled());
+}
+
+void ScrollView::ToggleSettings()
+{
+    if (NavigationScript* nav = _navigation.Get()) nav->ToggleSettings();
+}
+
+void ScrollView::ToggleFreeze()
+{
+    _frozen = !_frozen;
+    if (_frozen)
+    {
+        // A drag under way when the panel opens ends there.
+        _isPanning = false;
+        if (_pan) _pan->Reset();
+    }
+}
+
+void ScrollView::CancelWinFlow()
+{
+    engine::TweenManager& tweens = Tweens();
+    if (_winStartId != 0) tweens.Cancel(_winStartId);
+    if (_winScrollId != 0) tweens.Cancel(_winScrollId);
+    _winStartId = 0;
+    _winScrollId = 0;
+}
+
+void ScrollView::OnPan(const engine::PanGesture& pan)
+{
+    if (!_scrollEnabled || _frozen || _selectedLevel < 0) return;
+    if (pan.Phase == engine::PanPhase::Moved)
+    {
+        _isPanning = true;
+        _panVelocity = engine::Vector3{0.0f};
+        _magnetVelocity = engine::Vector3{0.0f};
+        SetListHeight(ListHeight() + pan.Delta.y / ListGeometry::PixelsPerUnit);
+        return;
+    }
+    // The fling speed is the drag's last step: the end report's own Delta is only what moved
+    // after it.
+    _isPanning = false;
+    _panVelocity = {0.0f, ListGeometry::FlingSpeed(pan.LastStepDelta.y), 0.0f};
+}
+
+void ScrollView::OnTap(const engine::TapGesture& tap)
+{
+    if (!_scrollEnabled || _frozen || _selectedLevel < 0) return;
+    engine::Camera* camera = engine::Camera::Main(GetScene());
+    if (camera == nullptr) return;
+    const engine::Vector3 p = camera->ScreenToViewportPoint({tap.Position.x, tap.Position.y, 0.0f});
+    if (glm::length(engine::Vector2{p.x - 0.5f, p.y - 0.5f}) > TapReach) return;
+    if (glm::length(_panVelocity + _magnetVelocity) > TapMaxSpeed) return;
+    if (Core::Game::Levels::LockMaxLevel() < _selectedLevel)
+    {
+        if (NavigationScript* nav = _navigation.Get()) nav->ShowTip(LockedTip);
+        return;
+    }
+    EnableScroll();
+}
+
+void ScrollView::OnPuzzleInit()
+{
+    if (_scrollEnabled) return;
+    engine::GameObject* obj = LevelObject(_selectedLevel);
+    if (auto* scale = obj != nullptr ? obj->GetComponent<Game::PuzzleScale>() : nullptr)
+        CameraScript::FitToDimensions(scale->FramedDimensions(), scale->Margin(),
+                                      engine::EaseKind::InOutSine);
+}
+
+void ScrollView::OnLevelStateChanged(const Core::Game::Level& level, bool win)
+{
+    if (win)
+    {
+        // The completion event reports the level as it was built, before this win is stored:
+        // the board is sent away before the win reaches the list, so its values are taken now.
+        if (Game::PuzzleState* state = LevelState(_subscribed.Level))
+            if (const Core::Game::Level* record = state->Metadata())
+                _completion = Completion{_subscribed.Level,        record->Name(),     state->NumMoves(),
+                                         record->MovesBestScore(), state->TimeElapsed, record->WinCount()};
+    }
+    if (Game::LevelStoreHost* store = _store.Get()) store->SaveLevel(level, win);
+}
+
+void ScrollView::OnPuzzleWin(int level)
+{
+    SetBoardEnabled(_selectedLevel, false);
+    // Only the board's sounds come back, so that the leaving board is heard.
+    if (engine::GameObject* obj = LevelObject(_selectedLevel))
+        if (auto* audio = obj->GetComponent<GameBoardAudio>()) audio->SetEnabled(true);
+    Unsubscribe();
+
+    Completion done;
+    if (_completion && _completion->Level == level)
+        done = *_completion;
+    else
+        engine::Log::Warning("The win of level " + std::to_string(level) + " came without its winning move");
+    _completion.reset();
+    engine::Application::Current().GetAnalytics().CustomEvent(CompleteEvent,
+                                                              {{"level.name", done.Name},
+                                                               {"level.moves", done.Moves},
+                                                               {"level.movesBestScore", done.MovesBestScore},
+                                                               {"level.timeElapsed", done.TimeElapsed},
+                                                               {"level.winCount", done.WinCount}});
+
+    // The next level that builds; after the last one the last level starts again.
+    int next = ListGeometry::Neighbour(_bounds.Levels, level, +1);
+    if (next < 0) next = LevelObject(level) != nullptr ? level : _selectedLevel;
+    _selectedLevel = next;
+    SetBoardEnabled(next, false);
+    Subscribe(next);
+
+    CancelWinFlow();
+    const float centre = _bounds.Levels[static_cast<std::size_t>(next)].Centre();
+    _winScrollId = Tweens()
+                       .MoveLocal(GetGameObject(), {0.0f, centre, 0.0f}, ListMoveTime)
+                       .SetDelay(WinScrollDelay)
+                       .SetEase(engine::EaseKind::InOutSine)
+                       .Id();
+    engine::Handle<ScrollView> self(this);
+    _winStartId = Tweens()
+                      .DelayedCall(&GetGameObject(), WinStartDelay,
+                                   [self, next]
+                                   {
+                                       if (ScrollView* list = self.Get()) list->StartWonNext(next);
+                                   })
+                      .Id();
+
+    const int after = ListGeometry::Neighbour(_bounds.Levels, next, +1);
+    if (after >= 0)
+        if (Game::PuzzleState* state = LevelState(after))
+        {
+            state->DestroyBoard(false);
+            if (Game::PuzzleInfo* caption = CaptionOf(LevelObject(after))) caption->Hide();
+        }
+}
+
+void ScrollView::StartWonNext(int next)
+{
+    _winStartId = 0;
+    Game::PuzzleState* state = LevelState(next);
+    if (state == nullptr) return;
+    state->SetBoardEnabled(true);
+    state->Init(next, 1.0f, 1.0f, false);
+    if (auto* view = state->GetComponent<Game::PuzzleView>()) view->OnViewUpdated();
+    // The level started becomes the player's current level, as one entered from the list does:
+    // the game opens there next time, not on the level just won.
+    if (Game::LevelStoreHost* store = _store.Get(); store != nullptr && state->HasPuzzle())
+        store->SaveLevel(state->LevelState(), false);
+    WriteLevelEvent(next, "play");
+}
+
+void ScrollView::WriteLevelEvent(int level, const char* mode) const
+{
+    if (engine::Application* app = engine::Application::TryCurrent())
+        app->Events().Write("level", {{"level", level}, {"mode", mode}});
+}
+
+const char* ScrollView::BusyReason() const
+{
+    if (_winStartId != 0 && Tweens().IsTweening(_winStartId)) return "the next level is about to start";
+    if (Tweens().IsTweening(GetGameObject())) return "the list moves";
+    if (_cameraZoomId != 0 && Tweens().IsTweening(_cameraZoomId)) return "the camera zooms";
+    if (CameraScript::ZoomId() != 0 && Tweens().IsTweening(CameraScript::ZoomId())) return "the camera zooms";
+    if (!_scrollEnabled || _frozen || _selectedLevel < 0) return nullptr;
+    if (_isPanning) return "the list is dragged";
+    const float d = ListHeight() - _bounds.Levels[static_cast<std::size_t>(_selectedLevel)].Centre();
+    if (std::abs(d) > RestDistance || std::abs(_panVelocity.y) > RestSpeed) return "the list coasts";
+    return nullptr;
+}
+
+void ScrollView::OnDestroy()
+{
+    engine::ScriptProbe::Remove(_idleCheck);
+    engine::PlayProbe::Remove(_listReporter);
+    if (_quitHook != 0) GetEngine().RemoveHook(_quitHook);
+    if (engine::Application* app = engine::Application::TryCurrent())
+    {
+        if (_pan) app->Gestures().Unregister(_pan.get());
+        if (_tap) app->Gestures().Unregister(_tap.get());
+    }
+    Unsubscribe();
+}
+
+} // namespace View::Control

@@ -1,0 +1,198 @@
+#pragma once
+// The level list, the game's main component, on the list object tagged "MainView". It makes
+// one puzzle object per level from the puzzle template, lines them up one under the other
+// (ListGeometry) and moves the list object, never the camera. Two modes:
+//
+//   play mode   one board is enabled and played; its wins and snapshots come here to be saved
+//               and reported, and its framing zooms the camera (OnPuzzleInit)
+//   list mode   no board takes input; a drag moves the list, which coasts and snaps to a
+//               level, the camera zoom follows, the levels beside the centre are built as they
+//               come near, and a tap near the screen's centre opens the level there if it is
+//               unlocked ("请先完成前置关卡！" otherwise)
+//
+// When first active it registers its pan and tap recognisers, starts the level store (a
+// LevelStoreHost on this object: the store reads the shipped pack and the saved copy then, and
+// stops with this object, finishing the last write), builds the list and opens the player's
+// current level in play mode (or StartLevel, when set). When the game is asked to quit (the
+// back key, the window closed), the writes under way are finished at the end of that frame,
+// before the platform stops, so the last save and its event-log entry are never lost.
+//
+// A win sends "quorlet.level.complete" with the values of the level as it was built (before
+// this win), moves the list to the next level that builds after a second and starts it half a
+// second after the win, saving its snapshot so that it becomes the player's current level (the
+// game reopens there, not on the level just won); both are cancelled by a mode change made in
+// between. The last level's win starts the last level again.
+//
+// Beyond the modes: a settings freeze of its own (ToggleFreeze) stops drags, taps, coasting and
+// mode changes without touching the mode. Levels that do not build keep an empty slot that
+// every walk steps over; with no level at all the list shows why on screen and does nothing.
+//
+// The restart button's RestartLevel goes to the ResetLevel on this object (rationed restarts,
+// paid for with rewarded videos); it is ignored in list mode and while the settings freeze.
+//
+// The event log gets
+//   level   level, mode ("play" or "list"): a level started in play mode, or the mode changed
+// and, in list mode, a look from outside (engine::PlayProbe) learns the level at the centre and
+// the highest unlocked one.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Event.h"
+#include "engine/math/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "services/restart/IRestartLevelList.h"
+#include "view/hud/ILevelList.h"
+#include "view/list/ListGeometry.h"
+
+namespace Core::Game
+{
+class Level;
+}
+namespace engine
+{
+class PanRecognizer;
+class TapRecognizer;
+struct PanGesture;
+struct TapGesture;
+class GameObject;
+} // namespace engine
+namespace View::Game
+{
+class PuzzleState;
+class LevelStoreHost;
+} // namespace View::Game
+
+namespace View::Control
+{
+
+class GameAudio;
+class MoveDisplay;
+class NavigationScript;
+
+class ScrollView : public engine::Component, public ILevelList, public IRestartLevelList
+{
+public:
+    static constexpr std::string_view Tag = "MainView";
+    static constexpr float CameraZoomTime = 1.0f;
+    static constexpr float VelocityScalingFactor = ListGeometry::VelocityScalingFactor;
+    static constexpr float ListMoveTime = 0.5f;
+    static constexpr float WinScrollDelay = 1.0f;
+    static constexpr float WinStartDelay = 0.5f;
+    static constexpr const char* LockedTip = "请先完成前置关卡！";
+    static constexpr const char* CompleteEvent = "quorlet.level.complete";
+
+    // The registered template each level's puzzle object is made from.
+    std::string PuzzleGamePrefab = "Prefabs/PuzzleGame";
+    // The level to open instead of the player's current one (a tool's --level), from 0.
+    std::optional<int> StartLevel;
+
+    // ILevelList
+    void EnableScroll() override;
+    void RestartLevel() override;
+    void ToggleMusic() override;
+    void ToggleSfx() override;
+    void ToggleFreeze() override;
+    bool IsFrozen() const override { return _frozen; }
+
+    void DisableScroll(float delay);
+    void ToggleSettings();
+
+    // What the list shows, for the HUD and for tests; and, with RestartSelectedLevel, what the
+    // rationed restarts (the ResetLevel on this object) ask of the list.
+    bool ScrollEnabled() const override { return _scrollEnabled; }
+    int SelectedLevel() const override { return _selectedLevel; }
+    void RestartSelectedLevel() override;
+    const ListGeometry::Bands& LevelBounds() const { return _bounds; }
+    float ListHeight() const;
+    bool IsPanning() const { return _isPanning; }
+    engine::Vector3 PanVelocity() const { return _panVelocity; }
+    engine::Vector3 MagnetVelocity() const { return _magnetVelocity; }
+    // The puzzle object of a level; null for an empty slot or a number outside the list.
+    engine::GameObject* LevelObject(int level) const;
+    Game::PuzzleState* LevelState(int level) const;
+    // Why the list is not at rest (nullptr when it is), for scripted runs.
+    const char* BusyReason() const;
+
+    // The list on the active object tagged "MainView"; null when there is none.
+    static ScrollView* Find(const engine::Scene& scene);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+
+private:
+    struct Subscription
+    {
+        int Level = -1;
+        engine::EventToken Init = 0;
+        engine::EventToken Win = 0;
+        engine::EventToken State = 0;
+    };
+    // The values of the completion event, taken when the winning move is saved.
+    struct Completion
+    {
+        int Level = -1;
+        std::string Name;
+        std::int64_t Moves = 0;
+        std::int64_t MovesBestScore = 0;
+        double TimeElapsed = 0.0;
+        std::int64_t WinCount = 0;
+    };
+
+    bool StartLevelStore();
+    void BuildList();
+    void CreateLevel(int level, std::optional<Core::Data::Point> size);
+    void ShowNoLevels(const std::string& why);
+    void Subscribe(int level);
+    void Unsubscribe();
+    void SetBoardEnabled(int level, bool enabled);
+    void RevealLevelsAround(int level);
+    void ZoomAndSnap(float height);
+    void SetListHeight(float height);
+    void CancelWinFlow();
+    void WriteLevelEvent(int level, const char* mode) const;
+
+    void OnPan(const engine::PanGesture& pan);
+    void OnTap(const engine::TapGesture& tap);
+    void OnPuzzleInit();
+    void OnPuzzleWin(int level);
+    void OnLevelStateChanged(const Core::Game::Level& level, bool win);
+    void StartWonNext(int next);
+
+    bool _scrollEnabled = false;
+    bool _frozen = false;
+    int _selectedLevel = -1;
+    std::vector<engine::Handle<engine::GameObject>> _levels;
+    ListGeometry::Bands _bounds;
+    bool _isPanning = false;
+    engine::Vector3 _panVelocity{0.0f};
+    engine::Vector3 _magnetVelocity{0.0f};
+    engine::Vector3 _scaleRatio{0.9f, 0.5f, 0.0f};
+    int _cameraZoomId = 0;
+    int _winStartId = 0;
+    int _winScrollId = 0;
+    int _listMoveId = 0;
+    engine::Handle<NavigationScript> _navigation;
+    engine::Handle<MoveDisplay> _moveDisplay;
+    engine::Handle<GameAudio> _gameAudio;
+    engine::Handle<Game::LevelStoreHost> _store;
+    Subscription _subscribed;
+    std::optional<Completion> _completion;
+    std::shared_ptr<engine::PanRecognizer> _pan;
+    std::shared_ptr<engine::TapRecognizer> _tap;
+    std::uint64_t _idleCheck = 0;
+    std::uint64_t _listReporter = 0;
+    std::uint64_t _quitHook = 0;
+    bool _settledForQuit = false;
+};
+
+} // namespace View::Control

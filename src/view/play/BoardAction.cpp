@@ -1,0 +1,290 @@
+#include "view/play/BoardAction.h"
+
+#include "core/data/DirectionExtensions.h"
+#include "core/game/Puzzle.h"
+#include "core/items/Arc.h"
+#include "core/items/Node.h"
+#include "engine/input/ScriptProbe.h"
+#include "engine/render/Camera.h"
+#include "engine/runtime/Application.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tween/TweenManager.h"
+#include "infra/tools/MyTools.h"
+#include "view/audio/GameClip.h"
+#include "view/board/ArcView.h"
+#include "view/board/Colorizer.h"
+#include "view/board/GameBoardAudio.h"
+#include "view/board/NodeView.h"
+#include "view/board/PuzzleSpawner.h"
+#include "view/hud/MoveDisplay.h"
+#include "view/play/CursorSwipe.h"
+#include "view/play/PuzzleState.h"
+#include "view/play/PuzzleView.h"
+
+namespace View::Game
+{
+
+using Core::Data::Direction;
+using Core::Data::DirectionExtensions;
+
+namespace
+{
+
+const char* DirectionName(Direction dir)
+{
+    switch (dir)
+    {
+    case Direction::Up:
+        return "Up";
+    case Direction::Down:
+        return "Down";
+    case Direction::Left:
+        return "Left";
+    case Direction::Right:
+        return "Right";
+    case Direction::None:
+        break;
+    }
+    return "None";
+}
+
+} // namespace
+
+void BoardAction::Awake()
+{
+    _puzzleView = GetComponent<PuzzleView>();
+    _puzzleState = GetComponent<PuzzleState>();
+    _gameAudio = GetComponent<Control::GameBoardAudio>();
+    _moveDisplay = Control::MoveDisplay::Find(GetScene());
+    if (_puzzleView != nullptr) _viewToken = _puzzleView->ViewUpdated.Subscribe([this] { OnViewUpdated(); });
+    _idleCheck = engine::ScriptProbe::AddIdleCheck([this] { return BusyReason(); });
+}
+
+void BoardAction::OnDestroy()
+{
+    engine::ScriptProbe::Remove(_idleCheck);
+    if (_puzzleView != nullptr) _puzzleView->ViewUpdated.Unsubscribe(_viewToken);
+}
+
+void BoardAction::Init()
+{
+    _numActions = 0;
+    _viewUpdating = false;
+    _spawnSeen = false;
+    _moveQueue.clear();
+}
+
+void BoardAction::ClearQueue()
+{
+    _moveQueue.clear();
+}
+
+void BoardAction::OnDisable()
+{
+    // Swipes waiting for a board that leaves play (the list opened during a move or the wave-in)
+    // were meant for that moment; they are not played when the board is entered again later.
+    _moveQueue.clear();
+}
+
+void BoardAction::Update()
+{
+    // Nothing ends an animation when the wave-in ends: the oldest swipe queued during it plays
+    // as soon as the spawn is done. A board that was won when it was built (its final node on
+    // the start island) has its win then, once the board has landed.
+    const PuzzleSpawner* spawner = _puzzleState != nullptr ? _puzzleState->Spawner() : nullptr;
+    const bool finished = spawner != nullptr && spawner->FinishedSpawn;
+    if (finished && !_spawnSeen)
+    {
+        _spawnSeen = true;
+        if (IsActiveAndEnabled() && !_viewUpdating && _puzzleState->HasPuzzle() && _puzzleState->Win())
+        {
+            PlayWin();
+            return;
+        }
+        if (!_viewUpdating && !_moveQueue.empty())
+        {
+            Queued entry = _moveQueue.front();
+            _moveQueue.pop_front();
+            PlayQueued(entry);
+        }
+    }
+}
+
+void BoardAction::PlayQueued(Queued entry)
+{
+    Items::NodeView* nodeView = entry.NodeView.Get();
+    // A swipe made on a board that has gone, or whose node view has gone, is not played.
+    if (nodeView == nullptr || _puzzleState == nullptr || entry.Generation != _puzzleState->Generation())
+        return;
+    Play(*nodeView, entry.Direction);
+}
+
+void BoardAction::WriteMove(const Items::NodeView& nodeView, Direction dir, bool pull, bool accepted,
+                            std::string_view reason, std::string_view feedback) const
+{
+    engine::Application* app = engine::Application::TryCurrent();
+    if (app == nullptr) return;
+    nlohmann::json entry = {{"level", _puzzleState != nullptr ? _puzzleState->CurrentLevel : 0},
+                            {"x", nodeView.Position().x},
+                            {"y", nodeView.Position().y},
+                            {"direction", DirectionName(dir)},
+                            {"kind", pull ? "pull" : "push"},
+                            {"accepted", accepted}};
+    if (!accepted) entry["reason"] = std::string(reason);
+    entry["feedback"] = std::string(feedback);
+    app->Events().Write("move", std::move(entry));
+}
+
+void BoardAction::Play(Items::NodeView& nodeView, Direction dir)
+{
+    if (!IsActiveAndEnabled() || _puzzleState == nullptr || _puzzleView == nullptr ||
+        !_puzzleState->HasPuzzle())
+        return;
+    const bool pull = !_puzzleState->IsPulled();
+    if (_viewUpdating || Tweens().IsTweening(nodeView.GetGameObject()))
+    {
+        if (static_cast<int>(_moveQueue.size()) >= MaxMovesInQueue)
+        {
+            WriteMove(nodeView, dir, pull, false, "queue-full", "none");
+            return;
+        }
+        _moveQueue.push_back({engine::Handle<Items::NodeView>(nodeView), dir, _puzzleState->Generation()});
+        return;
+    }
+    if (_puzzleState->IsTutorial())
+    {
+        const Core::Data::PointDir expected = _puzzleState->TutorialMove();
+        if (!(expected.Point == nodeView.Position() && expected.Direction == dir))
+        {
+            WriteMove(nodeView, dir, pull, false, "tutorial", "none");
+            return;
+        }
+    }
+    _viewUpdating = true;
+    const Core::Game::SwipeMove move = _puzzleState->Play(nodeView, dir);
+    if (move.Accepted())
+    {
+        WriteMove(nodeView, dir, pull, true, "", "none");
+        Items::ArcView* arcView = _puzzleState->PulledArcView;
+        if (_puzzleState->IsPulled())
+        {
+            _puzzleView->Rotate(nodeView, arcView, dir, true);
+            if (arcView != nullptr) arcView->PullSound();
+            _puzzleView->Shake(dir);
+        }
+        else
+        {
+            _puzzleView->MoveRotate(_puzzleState->PushNodePath, arcView, dir, nullptr);
+            _puzzleView->Shake(dir);
+        }
+        HighlightAll();
+    }
+    else
+    {
+        Data::ArcViewMap& arcs = _puzzleState->ArcMap();
+        const bool open = !arcs.ContainsArc(nodeView.Position(), dir) &&
+                          !arcs.ContainsArc(nodeView.Position(), DirectionExtensions::Opposite(dir));
+        const bool atPull = _puzzleState->IsPulled() && nodeView.Position() == _puzzleState->PullPosition();
+        const std::string_view reason = Core::Game::SwipeRule::ReasonName(move.Refusal);
+        if (atPull || !open)
+        {
+            WriteMove(nodeView, dir, pull, false, reason, "shake");
+            _puzzleView->Shake(nodeView, dir);
+            if (_gameAudio != nullptr) _gameAudio->Play(Control::GameClip::InvalidRotate, 0.0f, 1.0f, 0.0f);
+        }
+        else
+        {
+            WriteMove(nodeView, dir, pull, false, reason, "roll");
+            _puzzleView->Rotate(nodeView, dir, true);
+            if (_gameAudio != nullptr) _gameAudio->Play(Control::GameClip::NodeRotate90, 0.0f, 1.0f, 0.0f);
+        }
+    }
+    ++_numActions;
+}
+
+void BoardAction::Play(Items::NodeView& /*nodeView*/)
+{
+    // Taps on the board do nothing.
+}
+
+void BoardAction::HighlightAll()
+{
+    if (_puzzleState == nullptr || _puzzleView == nullptr) return;
+    _puzzleView->Highlight(_puzzleState->NonPlayerNodes(), false);
+    _puzzleView->Highlight(_puzzleState->PlayerNodes(), true);
+    _puzzleView->Highlight(_puzzleState->NonPlayerArcs(), false);
+    _puzzleView->Highlight(_puzzleState->PlayerArcs(), true);
+    if (_puzzleState->PulledArcView != nullptr && _puzzleState->PulledArcView->GetColorizer() != nullptr)
+        _puzzleState->PulledArcView->GetColorizer()->Highlight();
+    _puzzleView->Highlight(_puzzleState->NonPushFields(), false);
+    _puzzleView->Highlight(_puzzleState->PushFields(), true);
+}
+
+void BoardAction::OnViewUpdated()
+{
+    if (_puzzleState == nullptr) return;
+    // An animation that ends after its board left play still ends: the board is not left
+    // "animating" for the next time it is entered.
+    _viewUpdating = false;
+    if (!IsActiveAndEnabled()) return;
+    if (Control::MoveDisplay* display = _moveDisplay.Get())
+        display->UpdateText(_puzzleState->NumMoves(), _puzzleState->MovesBestScore(), _numActions == 0,
+                            false);
+    // A board that is already won when it is built does not end inside its own Init.
+    if (_puzzleState->Win() && !_puzzleState->Initializing() && _puzzleState->HasPuzzle())
+    {
+        PlayWin();
+        return;
+    }
+    while (!_viewUpdating && !_moveQueue.empty())
+    {
+        Queued entry = _moveQueue.front();
+        _moveQueue.pop_front();
+        PlayQueued(entry);
+    }
+}
+
+void BoardAction::PlayWin()
+{
+    _moveQueue.clear();
+    if (_gameAudio != nullptr) _gameAudio->Play(Control::GameClip::WinBoard, 0.0f, 1.0f, 0.0f);
+    Tweens().Cancel(GetGameObject());
+    for (Items::NodeView* nodeView : _puzzleState->PlayerNodes())
+    {
+        if (nodeView->Node() == nullptr || !nodeView->Node()->Final()) continue;
+        Items::ArcView* arcView = _puzzleView->ConnectArcs(*nodeView);
+        const Direction spin =
+            arcView != nullptr && arcView->Arc() != nullptr ? arcView->Arc()->Direction() : Direction::Right;
+        nodeView->WinAnimation(spin);
+    }
+    const int level = _puzzleState->CurrentLevel;
+    const std::int64_t moves = _puzzleState->NumMoves();
+    const std::int64_t best = _puzzleState->MovesBestScore();
+    _puzzleState->DestroyBoard(true);
+    if (engine::Application* app = engine::Application::TryCurrent())
+        app->Events().Write("win", {{"level", level}, {"moves", moves}, {"best", best}});
+    MyTools::Notify(PuzzleWin, level);
+}
+
+const char* BoardAction::BusyReason() const
+{
+    if (_puzzleState == nullptr || !_puzzleState->GetSaveState().Started) return nullptr;
+    const PuzzleSpawner* spawner = _puzzleState->Spawner();
+    if (spawner != nullptr && spawner->HasBoard() && !spawner->FinishedSpawn) return "the board is spawning";
+    if (_viewUpdating) return "a move animates";
+    if (!_moveQueue.empty()) return "a swipe is queued";
+    // Tweens with an end: the board's own (framing slide, nudge), its views' and the caption's,
+    // and the camera's zoom. Endless ones do not count: the final node's pulse, and the
+    // tutorial hand, whose fades restart with every pass of its endless glide.
+    const engine::GameObject& board = GetGameObject();
+    if (Tweens().IsTweening(board)) return "the board moves";
+    for (const engine::Transform* child : board.GetTransform().Children())
+        if (child->GetGameObject().GetComponent<CursorSwipe>() == nullptr &&
+            Tweens().IsTweeningFinite(child->GetGameObject()))
+            return "the board moves";
+    if (const engine::Camera* camera = engine::Camera::Main(GetScene()))
+        if (Tweens().IsTweeningFinite(camera->GetGameObject())) return "the camera moves";
+    return nullptr;
+}
+
+} // namespace View::Game

@@ -1,0 +1,65 @@
+#include "view/play/PuzzleInfo.h"
+
+#include "core/records/Level.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/TextLabel.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/TweenManager.h"
+#include "view/board/PuzzleScale.h"
+#include "view/play/PuzzleState.h"
+
+namespace View::Game
+{
+
+void PuzzleInfo::Awake()
+{
+    _puzzleState = GetComponentInParent<PuzzleState>(true);
+    _puzzleScale = GetComponentInParent<PuzzleScale>(true);
+    _canvas = GetComponentInChildren<engine::Canvas>(true);
+    _text = _canvas != nullptr ? _canvas->GetComponentInChildren<engine::TextLabel>(true) : nullptr;
+    if (_canvas == nullptr) return;
+    engine::Transform& t = _canvas->GetTransform();
+    _initPos = t.LocalPosition();
+    // Out of view, along the canvas's own axes.
+    t.SetLocalPosition(_initPos + t.LocalRotation() * _hidePos);
+}
+
+void PuzzleInfo::Init()
+{
+    if (_canvas == nullptr) return;
+    const engine::Vector2 offset = _puzzleScale != nullptr ? _puzzleScale->Offset : engine::Vector2{0.0f};
+    _showPos = _initPos - engine::Vector3(offset.x, offset.y, 0.0f) - engine::Vector3(0.0f, offset.y, 0.0f);
+    engine::Transform& t = _canvas->GetTransform();
+    t.SetLocalPosition(_showPos);
+    const Core::Game::Level* level = _puzzleState != nullptr ? _puzzleState->Metadata() : nullptr;
+    if (_text != nullptr)
+        _text->Text = "第 " + std::to_string((level != nullptr ? level->Number() : 0) + 1) + " 关";
+    t.SetLocalPosition(_showPos + t.LocalRotation() * _hidePos);
+    Highlight(false);
+}
+
+void PuzzleInfo::Show()
+{
+    if (_canvas == nullptr) return;
+    Tweens()
+        .MoveLocal(_canvas->GetGameObject(), _showPos, TransitionTime)
+        .SetDelay(TransitionDelay)
+        .SetEase(engine::EaseKind::OutBack);
+}
+
+void PuzzleInfo::Hide()
+{
+    if (_canvas == nullptr) return;
+    Tweens()
+        .MoveLocal(_canvas->GetGameObject(), _showPos + _hidePos, TransitionTime)
+        .SetDelay(TransitionDelay)
+        .SetEase(engine::EaseKind::OutSine);
+}
+
+void PuzzleInfo::Highlight(bool enable)
+{
+    if (_text != nullptr) _text->TextColor = enable ? EnableColor : DisableColor;
+}
+
+} // namespace View::Game

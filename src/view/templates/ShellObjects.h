@@ -1,0 +1,91 @@
+#pragma once
+
+#include "engine/math/Color.h"
+#include "view/hud/ButtonType.h"
+
+#include <string>
+
+namespace engine
+{
+class GameObject;
+class Scene;
+class Transform;
+} // namespace engine
+
+namespace View::Control
+{
+
+class ButtonScript;
+class FpsCounter;
+class GameAudio;
+class MenuRotator;
+class MoveDisplay;
+class NavigationScript;
+class RobotCtrl;
+class TipPanel;
+
+// The shell's scene objects as a designer sets them up, each builder reading like the object's
+// hierarchy in an editor. Everything on screen hangs below a ScreenAnchor, so it is placed from
+// the screen's size and safe margins.
+//
+//   Navigation          NavigationScript, tag "Navigation"
+//     TopLeft             anchor
+//       MoveDisplay         MoveDisplay, tag "MoveDisplay"
+//         MoveText            label, tag "MoveText"
+//         HighscoreDisplay    tag "HighscoreDisplay"; below it HighscoreText, tag "HighscoreText"
+//     TopRight            anchor
+//       LevelSelect         button (shown in both modes)
+//       ButtonSelect        MenuRotator: RestartLevel on the play face, Settings on the list face
+//       Hint                button: the next swipe on the board in play
+//     TipCanvas           screen-space canvas
+//       TipAnchor           anchor low on the screen, right of the robot
+//         TipPanel            TipPanel; TipItem the template item
+//   ScrollHelper        tag "ScrollHelper", the list-mode hint low at the right edge (below an
+//                       anchor)
+//   SettingsPanel       tag "Settings", the settings panel, kept active and slid off-screen to the
+//                       right (below a centre anchor): MusicToggle, SfxToggle
+//   GameAudio           tag "GameAudio"
+//   Robot               RobotCtrl; the figure below a bottom-left anchor
+//   GameController      the back key
+//   FpsCounter          (when asked for)
+//
+// Buttons are named after their ButtonType and tagged "Button"; the music and sound toggles
+// keep their look in "music.status" and "sfx.status" (their secondary shape is the "off" look).
+struct ShellObjects
+{
+    NavigationScript* Navigation = nullptr;
+    MoveDisplay* Display = nullptr;
+    MenuRotator* Rotator = nullptr;
+    TipPanel* Tips = nullptr;
+    engine::GameObject* ScrollHelper = nullptr;
+    engine::GameObject* Settings = nullptr;
+    GameAudio* Audio = nullptr;
+    RobotCtrl* Robot = nullptr;
+    FpsCounter* Fps = nullptr;
+};
+
+struct ShellOptions
+{
+    bool WithFpsCounter = false;
+    // Local x of the settings panel while it is put away (HUD units from the screen's centre):
+    // off the screen for screens up to 4.5 times as wide as tall (a HUD unit is a sixteenth of
+    // the height on wide screens, the panel 6 units across).
+    float SettingsAwayX = 40.0f;
+};
+
+// Builds every shell object above. The components wake when the outermost creation batch ends
+// (each builder holds one), so the main camera and the list object tagged "MainView" must exist
+// by then: create them first, or in the same batch as the scene set-up does.
+ShellObjects BuildShell(engine::Scene& scene, const ShellOptions& options = {});
+
+// One button: a bevelled disc with its icon, named after `type`, tagged "Button", with its box
+// collider. Toggles get a second, "off" look and their preference key.
+ButtonScript& BuildButton(engine::Scene& scene, engine::Transform* parent, ButtonType type);
+
+engine::GameObject& BuildSettingsPanel(engine::Scene& scene, engine::Transform* parent, float awayX);
+engine::GameObject& BuildScrollHelper(engine::Scene& scene, engine::Transform* parent);
+MoveDisplay& BuildMoveDisplay(engine::Scene& scene, engine::Transform* parent);
+TipPanel& BuildTipPanel(engine::Scene& scene, engine::Transform* parent);
+RobotCtrl& BuildRobot(engine::Scene& scene, engine::Transform* parent);
+
+} // namespace View::Control
