@@ -66,18 +66,21 @@ bool MoveDisplay::IsFlipping() const
 
 void MoveDisplay::UpdateText(std::int64_t moves, std::int64_t highscore, bool resetAnimation, bool immediate)
 {
-    // A flip in progress blocks every update until it ends; the next update catches up.
-    if (IsFlipping()) return;
     if (highscore <= 0) highscore = 9999;
     const std::string movesString = Shown(moves, "lol");
     const std::string highscoreString = Shown(highscore, "9999");
     const float delay = immediate ? 1.0f : 2.0f;
 
-    engine::TweenManager& tweens = Tweens();
-    if (engine::GameObject* panel = _highscoreDisplay.Get())
+    const bool flipping = IsFlipping();
+    const bool panelShown = highscore != 9999;
+    // During a flip the panel is sent again only when it must go the other way: a repeat of the
+    // same figures leaves its slide as it was timed.
+    if (engine::GameObject* panel = _highscoreDisplay.Get();
+        panel && (!flipping || panelShown != _panelShown))
     {
+        engine::TweenManager& tweens = Tweens();
         tweens.Cancel(*panel);
-        if (highscore != 9999)
+        if (panelShown)
             tweens.MoveLocal(*panel, _highscoreDisplayStart, TransitionTime)
                 .SetDelay(delay + 0.8f)
                 .SetEase(engine::EaseKind::OutSine);
@@ -86,17 +89,29 @@ void MoveDisplay::UpdateText(std::int64_t moves, std::int64_t highscore, bool re
                 .SetDelay(TransitionDelay)
                 .SetEase(engine::EaseKind::OutSine);
     }
+    _panelShown = panelShown;
+
+    if (flipping)
+    {
+        // No second flip: the running one shows the newest figures, mid-turn if its back still
+        // has to face the viewer, else as it ends.
+        _flipMoves = movesString;
+        if (resetAnimation) _flipBest = highscoreString;
+        return;
+    }
 
     if (resetAnimation && (TextOf(_moveText) != movesString || TextOf(_highscoreText) != highscoreString))
     {
         // Both labels change while the display's back faces the viewer.
+        _flipMoves = movesString;
+        _flipBest = highscoreString;
         engine::Handle<MoveDisplay> self(this);
-        _rotateId = RotateDisplay(GetGameObject(), 0.8f, delay,
-                                  [self, movesString, highscoreString]
-                                  {
-                                      if (MoveDisplay* display = self.Get())
-                                          display->SetLabels(movesString, &highscoreString);
-                                  });
+        const auto show = [self]
+        {
+            if (MoveDisplay* display = self.Get())
+                display->SetLabels(display->_flipMoves, &display->_flipBest);
+        };
+        _rotateId = RotateDisplay(GetGameObject(), 0.8f, delay, show, show);
         return;
     }
     SetLabels(movesString, nullptr);
@@ -120,12 +135,14 @@ void MoveDisplay::SetLabels(std::string_view moves, const std::string* best)
         app->Events().Write("hud", {{"moves", TextOf(_moveText)}, {"best", TextOf(_highscoreText)}});
 }
 
-int MoveDisplay::RotateDisplay(engine::GameObject& obj, float time, float delay, std::function<void()> update)
+int MoveDisplay::RotateDisplay(engine::GameObject& obj, float time, float delay, std::function<void()> update,
+                               std::function<void()> onComplete)
 {
     return obj.GetScene()
         .GetEngine()
         .Tweens()
         .RotateAround(obj, engine::Vectors::Right, 360.0f, time)
+        .SetOnComplete(std::move(onComplete))
         .SetDelay(delay)
         .SetEase(engine::EaseKind::InOutBack)
         .SetOnUpdate(
