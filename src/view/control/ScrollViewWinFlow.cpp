@@ -1,14 +1,16 @@
 // The flow from a won level to the next: the winning move's values are kept for the completion
 // event, the win is reported when the board has been sent away, the list moves on to the next
-// level that builds and starts it half a second later. Until then the win is under way and the
-// restart and level-select presses wait for nothing: they are ignored.
+// level that builds and starts it half a second later. Until then the win is under way, and the
+// restart and level-select presses are ignored. The last level's win says that every level is
+// done and starts the last level again.
 
 #include "view/control/ScrollView.h"
 
 #include <string>
 
 #include "core/game/Level.h"
-#include "engine/log/Log.h"
+#include "core/game/LevelPack.h"
+#include "core/game/Levels.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenManager.h"
@@ -65,10 +67,17 @@ void ScrollView::OnPuzzleWin(int level)
     Unsubscribe();
 
     Completion done;
+    const auto& records = Core::Game::Levels::CurrentLevels().Levels();
     if (_completion && _completion->Level == level)
         done = *_completion;
-    else
-        engine::Log::Warning("The win of level " + std::to_string(level) + " came without its winning move");
+    else if (level >= 0 && static_cast<std::size_t>(level) < records.size())
+    {
+        // A board won as it was built had no winning move: the level as stored is the level as
+        // it was built.
+        const Core::Game::Level& record = records[static_cast<std::size_t>(level)];
+        done =
+            Completion{level, record.Name(), record.Moves(), record.MovesBestScore(), 0.0, record.WinCount()};
+    }
     _completion.reset();
     // The play time runs on through the winning move's animation: it is read now, as the win
     // arrives (the board was sent away just before, which stopped its counter).
