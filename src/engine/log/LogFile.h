@@ -17,8 +17,9 @@ struct LogFileSink;
 class LogFile
 {
 public:
-    /// Starts (or joins) the log file at `path`. When it cannot be opened, the reason is logged to
-    /// the other sinks and the holder stays closed; logging goes on without the file.
+    /// Starts (or joins) the log file at `path`. When it cannot be opened (a symbolic link or
+    /// anything but a plain file in its place is refused), the reason is logged to the other
+    /// sinks and the holder stays closed; logging goes on without the file.
     explicit LogFile(const std::filesystem::path& path);
     ~LogFile();
     LogFile(const LogFile&) = delete;
