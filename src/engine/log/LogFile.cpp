@@ -29,7 +29,7 @@ std::filesystem::path Key(const std::filesystem::path& path)
 
 } // namespace
 
-LogFile::LogFile(const std::filesystem::path& path)
+LogFile::LogFile(const std::filesystem::path& path, bool report)
 {
     const std::filesystem::path key = Key(path);
     auto opened = Base::Result<std::FILE*>::Fail("not opened");
@@ -58,7 +58,8 @@ LogFile::LogFile(const std::filesystem::path& path)
             return;
         }
     }
-    Log::Error("Cannot open the log file, logging goes on without it: " + opened.Error());
+    _problem = "Cannot open the log file, logging goes on without it: " + opened.Error();
+    if (report) Log::Error(_problem);
 }
 
 LogFile::~LogFile()

@@ -1,6 +1,7 @@
 #include "engine/runtime/Runtime.h"
 
 #include "engine/Engine.h"
+#include "engine/log/Log.h"
 #include "engine/log/LogFile.h"
 #include "engine/runtime/Application.h"
 #include "engine/storage/DataFolder.h"
@@ -35,7 +36,8 @@ Runtime::Runtime(const RunOptions& options, std::filesystem::path dataDir,
 {
     // The lock first: the log file is started afresh, which must not empty another game's log.
     auto lock = std::make_unique<DataFolderLock>(_dataDir);
-    if (lock->MayWrite()) _logFile = std::make_unique<LogFile>(_dataDir / (options.Game.FolderName + ".log"));
+    if (lock->MayWrite())
+        _logFile = std::make_unique<LogFile>(_dataDir / (options.Game.FolderName + ".log"), false);
 
     _engine = std::make_unique<Engine>();
     Application::Settings settings;
@@ -47,6 +49,8 @@ Runtime::Runtime(const RunOptions& options, std::filesystem::path dataDir,
     settings.InitialScreen.Dpi = options.Dpi > 0.0f ? options.Dpi : Screen::DefaultDpi;
     settings.Lock = std::move(lock);
     _app = std::make_unique<Application>(*_engine, std::move(settings));
+    // Said now that the event log hears it too.
+    if (_logFile && !_logFile->IsOpen()) Log::Error(_logFile->Problem());
 }
 
 Runtime::~Runtime()
