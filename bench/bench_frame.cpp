@@ -41,6 +41,7 @@
 #include "engine/scene/Scene.h"
 #include "game/GameScene.h"
 #include "support/AllocationCounter.h"
+#include "support/NewRuntime.h"
 #include "view/list/ScrollView.h"
 
 #include "platform/desktop/EglOffscreen.h"
@@ -158,7 +159,7 @@ public:
         options.DataDir = std::filesystem::path(folder) / "data";
         options.AssetsDir = QUORLET_BENCH_ASSETS;
         options.Game.FontFile = "fonts/QuorletSans-Subset.otf";
-        _runtime = std::make_unique<engine::Runtime>(options, nullptr);
+        _runtime = TestSupport::NewRuntime(options, nullptr);
         _runtime->GetInput().SetScreen(engine::Screen{W, H, options.Dpi});
         _runtime->Load([](engine::Engine& e) { app::game::BuildGameScene(e, {}); });
         CALLGRIND_DUMP_STATS_AT("start");

@@ -29,6 +29,7 @@
 #include "platform/gl/GlFramebuffer.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/SceneDrawList.h"
+#include "support/NewRuntime.h"
 
 #include <benchmark/benchmark.h>
 
@@ -264,7 +265,7 @@ struct Fixture
         options.AssetsDir = QUORLET_BENCH_ASSETS;
         options.Width = W;
         options.Height = H;
-        runtime = std::make_unique<engine::Runtime>(options, nullptr);
+        runtime = TestSupport::NewRuntime(options, nullptr);
         runtime->GetInput().SetScreen(engine::Screen{W, H, 160.0f});
         runtime->Load(build);
         dir = options.DataDir;

@@ -31,6 +31,7 @@
 #include "engine/scene/Scene.h"
 #include "level/LevelScene.h"
 #include "support/AllocationCounter.h"
+#include "support/NewRuntime.h"
 #include "view/board/PuzzleSpawner.h"
 
 #include <algorithm>
@@ -132,16 +133,14 @@ RunFigures OneRun(const std::filesystem::path& folder, int level, int run)
 {
     RunFigures f;
     {
-        auto runtime =
-            std::make_unique<engine::Runtime>(Options(folder / ("bare-" + std::to_string(run))), nullptr);
+        auto runtime = TestSupport::NewRuntime(Options(folder / ("bare-" + std::to_string(run))), nullptr);
         runtime->Load([](engine::Engine&) {});
         RunFrames(*runtime, [](int n) { return n < WarmUpFrames; });
         f.bare = RunFrames(*runtime, [](int n) { return n < BareFrames; });
         runtime->Shutdown();
     }
     {
-        auto runtime =
-            std::make_unique<engine::Runtime>(Options(folder / ("board-" + std::to_string(run))), nullptr);
+        auto runtime = TestSupport::NewRuntime(Options(folder / ("board-" + std::to_string(run))), nullptr);
         runtime->Load([level](engine::Engine& e) { app::BuildLevelScene(e, level); });
         f.spawn = RunFrames(*runtime, [](int n) { return n < 1; });
         auto* spawner = runtime->GetEngine().GetScene().FindObjectOfType<View::Game::PuzzleSpawner>();

@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "level/LevelDirector.h"
 #include "level/LevelScene.h"
+#include "support/NewRuntime.h"
 #include "support/TempFolder.h"
 #include "view/board/ArcView.h"
 #include "view/board/Colorizer.h"
@@ -58,7 +59,7 @@ public:
         options.AssetsDir = QUORLET_TEST_ASSETS_DIR;
         options.Width = width;
         options.Height = height;
-        _runtime = std::make_unique<engine::Runtime>(options, nullptr);
+        _runtime = TestSupport::NewRuntime(options, nullptr);
         _runtime->Load([level](engine::Engine& e) { app::BuildLevelScene(e, level); });
         BaselineObjects = Scene().ObjectCount();
     }

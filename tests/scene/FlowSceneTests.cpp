@@ -168,10 +168,12 @@ TEST(FlowScene, SwipesMadeWhileABoardWithAHeldArcWavesInArePlayedOnceItIsAtRest)
     {
         SCOPED_TRACE(c.what);
         TempFolder dir;
-        FlowRun first(dir.Path() / "data");
-        first.Run("wait-idle\nswipe-node 1 0 Down\nwait-idle\n", c.held);
-        ASSERT_EQ(first.Saved().Levels().at(static_cast<std::size_t>(c.held)).StartPull(),
-                  Core::Data::Direction::Down);
+        {
+            FlowRun first(dir.Path() / "data");
+            first.Run("wait-idle\nswipe-node 1 0 Down\nwait-idle\n", c.held);
+            ASSERT_EQ(first.Saved().Levels().at(static_cast<std::size_t>(c.held)).StartPull(),
+                      Core::Data::Direction::Down);
+        }
 
         FlowRun second(dir.Path() / "data");
         second.Run(c.script, c.opened);
@@ -193,9 +195,12 @@ TEST(FlowScene, ARestartOfAWonLevelKeepsItsBestScoreWinsAndPlayTime)
     // but the record keeps its best score and win, and the play time runs on. A won tutorial
     // level plays without its tutorial, so a swipe the tutorial would not take is played.
     TempFolder dir;
-    FlowRun first(dir.Path() / "data");
-    first.Run(WinLevelZero + "wait-idle\n", 0);
-    ASSERT_EQ(first.Events("win").size(), 1u);
+    {
+        // One game at a time holds the data folder: the first has quit before the second starts.
+        FlowRun first(dir.Path() / "data");
+        first.Run(WinLevelZero + "wait-idle\n", 0);
+        ASSERT_EQ(first.Events("win").size(), 1u);
+    }
 
     FlowRun second(dir.Path() / "data");
     second.Run("wait-idle\nwait 1\ntap-object RestartLevel\nwait-idle\nswipe-node 0 0 Left\nwait-idle\n", 0);

@@ -16,6 +16,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/GameScene.h"
+#include "support/NewRuntime.h"
 #include "support/TempFolder.h"
 #include "view/board/NodeView.h"
 #include "view/board/PuzzleScale.h"
@@ -98,7 +99,7 @@ public:
         options.Width = width;
         options.Height = height;
         options.Dpi = dpi;
-        _runtime = std::make_unique<engine::Runtime>(options, nullptr);
+        _runtime = TestSupport::NewRuntime(options);
         Resize(width, height, dpi);
         app::game::GameSceneOptions scene;
         scene.Level = level;

@@ -36,6 +36,7 @@
 #include "engine/tween/TweenManager.h"
 #include "game/GameScene.h"
 #include "support/AllocationCounter.h"
+#include "support/NewRuntime.h"
 #include "support/TempFolder.h"
 #include "view/list/ScrollView.h"
 
@@ -198,7 +199,7 @@ public:
             }
         }
 #endif
-        _runtime = std::make_unique<engine::Runtime>(Options(_dir), nullptr);
+        _runtime = TestSupport::NewRuntime(Options(_dir), nullptr);
         _runtime->GetInput().SetScreen(engine::Screen{W, H, _runtime->Options().Dpi});
         _runtime->Load(BuildGameWithLongTexts);
     }

@@ -230,6 +230,8 @@ void LevelFormat::ProtectSavedCopy(const std::string& path)
 
 void LevelParser::SerializeLevelPack(const LevelPack& levelPack, const std::string& filePath)
 {
+    // Another game holds the data folder; the game said once that it does not save.
+    if (Settings().ReadOnly) return;
     if (TheWriter().IsProtected(filePath))
     {
         Warn("Level progress not saved: " + filePath + " could not be read at start and is kept as it is");

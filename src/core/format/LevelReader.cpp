@@ -509,8 +509,8 @@ LevelParser::Result LevelParser::DeserializeLevelPack(const std::string& fileTex
 LevelParser::Result LevelParser::ReadLevelPackFile(const std::string& filePath)
 {
     const auto read = SafeFile::Read(filePath, MaxFileBytes);
-    if (!read.Text) return Result{std::nullopt, read.Error};
-    return DeserializeLevelPack(*read.Text);
+    if (!read) return Result{std::nullopt, read.Error()};
+    return DeserializeLevelPack(*read);
 }
 
 LevelParser::Result LevelParser::DeserializeLevelPackDef(const std::string& filePath)

@@ -69,17 +69,28 @@ LevelParser::Result LevelParser::DeserializeLevelPack(const std::string& filePat
     if (shippedPack != nullptr) *shippedPack = *shipped.Pack;
 
     // A temporary file is only ever left by a write that a crash cut short; it is never read.
-    RemoveLeftTemporaryFile(TempFilePathFor(filePath));
+    // (With another game holding the folder it may be that game's write under way.)
+    const bool readOnly = LevelFormat::Settings().ReadOnly;
+    if (!readOnly) RemoveLeftTemporaryFile(TempFilePathFor(filePath));
 
-    const auto read = SafeFile::Read(filePath, MaxFileBytes);
-    std::string reason = read.Error;
-    if (read.Text)
+    const auto read = SafeFile::ReadIfExists(filePath, MaxFileBytes);
+    const bool missing = read && !*read;
+    std::string reason = read.Error();
+    if (read && *read)
     {
-        Result saved = DeserializeLevelPack(*read.Text);
+        Result saved = DeserializeLevelPack(**read);
         if (saved) return saved;
         reason = saved.Error;
     }
-    else if (!read.Missing && !IsOversizedFile(filePath))
+    if (readOnly)
+    {
+        // The copy belongs to the game that holds the folder: nothing here moves or replaces it.
+        if (!missing)
+            Warn("The saved level progress " + filePath + " cannot be read (" + reason +
+                 "); play starts from the shipped levels");
+        return shipped;
+    }
+    if (!read && !IsOversizedFile(filePath))
     {
         // Not damage: the file could not be opened or read (permissions, an I/O error, not a
         // file at all). It may well hold the player's progress, so it stays as it is, and
@@ -89,7 +100,7 @@ LevelParser::Result LevelParser::DeserializeLevelPack(const std::string& filePat
         LevelFormat::ProtectSavedCopy(filePath);
         return shipped;
     }
-    if (!read.Missing)
+    if (!missing)
     {
         // A saved copy that opened but is not a pack (or is far larger than any pack): keep it
         // for the player (or support) under a name that says so, before anything replaces it.

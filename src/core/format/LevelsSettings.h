@@ -18,6 +18,10 @@ struct LevelsSettings
     // Shipped text resources, analytics and warnings. Not owned; must outlive the store.
     ILevelsHost* Host = nullptr;
 
+    // Another game holds the data folder: the saved copy is read but never written, moved aside
+    // or cleaned up after, and saves are left out (the game says so once, elsewhere).
+    bool ReadOnly = false;
+
     // Write saves on the calling thread instead of the background writer. Always on in the
     // browser build, which has no threads.
     bool SynchronousSave = false;

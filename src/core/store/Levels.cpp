@@ -190,7 +190,7 @@ void Levels::SaveAd(std::int32_t count)
 
 void Levels::RemoveData()
 {
-    if (S().SavedLevels.empty()) return;
+    if (S().SavedLevels.empty() || S().Settings.ReadOnly) return;
     // A write still under way would bring the file back.
     LevelParser::FinishWrites();
     if (!Base::SafeFile::Remove(S().SavedLevels)) Warn("Cannot delete " + S().SavedLevels);

@@ -57,7 +57,9 @@ bool Analytics::CustomEvent(std::string_view name, const Values& values)
     if (_listener) _listener(name, values);
     if (_file.empty()) return true;
     std::error_code ec;
-    const auto size = std::filesystem::exists(_file, ec) ? std::filesystem::file_size(_file, ec) : 0;
+    // The file itself, not what a link in its place points to (AppendLine refuses a link).
+    const auto status = std::filesystem::symlink_status(_file, ec);
+    const auto size = std::filesystem::is_regular_file(status) ? std::filesystem::file_size(_file, ec) : 0;
     if (!ec && size >= _maxFileBytes)
     {
         // A rename within one folder is atomic: a crash leaves either the full file or the pair.

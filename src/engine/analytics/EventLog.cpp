@@ -8,7 +8,7 @@ EventLog::~EventLog()
     CloseFile();
 }
 
-bool EventLog::OpenFile(const std::filesystem::path& file, std::string& error)
+Base::Failure EventLog::OpenFile(const std::filesystem::path& file)
 {
     CloseFile();
     if (file.has_parent_path())
@@ -17,12 +17,8 @@ bool EventLog::OpenFile(const std::filesystem::path& file, std::string& error)
         std::filesystem::create_directories(file.parent_path(), ec);
     }
     _file.open(file, std::ios::binary | std::ios::trunc);
-    if (!_file)
-    {
-        error = "cannot write the event log " + file.string();
-        return false;
-    }
-    return true;
+    if (!_file) return "cannot write the event log " + file.string();
+    return std::nullopt;
 }
 
 void EventLog::CloseFile()

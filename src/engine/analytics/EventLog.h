@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/Result.h"
+
 namespace engine
 {
 
@@ -44,8 +46,8 @@ public:
     EventLog(const EventLog&) = delete;
     EventLog& operator=(const EventLog&) = delete;
 
-    // Starts writing to `file` (truncated). False with `error` set when it cannot be opened.
-    bool OpenFile(const std::filesystem::path& file, std::string& error);
+    // Starts writing to `file` (truncated); the reason when it cannot be opened.
+    Base::Failure OpenFile(const std::filesystem::path& file);
     void CloseFile();
 
     // The clock stamped on entries from now on.

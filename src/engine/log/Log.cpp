@@ -51,15 +51,16 @@ void Log::Write(LogLevel level, std::string_view message)
         const std::size_t size = message.size() + ToString(level).size() + 4;
         if (f->bytes + size > MaxFileBytes)
         {
-            f->stream << "[warning] log file limit reached; further messages are not written\n";
+            std::fputs("[warning] log file limit reached; further messages are not written\n", f->stream);
             f->full = true;
         }
         else
         {
-            f->stream << '[' << ToString(level) << "] " << message << '\n';
+            std::fprintf(f->stream, "[%.*s] %.*s\n", static_cast<int>(ToString(level).size()),
+                         ToString(level).data(), static_cast<int>(message.size()), message.data());
             f->bytes += size;
         }
-        f->stream.flush();
+        std::fflush(f->stream);
     }
     for (LogCapture* capture : s.captures)
         capture->Add(level, message);

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "base/SafeFile.h"
 #include "engine/log/Log.h"
 #include "engine/log/LogState.h"
 
@@ -28,9 +29,10 @@ std::filesystem::path Key(const std::filesystem::path& path)
 
 } // namespace
 
-LogFile::LogFile(const std::filesystem::path& path)
+LogFile::LogFile(const std::filesystem::path& path, bool report)
 {
     const std::filesystem::path key = Key(path);
+    auto opened = Base::Result<std::FILE*>::Fail("not opened");
     {
         LogState& s = LogState::Get();
         std::lock_guard lock(s.mutex);
@@ -42,18 +44,22 @@ LogFile::LogFile(const std::filesystem::path& path)
             _sink = it->get();
             return;
         }
-        auto sink = std::make_unique<LogFileSink>();
-        sink->key = key;
-        sink->stream.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
-        if (sink->stream.is_open())
+        // Never through a link planted in the log's place: that would write the log over
+        // whatever it points to.
+        opened = Base::SafeFile::OpenForWriting(path.string());
+        if (opened)
         {
+            auto sink = std::make_unique<LogFileSink>();
+            sink->key = key;
+            sink->stream = *opened;
             sink->holders = 1;
             _sink = sink.get();
             s.files.push_back(std::move(sink));
             return;
         }
     }
-    Log::Error("Cannot open the log file " + path.string());
+    _problem = "Cannot open the log file, logging goes on without it: " + opened.Error();
+    if (report) Log::Error(_problem);
 }
 
 LogFile::~LogFile()
@@ -62,6 +68,7 @@ LogFile::~LogFile()
     LogState& s = LogState::Get();
     std::lock_guard lock(s.mutex);
     if (--_sink->holders > 0) return;
+    std::fclose(_sink->stream);
     std::erase_if(s.files, [&](const std::unique_ptr<LogFileSink>& f) { return f.get() == _sink; });
 }
 

@@ -8,6 +8,7 @@
 //   engine::LogFile file(dataDir / "quorlet.log");   // logging goes there until it is destroyed
 
 #include <filesystem>
+#include <string>
 
 namespace engine
 {
@@ -17,17 +18,22 @@ struct LogFileSink;
 class LogFile
 {
 public:
-    /// Starts (or joins) the log file at `path`. When it cannot be opened, the reason is logged to
-    /// the other sinks and the holder stays closed; logging goes on without the file.
-    explicit LogFile(const std::filesystem::path& path);
+    /// Starts (or joins) the log file at `path`. When it cannot be opened (a symbolic link or
+    /// anything but a plain file in its place is refused), the reason is logged to the other
+    /// sinks and the holder stays closed; logging goes on without the file. With `report` false
+    /// the reason is only kept (Problem), for a caller that logs it once its own sinks are up.
+    explicit LogFile(const std::filesystem::path& path, bool report = true);
     ~LogFile();
     LogFile(const LogFile&) = delete;
     LogFile& operator=(const LogFile&) = delete;
 
     bool IsOpen() const { return _sink != nullptr; }
+    /// Why the file could not be opened; empty when it is open.
+    const std::string& Problem() const { return _problem; }
 
 private:
     LogFileSink* _sink = nullptr;
+    std::string _problem;
 };
 
 } // namespace engine

@@ -2,8 +2,8 @@
 // The log's shared state (sinks and their lock), used by Log, LogCapture and LogFile only.
 
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -16,8 +16,8 @@ class LogCapture;
 // One open log file and how many LogFile objects hold it.
 struct LogFileSink
 {
-    std::filesystem::path key; // the normalised path, to find it again
-    std::ofstream stream;
+    std::filesystem::path key;   // the normalised path, to find it again
+    std::FILE* stream = nullptr; // closed by LogFile when its last holder goes
     std::size_t bytes = 0;
     bool full = false;
     int holders = 0;

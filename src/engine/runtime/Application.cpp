@@ -60,14 +60,21 @@ Application::Application(Engine& engine, Settings settings)
             std::filesystem::temp_directory_path(ec) / ("app-data-" + DeviceId::Generate().substr(0, 12));
         _ownsDataDir = true;
     }
-    std::string error;
-    if (!DataFolder::Prepare(_dataDir, error)) Log::Error(error);
+    if (const auto failure = DataFolder::Prepare(_dataDir)) Log::Error(*failure);
+    _lock = settings.Lock ? std::move(settings.Lock) : std::make_unique<DataFolderLock>(_dataDir);
+    if (_lock->GetState() == DataFolderLock::State::Unlocked)
+        Log::Warning("The data folder cannot be locked (" + _lock->Problem() +
+                     "); it is used anyway, but another game on it would not be noticed");
     _dataPath = _dataDir.string();
     while (_dataPath.size() > 1 && (_dataPath.back() == '/' || _dataPath.back() == '\\'))
         _dataPath.pop_back();
-    _deviceId = DeviceId::LoadOrCreate(_dataDir);
-    _prefs = std::make_unique<Preferences>(_dataDir / Preferences::FileName);
-    _analytics = std::make_unique<Analytics>(_dataDir / Analytics::FileName);
+    // A second game on a folder that another one holds reads what is there and writes nothing:
+    // two writers would tear each other's files.
+    const bool mayWrite = _lock->MayWrite();
+    _deviceId = DeviceId::LoadOrCreate(_dataDir, mayWrite);
+    _prefs = std::make_unique<Preferences>(_dataDir / Preferences::FileName, mayWrite);
+    _analytics =
+        std::make_unique<Analytics>(mayWrite ? _dataDir / Analytics::FileName : std::filesystem::path());
 
     _audio->SetStartListener(
         [this](const AudioSource& source, const VoiceStart& start)
@@ -116,6 +123,12 @@ Application::~Application()
 
 void Application::BeginFrame()
 {
+    if (!_lock->MayWrite() && !_inUseNoticed)
+    {
+        // Once, in the first frame, so that the event log and the game's tips both hear it.
+        _inUseNoticed = true;
+        PostNotice(DataFolderInUseNotice, DataFolderInUseText);
+    }
     const double now = _engine.GetTime().UnscaledElapsed();
     _events.SetClock(_engine.GetTime().FrameCount(), _frameStart.value_or(now));
     _input.BeginFrame(now);
@@ -174,7 +187,7 @@ void Application::Flush()
         });
     DrainLog();
     // One more try at the end even if the last one failed.
-    if (_prefs->Dirty()) _events.Write("prefs.save", {{"ok", _prefs->Save()}});
+    if (_prefs->Dirty() && !_prefs->ReadOnly()) _events.Write("prefs.save", {{"ok", _prefs->Save()}});
 }
 
 EventToken Application::AddFlushHook(std::function<void()> hook)

@@ -9,6 +9,7 @@
 #include "engine/render/ScreenLabels.h"
 #include "engine/runtime/Cursor.h"
 #include "engine/runtime/Resources.h"
+#include "engine/storage/DataFolderLock.h"
 #include "engine/storage/Preferences.h"
 
 #include <cstdint>
@@ -56,7 +57,15 @@ public:
         std::filesystem::path AssetsDir;     // shipped text resources
         std::unique_ptr<AudioBackend> Audio; // null: the recording null backend
         Screen InitialScreen;
+        // This game's hold on DataDir, when the caller took it already (the runtime does, before
+        // it opens the log there); null: the application takes it itself.
+        std::unique_ptr<DataFolderLock> Lock;
     };
+
+    // The notice posted (once, in the first frame) when another game holds the data folder.
+    static constexpr const char* DataFolderInUseNotice = "datafolder.inuse";
+    static constexpr const char* DataFolderInUseText =
+        "Another game is using this data folder: this one plays on, but its progress is not saved.";
 
     Application(Engine& engine, Settings settings);
     ~Application();
@@ -84,6 +93,9 @@ public:
     // The persistent data folder as text without a trailing separator, so that the game's
     // "/SavedLevels.yaml" can be appended to it.
     const std::string& PersistentDataPath() const { return _dataPath; }
+    // False when another game holds the data folder: nothing may be written there (the level
+    // store reads the saved copy and never writes it).
+    bool MayWriteData() const { return _lock->MayWrite(); }
     const std::filesystem::path& DataDir() const { return _dataDir; }
     // Made once per device and kept in the data folder.
     const std::string& DeviceUniqueIdentifier() const { return _deviceId; }
@@ -135,6 +147,8 @@ private:
     Engine& _engine;
     Application* _previous = nullptr;
     std::filesystem::path _dataDir;
+    std::unique_ptr<DataFolderLock> _lock;
+    bool _inUseNoticed = false;
     std::string _dataPath;
     std::string _deviceId;
     std::optional<double> _frameStart;

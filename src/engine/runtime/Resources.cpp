@@ -56,9 +56,13 @@ std::optional<std::string> Resources::LoadText(std::string_view path) const
     }
     const auto file = Find(path);
     if (!file) return std::nullopt;
-    auto read = Base::SafeFile::Read(file->string(), MaxTextBytes);
-    if (!read.Text && !read.Missing) Log::Error("Resource " + std::string(path) + " not read: " + read.Error);
-    return std::move(read.Text);
+    auto read = Base::SafeFile::ReadIfExists(file->string(), MaxTextBytes);
+    if (!read)
+    {
+        Log::Error("Resource " + std::string(path) + " not read: " + read.Error());
+        return std::nullopt;
+    }
+    return std::move(*read);
 }
 
 void Resources::AddClip(std::string_view path, std::shared_ptr<const AudioClip> clip)

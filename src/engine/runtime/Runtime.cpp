@@ -1,22 +1,43 @@
 #include "engine/runtime/Runtime.h"
 
 #include "engine/Engine.h"
+#include "engine/log/Log.h"
 #include "engine/log/LogFile.h"
 #include "engine/runtime/Application.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/DataFolderLock.h"
 
 #include <cstdlib>
-#include <stdexcept>
 
 namespace engine
 {
 
-Runtime::Runtime(const RunOptions& options, std::unique_ptr<AudioBackend> audio) : _options(options)
+Base::Result<std::unique_ptr<Runtime>> Runtime::Create(const RunOptions& options,
+                                                       std::unique_ptr<AudioBackend> audio)
 {
-    _dataDir = DataFolder::Resolve(options.DataDir, options.Game);
-    std::string error;
-    if (!DataFolder::Prepare(_dataDir, error)) throw std::runtime_error(error);
-    _logFile = std::make_unique<LogFile>(_dataDir / (options.Game.FolderName + ".log"));
+    using R = Base::Result<std::unique_ptr<Runtime>>;
+    std::filesystem::path dataDir = DataFolder::Resolve(options.DataDir, options.Game);
+    if (const auto failure = DataFolder::Prepare(dataDir)) return R::Fail(*failure);
+    std::unique_ptr<Runtime> runtime(new Runtime(options, std::move(dataDir), std::move(audio)));
+    if (!options.EventsFile.empty())
+        if (const auto failure = runtime->_app->Events().OpenFile(options.EventsFile))
+            return R::Fail(*failure);
+    runtime->_app->Events().Write("start", {{"data", runtime->_dataDir.string()},
+                                            {"audio", std::string(runtime->_app->Audio().Backend().Name())},
+                                            {"width", runtime->_app->GetScreen().Width},
+                                            {"height", runtime->_app->GetScreen().Height},
+                                            {"dpi", runtime->_app->GetScreen().Dpi}});
+    return R::Ok(std::move(runtime));
+}
+
+Runtime::Runtime(const RunOptions& options, std::filesystem::path dataDir,
+                 std::unique_ptr<AudioBackend> audio)
+    : _options(options), _dataDir(std::move(dataDir))
+{
+    // The lock first: the log file is started afresh, which must not empty another game's log.
+    auto lock = std::make_unique<DataFolderLock>(_dataDir);
+    if (lock->MayWrite())
+        _logFile = std::make_unique<LogFile>(_dataDir / (options.Game.FolderName + ".log"), false);
 
     _engine = std::make_unique<Engine>();
     Application::Settings settings;
@@ -26,15 +47,10 @@ Runtime::Runtime(const RunOptions& options, std::unique_ptr<AudioBackend> audio)
     settings.InitialScreen.Width = options.Width > 0 ? options.Width : 720;
     settings.InitialScreen.Height = options.Height > 0 ? options.Height : 1280;
     settings.InitialScreen.Dpi = options.Dpi > 0.0f ? options.Dpi : Screen::DefaultDpi;
+    settings.Lock = std::move(lock);
     _app = std::make_unique<Application>(*_engine, std::move(settings));
-
-    if (!options.EventsFile.empty() && !_app->Events().OpenFile(options.EventsFile, error))
-        throw std::runtime_error(error);
-    _app->Events().Write("start", {{"data", _dataDir.string()},
-                                   {"audio", std::string(_app->Audio().Backend().Name())},
-                                   {"width", _app->GetScreen().Width},
-                                   {"height", _app->GetScreen().Height},
-                                   {"dpi", _app->GetScreen().Dpi}});
+    // Said now that the event log hears it too.
+    if (_logFile && !_logFile->IsOpen()) Log::Error(_logFile->Problem());
 }
 
 Runtime::~Runtime()

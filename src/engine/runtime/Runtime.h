@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include "engine/runtime/RunOptions.h"
 
 #include <cstdint>
@@ -26,16 +27,20 @@ class LogFile;
 // preference save. Drawing follows Frame.
 //
 // The persistent data folder comes from the options, else QUORLET_DATA_DIR, else the user's
-// data folder (DataFolder); the log file "<Game.FolderName>.log" is kept there. Shipped
+// data folder (DataFolder); the log file "<Game.FolderName>.log" is kept there. The runtime
+// takes the folder's lock (DataFolderLock) before anything else: a game started on a folder
+// that another game holds writes nothing there, not even its log. Shipped
 // resources come from FindAssetsFolder (the option, QUORLET_ASSETS_DIR, beside the executable,
 // the installed data folder). Audio clip resources are the scene's to register
 // (Resources::AddClip, SetClipProvider).
 class Runtime
 {
 public:
-    // Throws std::runtime_error with a message for the player when the persistent data folder
-    // cannot be made. A null backend means the recording null backend.
-    Runtime(const RunOptions& options, std::unique_ptr<AudioBackend> audio);
+    // A runtime for the options, or a message for the player when the persistent data folder
+    // cannot be made or the event log cannot be opened. A null backend means the recording null
+    // backend.
+    static Base::Result<std::unique_ptr<Runtime>> Create(const RunOptions& options,
+                                                         std::unique_ptr<AudioBackend> audio);
     ~Runtime();
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
@@ -63,6 +68,8 @@ public:
     const std::filesystem::path& DataDir() const { return _dataDir; }
 
 private:
+    Runtime(const RunOptions& options, std::filesystem::path dataDir, std::unique_ptr<AudioBackend> audio);
+
     RunOptions _options;
     std::filesystem::path _dataDir;
     std::unique_ptr<LogFile> _logFile; // this runtime's hold on the log file; goes last

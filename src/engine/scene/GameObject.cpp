@@ -12,6 +12,13 @@ GameObject::GameObject(Scene& scene, std::string name)
 
 GameObject::~GameObject() = default;
 
+void GameObject::SetTag(std::string tag)
+{
+    if (tag == _tag) return;
+    _scene->Retag(*this, _tag, tag);
+    _tag = std::move(tag);
+}
+
 void GameObject::SetActive(bool active)
 {
     if (_activeSelf == active) return;

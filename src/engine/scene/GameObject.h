@@ -33,7 +33,9 @@ public:
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
     const std::string& Tag() const { return _tag; }
-    void SetTag(std::string tag) { _tag = std::move(tag); }
+    // The scene keeps an index of its tagged objects, so a lookup by tag does not walk them all.
+    void SetTag(std::string tag);
+    static constexpr std::string_view UntaggedTag = "Untagged";
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
 
     /// The object's own flag.

@@ -484,6 +484,7 @@ void Scene::DestroyObjectNow(GameObject& root)
 
 void Scene::FreeObject(GameObject& object)
 {
+    Retag(object, object.Tag(), GameObject::UntaggedTag);
     for (auto& c : object._components)
     {
         c->_destroying = true;
@@ -587,29 +588,6 @@ void Scene::DestroyAll()
 }
 
 // --- finding
-
-GameObject* Scene::FindWithTag(std::string_view tag) const
-{
-    return FindFirst([&](const GameObject& obj) { return obj.CompareTag(tag); }, false);
-}
-
-std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const
-{
-    std::vector<GameObject*> found;
-    FindGameObjectsWithTag(tag, found);
-    return found;
-}
-
-void Scene::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const
-{
-    out.clear();
-    ForEachObject(
-        [&](GameObject& obj)
-        {
-            if (obj.CompareTag(tag)) out.push_back(&obj);
-        },
-        false);
-}
 
 GameObject* Scene::Find(std::string_view name) const
 {

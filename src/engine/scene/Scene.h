@@ -24,6 +24,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -97,8 +98,9 @@ public:
     /// The first active object with `tag`, in tree order; nullptr when there is none.
     GameObject* FindWithTag(std::string_view tag) const;
     /// The first active object with `tag`, in tree order, for which `accept(object)` is true.
-    /// Stops at the first match and allocates nothing (the main camera is found this way in
-    /// every frame).
+    /// Asks `accept` in tree order, stops at the first match and allocates nothing (the main
+    /// camera is found this way in every frame). Lookups by tag go through the scene's index of
+    /// tagged objects: their cost grows with the objects of that tag, not with the scene.
     template <class Accept> GameObject* FindWithTag(std::string_view tag, Accept&& accept) const;
     /// Every active object with `tag`, in tree order.
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
@@ -180,6 +182,16 @@ private:
     std::vector<Transform*>& RootList() { return _roots; }
     double Now() const;
 
+    // The index of tagged objects (SceneTags.cpp); "Untagged" is not indexed.
+    void Retag(GameObject& object, std::string_view from, std::string_view to);
+    const std::vector<GameObject*>* Tagged(std::string_view tag) const;
+    // Whether a lookup by tag may return the object: in the tree, active in it.
+    bool Findable(const GameObject& object) const;
+    // Whether `a` comes before `b` in the order of ForEachObject (depth first, roots in order).
+    bool TreeBefore(const GameObject& a, const GameObject& b) const;
+    // The first findable object of `list` in tree order that comes after `after` (any, when null).
+    GameObject* FirstInTreeOrder(const std::vector<GameObject*>& list, const GameObject* after) const;
+
     Engine* _engine;
     std::vector<std::unique_ptr<GameObject>> _objects; // every live object, any order
     std::vector<Transform*> _roots;                    // root objects in sibling order
@@ -201,6 +213,7 @@ private:
     std::vector<std::pair<Handle<GameObject>, Component*>> _deadComponents;
     bool _tearingDown = false;
     int _closing = 0; // UnloadScene / DestroyAll calls in progress
+    std::map<std::string, std::vector<GameObject*>, std::less<>> _tagged; // by tag, any order
 };
 
 // --- templates
@@ -238,7 +251,15 @@ template <class Match> GameObject* Scene::FindFirst(Match&& match, bool includeI
 
 template <class Accept> GameObject* Scene::FindWithTag(std::string_view tag, Accept&& accept) const
 {
-    return FindFirst([&](GameObject& obj) { return obj.CompareTag(tag) && accept(obj); }, false);
+    if (tag == GameObject::UntaggedTag)
+        return FindFirst([&](GameObject& obj) { return obj.CompareTag(tag) && accept(obj); }, false);
+    const std::vector<GameObject*>* list = Tagged(tag);
+    if (list == nullptr) return nullptr;
+    // Few objects share a tag: the candidates are taken in tree order one by one.
+    for (GameObject* obj = FirstInTreeOrder(*list, nullptr); obj != nullptr;
+         obj = FirstInTreeOrder(*list, obj))
+        if (accept(*obj)) return obj;
+    return nullptr;
 }
 
 template <class T> T* Scene::FindObjectOfType(bool includeInactive) const

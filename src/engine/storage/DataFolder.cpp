@@ -43,14 +43,13 @@ std::filesystem::path DataFolder::Resolve(const std::filesystem::path& fromComma
     return Default(game);
 }
 
-bool DataFolder::Prepare(const std::filesystem::path& folder, std::string& error)
+Base::Failure DataFolder::Prepare(const std::filesystem::path& folder)
 {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (std::filesystem::is_directory(folder, ec)) return true;
-    error = "The data folder " + folder.string() + " cannot be used" +
-            (ec ? ": " + ec.message() : std::string(": not a folder"));
-    return false;
+    if (std::filesystem::is_directory(folder, ec)) return std::nullopt;
+    return "The data folder " + folder.string() + " cannot be used" +
+           (ec ? ": " + ec.message() : std::string(": not a folder"));
 }
 
 } // namespace engine

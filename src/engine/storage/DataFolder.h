@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "base/Result.h"
+
 #include "engine/runtime/RunOptions.h"
 
 namespace engine
@@ -26,9 +28,8 @@ public:
                                          const GameIdentity& game);
     // The platform's default for the game.
     static std::filesystem::path Default(const GameIdentity& game);
-    // Makes the folder (and its parents); false with a message when it cannot be made or is
-    // not a folder.
-    static bool Prepare(const std::filesystem::path& folder, std::string& error);
+    // Makes the folder (and its parents); the reason when it cannot be made or is not a folder.
+    static Base::Failure Prepare(const std::filesystem::path& folder);
 };
 
 } // namespace engine

@@ -31,19 +31,21 @@ std::string DeviceId::Generate()
     return id;
 }
 
-std::string DeviceId::LoadOrCreate(const std::filesystem::path& folder)
+std::string DeviceId::LoadOrCreate(const std::filesystem::path& folder, bool mayStore)
 {
     const std::filesystem::path file = folder / FileName;
-    const auto read = Base::SafeFile::Read(file.string(), 256);
-    if (read.Text)
+    if (mayStore) Base::SafeFile::RemoveTemporaries(file.string());
+    auto read = Base::SafeFile::Read(file.string(), 256);
+    if (read)
     {
-        std::string id = *read.Text;
+        std::string id = std::move(*read);
         while (!id.empty() && (id.back() == '\n' || id.back() == '\r' || id.back() == ' '))
             id.pop_back();
         if (IsValid(id)) return id;
         Log::Warning("The stored device identifier is malformed; a new one is made");
     }
     std::string id = Generate();
+    if (!mayStore) return id;
     if (const auto failure = Base::SafeFile::Write(file.string(), id + "\n"))
         Log::Error("The device identifier cannot be stored, it lasts for this run only: " + *failure);
     return id;

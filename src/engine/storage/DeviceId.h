@@ -15,9 +15,9 @@ public:
     static constexpr const char* FileName = "device-id";
 
     // The identifier stored in `folder`, made and stored first when needed. When it cannot be
-    // stored, the fresh identifier is still returned (and the failure logged): it then lasts
-    // for this run only.
-    static std::string LoadOrCreate(const std::filesystem::path& folder);
+    // stored (or `mayStore` is false: another game holds the folder), the fresh identifier is
+    // still returned: it then lasts for this run only.
+    static std::string LoadOrCreate(const std::filesystem::path& folder, bool mayStore = true);
 
     static std::string Generate();
     static bool IsValid(const std::string& id);

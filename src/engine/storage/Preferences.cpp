@@ -10,7 +10,8 @@
 namespace engine
 {
 
-Preferences::Preferences(std::filesystem::path file) : _file(std::move(file))
+Preferences::Preferences(std::filesystem::path file, bool mayWrite)
+    : _file(std::move(file)), _readOnly(!mayWrite)
 {
     if (!_file.empty()) Load();
 }
@@ -38,17 +39,23 @@ std::optional<std::filesystem::path> FreeAsideName(const std::filesystem::path& 
 
 void Preferences::Load()
 {
-    const auto read = Base::SafeFile::Read(_file.string(), MaxFileBytes);
-    if (!read.Text)
+    if (!_readOnly) Base::SafeFile::RemoveTemporaries(_file.string());
+    auto read = Base::SafeFile::ReadIfExists(_file.string(), MaxFileBytes);
+    if (!read)
     {
-        if (read.Missing) return;
         // Not damage: the file may hold the player's settings, which a later start can read.
         _keepFile = true;
-        Log::Warning("Preferences not read (" + read.Error + "): " + _file.string() +
+        Log::Warning("Preferences not read (" + read.Error() + "): " + _file.string() +
                      " is left as it is; the game starts without them and does not save them");
         return;
     }
-    auto values = Parse(*read.Text);
+    if (!*read) return;
+    auto values = Parse(**read);
+    if (!values && _readOnly)
+    {
+        Log::Warning("Preferences file " + _file.string() + " is damaged; starting without preferences");
+        return;
+    }
     if (!values)
     {
         const auto aside = FreeAsideName(_file);
@@ -200,6 +207,8 @@ bool Preferences::Save()
 {
     if (_file.empty()) _dirty = false;
     if (!_dirty) return true;
+    // Another game holds the folder; it was said once when the game started.
+    if (_readOnly) return false;
     if (_keepFile)
     {
         // The file there could not be read or set aside; writing would destroy it.

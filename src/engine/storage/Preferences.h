@@ -21,7 +21,8 @@ namespace engine
 // aside under a numbered name ("prefs.unreadable.json", "prefs.unreadable-2.json", ...) with a
 // warning, and the game starts with none. A file that cannot be read, or that is damaged but
 // cannot be set aside, is left as it is and never written over: the game runs with preferences
-// in memory only, and Save says so.
+// in memory only, and Save says so. A game that shares its data folder with another one that
+// holds it (engine::DataFolderLock) reads the file and never writes it.
 class Preferences
 {
 public:
@@ -36,8 +37,9 @@ public:
     static constexpr std::size_t MaxKeyBytes = 256;
     static constexpr std::size_t MaxStringBytes = 64u * 1024u;
 
-    // Loads `file` if it exists. An empty path keeps everything in memory (tests).
-    explicit Preferences(std::filesystem::path file);
+    // Loads `file` if it exists. An empty path keeps everything in memory (tests). With
+    // `mayWrite` false the file is read but never written, moved or cleaned up.
+    explicit Preferences(std::filesystem::path file, bool mayWrite = true);
 
     bool HasKey(std::string_view key) const;
     // The stored integer, or `fallback` when the key is missing or holds a string.
@@ -52,11 +54,15 @@ public:
 
     // Writes the file now if anything changed since the last save. False (with a logged error)
     // when the file cannot be written; the values stay in memory and the next Save tries again.
+    // False without a word when the file may not be written at all (ReadOnly).
     bool Save();
     bool Dirty() const { return _dirty; }
     // Dirty, and changed since the last save that failed: the runtime's end-of-frame save asks
-    // this, so an unwritable folder costs one error per change rather than one per frame.
-    bool NeedsSave() const { return _dirty && _version != _failedVersion; }
+    // this, so an unwritable folder costs one error per change rather than one per frame. Never
+    // true for a read-only file.
+    bool NeedsSave() const { return _dirty && !_readOnly && _version != _failedVersion; }
+    // The file is read but never written: another game holds the data folder.
+    bool ReadOnly() const { return _readOnly; }
 
     const std::filesystem::path& File() const { return _file; }
     void SetChangeListener(ChangeListener listener) { _onChange = std::move(listener); }
@@ -74,6 +80,7 @@ private:
     std::map<std::string, Value, std::less<>> _values;
     bool _dirty = false;
     bool _keepFile = false; // the file found could not be read or set aside: never write over it
+    bool _readOnly = false; // another game holds the folder
     std::uint64_t _version = 0;
     std::uint64_t _failedVersion = ~std::uint64_t{0};
     ChangeListener _onChange;

@@ -263,7 +263,13 @@ int RunScreenshot(const engine::RunOptions& options, const engine::SceneFactory&
     try
     {
         // Nothing is heard in a screenshot run: the recording backend keeps it silent.
-        engine::Runtime runtime(options, nullptr);
+        auto created = engine::Runtime::Create(options, nullptr);
+        if (!created)
+        {
+            engine::Log::Error(created.Error());
+            return 1;
+        }
+        engine::Runtime& runtime = **created;
         runtime.GetInput().SetScreen(engine::Screen{width, height, options.Dpi});
         runtime.Load(scene);
         const std::int64_t frames = std::max<std::int64_t>(options.Frames.value_or(SettleFrames), 1);
@@ -310,7 +316,13 @@ int RunDesktop(const engine::RunOptions& options, const engine::SceneFactory& sc
 
     try
     {
-        engine::Runtime runtime(options, std::move(audio));
+        auto created = engine::Runtime::Create(options, std::move(audio));
+        if (!created)
+        {
+            engine::Log::Error(created.Error());
+            return 1;
+        }
+        engine::Runtime& runtime = **created;
         RestoreGeometry(window, runtime.App().Prefs());
         window.Show();
         window.Attach(runtime.GetInput());

@@ -44,16 +44,13 @@ bool HeadlessRunner::Start(const engine::SceneFactory& factory, const InputScrip
 
 bool HeadlessRunner::Begin(const engine::SceneFactory& factory)
 {
-    try
+    auto runtime = engine::Runtime::Create(_options, std::make_unique<engine::RecordingAudioBackend>());
+    if (!runtime)
     {
-        _runtime =
-            std::make_unique<engine::Runtime>(_options, std::make_unique<engine::RecordingAudioBackend>());
-    }
-    catch (const std::exception& e)
-    {
-        _error = e.what();
+        _error = runtime.Error();
         return false;
     }
+    _runtime = std::move(*runtime);
     if (_options.Frames)
         _frames = *_options.Frames;
     else if (_script)

@@ -305,13 +305,13 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error)
 {
-    const auto read = Base::SafeFile::Read(path, 8u << 20);
-    if (!read.Text)
+    const auto read = Base::SafeFile::ReadIfExists(path, 8u << 20);
+    if (!read || !*read)
     {
-        error = read.Missing ? "the input script " + path + " does not exist" : path + ": " + read.Error;
+        error = read ? "the input script " + path + " does not exist" : path + ": " + read.Error();
         return std::nullopt;
     }
-    auto script = Parse(*read.Text, error);
+    auto script = Parse(**read, error);
     if (!script) error = path + ", " + error;
     return script;
 }

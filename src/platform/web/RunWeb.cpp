@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
@@ -181,7 +182,13 @@ bool Start(WebGame& g, WebCanvas& canvas)
     // frame also covers writes that do not go through Base::SafeFile.
     Base::SafeFile::SetAfterWrite([](const std::string&) { WebStorage::Instance().RequestSync(); });
 
-    g.runtime = std::make_unique<engine::Runtime>(g.options, std::move(audio));
+    auto runtime = engine::Runtime::Create(g.options, std::move(audio));
+    if (!runtime)
+    {
+        std::fprintf(stderr, "%s\n", runtime.Error().c_str());
+        return false;
+    }
+    g.runtime = std::move(*runtime);
     g.runtime->GetInput().SetScreen(engine::Screen{g.width, g.height, g.dpi});
 
     auto& hook = WebTestHook::Instance();

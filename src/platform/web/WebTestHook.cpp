@@ -182,11 +182,11 @@ extern "C"
         }
         // Bounded: a file larger than the hook's limit is refused rather than read whole.
         auto read = Base::SafeFile::Read(storage.Path() + "/" + name, MaxTestFileBytes);
-        if (!read.Text)
+        if (!read)
         {
             return nullptr;
         }
-        content = std::move(*read.Text);
+        content = std::move(*read);
         return content.c_str();
     }
 }

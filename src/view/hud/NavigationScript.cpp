@@ -162,6 +162,8 @@ void NavigationScript::ShowNotice(const std::string& id, const std::string& text
     // The game's own words for the notices it knows; the platform's sentence for the others.
     if (id == "storage.unavailable")
         ShowTip(std::string(TipTexts::StorageUnavailable));
+    else if (id == engine::Application::DataFolderInUseNotice)
+        ShowTip(std::string(TipTexts::DataFolderInUse));
     else
         ShowTip(text);
 }

@@ -58,6 +58,9 @@ inline constexpr std::string_view AllLevelsDone = "恭喜！所有关卡都已�
 // The platform's notice "storage.unavailable": the device keeps no saved data (a browser
 // without storage, or with its quota used up).
 inline constexpr std::string_view StorageUnavailable = "无法保存进度：本次游戏的进度不会被保留";
+// The platform's notice "datafolder.inuse": another copy of the game is running on the same
+// saved data, which it keeps; this one plays on without saving.
+inline constexpr std::string_view DataFolderInUse = "游戏已经开启：本次游戏的进度不会被保留";
 } // namespace TipTexts
 
 } // namespace View::Control

@@ -38,6 +38,7 @@ void LevelStoreHost::Awake()
     Core::Game::LevelsSettings settings;
     settings.PersistentDataPath = app.PersistentDataPath();
     settings.Host = this;
+    settings.ReadOnly = !app.MayWriteData();
 #ifdef __EMSCRIPTEN__
     // The browser build has no threads: saves are written at once.
     settings.SynchronousSave = true;

@@ -15,6 +15,7 @@
 #include "platform/gl/GlFramebuffer.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/SceneDrawList.h"
+#include "support/NewRuntime.h"
 #include "view/board/NodeView.h"
 #include "view/list/ScrollView.h"
 #include "view/play/PuzzleState.h"
@@ -65,7 +66,8 @@ TEST(GameScreenshot, TheBoardInPlayIsDrawnOverTheBackground)
     ASSERT_TRUE(warning.empty()) << warning;
 
     {
-        engine::Runtime runtime(options, nullptr);
+        const auto runtimeOwned = TestSupport::NewRuntime(options, nullptr);
+        engine::Runtime& runtime = *runtimeOwned;
         runtime.GetInput().SetScreen(engine::Screen{W, H, 160.0f});
         // The largest shipped board, so that the framing has something to fit.
         runtime.Load([](engine::Engine& e) { app::game::BuildGameScene(e, {.Level = 14}); });

@@ -17,6 +17,7 @@
 #include "platform/gl/GlFramebuffer.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/SceneDrawList.h"
+#include "support/NewRuntime.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,8 @@ TEST(SpritePicture, PicturesShowTheirColoursAndAlphaAndFlatSpritesStayFlat)
 
     const auto picture = TestPicture();
     const engine::Color background{0.0f, 0.0f, 0.0f, 1.0f};
-    engine::Runtime runtime(options, nullptr);
+    const auto runtimeOwned = TestSupport::NewRuntime(options, nullptr);
+    engine::Runtime& runtime = *runtimeOwned;
     runtime.GetInput().SetScreen(engine::Screen{W, H, 160.0f});
     runtime.Load(
         [&](engine::Engine& e)

@@ -407,26 +407,26 @@ TEST(DataFolderChoice, CommandLineThenEnvironmentThenDefault)
     if (saved) ::setenv(engine::DataFolder::EnvironmentVariable, keep.c_str(), 1);
 
     TempFolder dir;
-    std::string error;
-    EXPECT_TRUE(engine::DataFolder::Prepare(dir.Path() / "a" / "b", error));
+    EXPECT_EQ(engine::DataFolder::Prepare(dir.Path() / "a" / "b"), std::nullopt);
     WriteFile(dir.Path() / "file", "x");
-    EXPECT_FALSE(engine::DataFolder::Prepare(dir.Path() / "file", error));
-    EXPECT_NE(error.find("cannot be used"), std::string::npos);
+    const auto failure = engine::DataFolder::Prepare(dir.Path() / "file");
+    ASSERT_TRUE(failure);
+    EXPECT_NE(failure->find("cannot be used"), std::string::npos);
 }
 
 TEST(SafeFiles, ReadIsBoundedAndWriteReplacesWhole)
 {
     TempFolder dir;
     const std::string file = (dir.Path() / "f.txt").string();
-    auto read = Base::SafeFile::Read(file, 10);
-    EXPECT_FALSE(read.Text);
-    EXPECT_TRUE(read.Missing) << "missing is told apart from unreadable";
+    auto read = Base::SafeFile::ReadIfExists(file, 10);
+    ASSERT_TRUE(read) << "missing is told apart from unreadable";
+    EXPECT_EQ(*read, std::nullopt);
+    EXPECT_FALSE(Base::SafeFile::Read(file, 10));
     ASSERT_EQ(Base::SafeFile::Write(file, "0123456789abc"), std::nullopt);
-    read = Base::SafeFile::Read(file, 10);
-    EXPECT_FALSE(read.Text);
-    EXPECT_FALSE(read.Missing);
-    EXPECT_NE(read.Error.find("larger than 10 bytes"), std::string::npos) << read.Error;
-    EXPECT_EQ(Base::SafeFile::Read(file, 100).Text, "0123456789abc");
+    read = Base::SafeFile::ReadIfExists(file, 10);
+    ASSERT_FALSE(read);
+    EXPECT_NE(read.Error().find("larger than 10 bytes"), std::string::npos) << read.Error();
+    EXPECT_EQ(*Base::SafeFile::Read(file, 100), "0123456789abc");
     EXPECT_NE(Base::SafeFile::Write((dir.Path() / "no" / "such" / "f").string(), "x"), std::nullopt);
 }
 
@@ -439,7 +439,7 @@ TEST(SafeFiles, AppendLineMendsATornLastLineAndTellsTheHook)
     ASSERT_EQ(Base::SafeFile::Replace(file, file + ".tmp", "{\"a\":1}\n{\"torn"), std::nullopt);
     ASSERT_EQ(Base::SafeFile::AppendLine(file, "{\"b\":2}"), std::nullopt);
     Base::SafeFile::SetAfterWrite(nullptr);
-    EXPECT_EQ(Base::SafeFile::Read(file, 1000).Text, "{\"a\":1}\n{\"torn\n{\"b\":2}\n");
+    EXPECT_EQ(*Base::SafeFile::Read(file, 1000), "{\"a\":1}\n{\"torn\n{\"b\":2}\n");
     EXPECT_EQ(written, (std::vector<std::string>{file, file}));
     EXPECT_FALSE(fs::exists(file + ".tmp"));
 }

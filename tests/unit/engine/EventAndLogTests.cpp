@@ -21,6 +21,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/RunOptions.h"
 #include "engine/runtime/Runtime.h"
+#include "support/NewRuntime.h"
 #include "support/TempFolder.h"
 
 namespace
@@ -151,10 +152,10 @@ TEST(Log, ARuntimeThatEndsLeavesTheOtherRuntimesLogFileOpen)
     engine::RunOptions options;
     options.Game.FolderName = "quorlet";
     options.DataDir = dir.Path() / "first";
-    engine::Runtime first(options, nullptr);
+    const auto first = TestSupport::NewRuntime(options, nullptr);
     {
         options.DataDir = dir.Path() / "second";
-        engine::Runtime second(options, nullptr);
+        const auto second = TestSupport::NewRuntime(options, nullptr);
         engine::Log::Info("while both run");
     }
     engine::Log::Warning("after the second runtime ended");
@@ -176,7 +177,8 @@ TEST(EventLogClock, EntriesCarryTheirFramesStartAsAnExactDouble)
     engine::RunOptions options;
     options.Game.FolderName = "quorlet";
     options.DataDir = dir.Path();
-    engine::Runtime runtime(options, nullptr);
+    const auto runtimeOwned = TestSupport::NewRuntime(options, nullptr);
+    engine::Runtime& runtime = *runtimeOwned;
     std::vector<nlohmann::json> marks;
     runtime.App().Events().SetListener(
         [&marks](const nlohmann::json& entry)

@@ -8,6 +8,7 @@
 #include "engine/log/LogCapture.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Runtime.h"
+#include "support/NewRuntime.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ struct PausedGame : ::testing::Test
         options.DataDir = dir.Path();
         auto backend = std::make_unique<engine::RecordingAudioBackend>();
         audio = backend.get();
-        runtime = std::make_unique<engine::Runtime>(options, std::move(backend));
+        runtime = TestSupport::NewRuntime(options, std::move(backend));
     }
 
     int Count(const std::string& type) const

@@ -435,6 +435,35 @@ TEST_F(SceneTest, TagLookupsWithATestOrIntoAVectorKeepTreeOrder)
     EXPECT_EQ(engine::Camera::Main(scene), &disabled);
 }
 
+TEST_F(SceneTest, TagLookupsFollowTheTreeAsItChanges)
+{
+    // Tagged in one order, placed in another: the lookups follow the tree, not the tagging.
+    auto& list = scene.CreateGameObject("List");
+    auto& late = scene.CreateGameObject("Late", &list.GetTransform());
+    late.SetTag("Button");
+    auto& early = scene.CreateGameObject("Early", &list.GetTransform());
+    early.SetTag("Button");
+    early.GetTransform().SetAsFirstSibling();
+    auto& hud = scene.CreateGameObject("Hud");
+    EXPECT_EQ(scene.FindGameObjectsWithTag("Button"), (std::vector<GameObject*>{&early, &late}));
+
+    // Moved under a later root, retagged, deactivated and back, destroyed.
+    early.GetTransform().SetParent(&hud.GetTransform(), false);
+    EXPECT_EQ(scene.FindGameObjectsWithTag("Button"), (std::vector<GameObject*>{&late, &early}));
+    late.SetTag("Settings");
+    EXPECT_EQ(scene.FindWithTag("Button"), &early);
+    EXPECT_EQ(scene.FindWithTag("Settings"), &late);
+    hud.SetActive(false);
+    EXPECT_EQ(scene.FindWithTag("Button"), nullptr);
+    hud.SetActive(true);
+    EXPECT_EQ(scene.FindWithTag("Button"), &early);
+    scene.DestroyImmediate(&early);
+    EXPECT_EQ(scene.FindWithTag("Button"), nullptr);
+    late.SetTag(std::string(GameObject::UntaggedTag));
+    EXPECT_EQ(scene.FindWithTag("Settings"), nullptr);
+    EXPECT_EQ(scene.FindWithTag(GameObject::UntaggedTag), &list) << "untagged objects are found by the walk";
+}
+
 TEST_F(SceneTest, PointerPressReachesActiveEnabledComponents)
 {
     auto& button = scene.CreateGameObject("Button");

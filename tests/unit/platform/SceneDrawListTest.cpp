@@ -13,6 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "platform/desktop/GlfwWindow.h"
+#include "support/NewRuntime.h"
 #include "support/TempFolder.h"
 
 #include <GLFW/glfw3.h>
@@ -72,7 +73,8 @@ TEST(SceneDrawList, TurnsTheSceneIntoDrawItems)
     options.DataDir = dir.Path();
     options.Width = W;
     options.Height = H;
-    engine::Runtime runtime(options, nullptr);
+    const auto runtimeOwned = TestSupport::NewRuntime(options, nullptr);
+    engine::Runtime& runtime = *runtimeOwned;
     runtime.Load(BuildScene);
     runtime.Frame(1.0 / 60.0);
 
