@@ -10,7 +10,9 @@
 // leaves this class.
 //
 // Writing leaves out every value equal to its default (0, None, empty text, absent list), so a
-// fresh level is only its layout. Saves of the player's pack go through a background writer:
+// fresh level is only its layout. Whatever is written reads back: a file write (a save, the
+// level tool's) refuses a pack whose text would break the reader's limits below, before any
+// file is touched, so the saved copy stays the last good one. Saves of the player's pack go through a background writer:
 // one thread at most, which writes the newest snapshot; a save that arrives while a write runs
 // waits as the pending snapshot (a newer one replaces it) and is written when that write ends.
 // Every write goes through a temporary file that is synced and renamed over the saved copy.
@@ -24,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Result.h"
 #include "core/data/Direction.h"
 #include "core/data/PointDir.h"
 #include "core/format/LevelsSettings.h"
@@ -141,15 +144,14 @@ public:
 
     // ---- Writing ----------------------------------------------------------------------------
 
-    // The YAML text of a pack.
+    // The YAML text of a pack (not checked against the reader's limits).
     static std::string ToYaml(const LevelPackSer& levelPackSer);
     static std::string ToYaml(const LevelPack& levelPack);
 
-    // Writes the pack to `filePath` now (the level tool's writer), through a temporary file
-    // beside it with a name of its own, so no other file is touched. Returns an error text that
-    // names `filePath`, or nothing on success.
-    static std::optional<std::string> WriteLevelPackFile(const LevelPack& levelPack,
-                                                         const std::string& filePath);
+    // Writes the pack to `filePath` now (the level tool's writer), through "<filePath>.tmp"
+    // beside it. Refuses a pack whose text the reader would not take back. The failure names
+    // `filePath`.
+    static Base::Failure WriteLevelPackFile(const LevelPack& levelPack, const std::string& filePath);
 
     // Saves the pack: a snapshot is taken now and written in the background (or at once in
     // synchronous mode). The snapshot is a copy of the pack that shares its level records, so

@@ -44,14 +44,12 @@ using LevelFormat::Event;
 using LevelFormat::EventKind;
 using LevelFormat::EventSource;
 using LevelFormat::FormatError;
+using LevelFormat::LevelWeight;
 using LevelFormat::LineText;
 using LevelFormat::Quote;
 
 namespace
 {
-
-// A level record costs this many values on top of its contents.
-constexpr std::size_t LevelWeight = 16;
 
 std::optional<std::int64_t> ParseInteger(std::string_view digits)
 {
