@@ -16,7 +16,7 @@
 #include "core/builders/BoardPrinter.h"
 #include "core/builders/GameBoardBuilder.h"
 #include "core/data/PointDir.h"
-#include "core/data/PrintableText.h"
+#include "core/data/PrintableExcerpt.h"
 #include "core/format/LevelParser.h"
 #include "core/game/GameBoard.h"
 #include "core/game/Puzzle.h"
@@ -46,7 +46,7 @@ namespace
 // that nothing read from a file or typed on the command line acts on the terminal.
 std::string Shown(const std::string& text)
 {
-    return Core::Data::PrintableText(text);
+    return Core::Data::PrintableExcerpt(text);
 }
 
 // A level number: plain decimal digits that fit 32 bits.

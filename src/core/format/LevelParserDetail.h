@@ -26,6 +26,9 @@ namespace Core::Game::LevelFormat
 // A level record costs this many values on top of its contents (see LevelParser::MaxValues);
 // the reader counts it and the writer counts it the same way.
 constexpr std::size_t LevelWeight = 16;
+// A point ([x, y], a node or an arc's parent) costs this many values on top of its numbers: it
+// is read as a list of its own, far larger than its two numbers.
+constexpr std::size_t PointWeight = 6;
 
 // "line L: what", with L at least 1.
 std::string LineText(int line, const std::string& what);

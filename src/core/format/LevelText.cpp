@@ -193,7 +193,8 @@ void LevelText::Key(std::string_view indent, std::string_view key)
     Count(1);
 }
 
-void LevelText::TextEntry(std::string_view indent, std::string_view key, const std::optional<std::string>& text)
+void LevelText::TextEntry(std::string_view indent, std::string_view key,
+                          const std::optional<std::string>& text)
 {
     if (!text || text->empty()) return;
     Key(indent, key);
@@ -217,7 +218,7 @@ void LevelText::IntEntry(std::string_view indent, std::string_view key, std::int
 
 void LevelText::Point(const std::vector<std::int32_t>& numbers)
 {
-    Count(1 + numbers.size());
+    Count(1 + PointWeight + numbers.size());
     Put("[");
     for (std::size_t i = 0; i < numbers.size(); ++i)
     {
@@ -292,7 +293,8 @@ void LevelText::Level(const LevelParser::LevelSer& level)
         Put("]\n");
     }
     PointDirs(In, "arcs", level.Arcs);
-    for (const auto& [key, point] : {std::pair{"startNode", &level.StartNode}, {"finalNode", &level.FinalNode}})
+    for (const auto& [key, point] :
+         {std::pair{"startNode", &level.StartNode}, {"finalNode", &level.FinalNode}})
     {
         if (!*point) continue;
         Key(In, key);
@@ -314,11 +316,12 @@ void LevelText::Level(const LevelParser::LevelSer& level)
 }
 
 template <typename EachLevel>
-void LevelText::PackWith(const LevelParser::LevelPackSer& fields, bool hasLevels, bool noLevels, EachLevel each)
+void LevelText::PackWith(const LevelParser::LevelPackSer& fields, bool hasLevels, bool noLevels,
+                         EachLevel each)
 {
     const std::size_t start = _bytes;
-    if (fields.Info && !(fields.Info->Title.empty() && fields.Info->Description.empty() &&
-                         fields.Info->Version.empty()))
+    if (fields.Info &&
+        !(fields.Info->Title.empty() && fields.Info->Description.empty() && fields.Info->Version.empty()))
     {
         Key("", "info");
         Put("\n");

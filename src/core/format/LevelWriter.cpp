@@ -26,13 +26,13 @@ template <typename Pack> Base::Result<std::string> CheckedText(const Pack& pack)
     LevelText measure(nullptr);
     measure.Pack(pack);
     if (measure.Bytes() > LevelParser::MaxFileBytes)
-        return Base::Result<std::string>::Fail("the pack's text would be " + std::to_string(measure.Bytes()) +
-                                               " bytes, more than the " +
-                                               std::to_string(LevelParser::MaxFileBytes) + " a level file may hold");
+        return Base::Result<std::string>::Fail(
+            "the pack's text would be " + std::to_string(measure.Bytes()) + " bytes, more than the " +
+            std::to_string(LevelParser::MaxFileBytes) + " a level file may hold");
     if (measure.Values() > LevelParser::MaxValues)
-        return Base::Result<std::string>::Fail("the pack would hold " + std::to_string(measure.Values()) +
-                                               " values, more than the " +
-                                               std::to_string(LevelParser::MaxValues) + " a level file may hold");
+        return Base::Result<std::string>::Fail(
+            "the pack would hold " + std::to_string(measure.Values()) + " values, more than the " +
+            std::to_string(LevelParser::MaxValues) + " a level file may hold");
     std::string text;
     text.reserve(measure.Bytes());
     LevelText write(&text);
@@ -87,7 +87,8 @@ Base::Failure LevelParser::WriteLevelPackFile(const LevelPack& levelPack, const 
         if (!error) return std::nullopt;
         // The file's own error may name the temporary file; the caller knows only its own.
         const std::size_t colon = error->rfind(": ");
-        return "cannot write " + filePath + ": " + (colon == std::string::npos ? *error : error->substr(colon + 2));
+        return "cannot write " + filePath + ": " +
+               (colon == std::string::npos ? *error : error->substr(colon + 2));
     }
     catch (const std::exception& e)
     {
