@@ -149,9 +149,13 @@ public:
     static std::string ToYaml(const LevelPackSer& levelPackSer);
     static std::string ToYaml(const LevelPack& levelPack);
 
+    // The YAML text of a pack, or why it must not be written: a text the reader would refuse.
+    static Base::Result<std::string> WritableText(const LevelPack& levelPack);
+
     // Writes the pack to `filePath` now (the level tool's writer), through "<filePath>.tmp"
-    // beside it. Refuses a pack whose text the reader would not take back. The failure names
-    // `filePath`.
+    // beside it. Refuses a pack whose text the reader would not take back, and a path that holds
+    // anything but a regular file (a FIFO, a device, a folder, a symbolic link). The failure
+    // names `filePath`.
     static Base::Failure WriteLevelPackFile(const LevelPack& levelPack, const std::string& filePath);
 
     // Saves the pack: a snapshot is taken now and written in the background (or at once in

@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <system_error>
 
 #include "base/SafeFile.h"
 #include "core/format/LevelParser.h"
@@ -38,6 +39,26 @@ template <typename Pack> Base::Result<std::string> CheckedText(const Pack& pack)
     LevelText write(&text);
     write.Pack(pack);
     return Base::Result<std::string>::Ok(std::move(text));
+}
+
+std::string NotARegularFile(std::filesystem::file_type type)
+{
+    switch (type)
+    {
+    case std::filesystem::file_type::symlink:
+        return "it is a symbolic link";
+    case std::filesystem::file_type::directory:
+        return "it is a folder";
+    case std::filesystem::file_type::fifo:
+        return "it is a FIFO";
+    case std::filesystem::file_type::block:
+    case std::filesystem::file_type::character:
+        return "it is a device";
+    case std::filesystem::file_type::socket:
+        return "it is a socket";
+    default:
+        return "it is something other than a file";
+    }
 }
 
 template <typename Pack> std::string Text(const Pack& pack)
@@ -77,8 +98,28 @@ std::string LevelParser::ToYaml(const LevelPack& levelPack)
     return Text(levelPack);
 }
 
+Base::Result<std::string> LevelParser::WritableText(const LevelPack& levelPack)
+{
+    try
+    {
+        return CheckedText(levelPack);
+    }
+    catch (const std::exception& e)
+    {
+        return Base::Result<std::string>::Fail(std::string("cannot make the pack's text: ") + e.what());
+    }
+}
+
 Base::Failure LevelParser::WriteLevelPackFile(const LevelPack& levelPack, const std::string& filePath)
 {
+    // Only a regular file is replaced: a FIFO, a device, a folder or a link at the path is
+    // left alone (the rename would put a new file in its place, not write through it).
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(filePath, ec);
+    if (!ec && status.type() != std::filesystem::file_type::not_found &&
+        status.type() != std::filesystem::file_type::regular)
+        return "cannot write " + filePath + ": " + NotARegularFile(status.type()) +
+               ", not a regular file; nothing was written";
     try
     {
         auto text = CheckedText(levelPack);
