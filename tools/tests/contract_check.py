@@ -307,11 +307,16 @@ def main():
     # refused and left as it was.
     c.run(["roundtrip", good, "-"], 0, out=open(out_path, encoding="utf-8").read())
     fifo = os.path.join(workdir, "fifo")
+    link = os.path.join(workdir, "link.yaml")
+    folder = os.path.join(workdir, "folder.yaml")
+    for left in (fifo, link):  # from an earlier run in the same folder
+        if os.path.lexists(left):
+            os.remove(left)
+    if os.path.isdir(folder):
+        os.rmdir(folder)
     os.mkfifo(fifo)
     target = c.file("target.yaml", "keep me\n")
-    link = os.path.join(workdir, "link.yaml")
     os.symlink(target, link)
-    folder = os.path.join(workdir, "folder.yaml")
     os.mkdir(folder)
     # (No device here: a tool that got this wrong would replace a shared device node.)
     for path, kind in ((fifo, "a FIFO"), (link, "a symbolic link"), (folder, "a folder")):
