@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "LevelTool.h"
-#include "core/data/PrintableText.h"
+#include "core/data/PrintableExcerpt.h"
 #include "core/format/LevelParser.h"
 
 namespace Tools
@@ -13,7 +13,7 @@ namespace Tools
 
 int UsageError(std::ostream& err, const std::string& what)
 {
-    err << "error: " << Core::Data::PrintableText(what) << " (run 'quorlet-levels help' for usage)\n";
+    err << "error: " << Core::Data::PrintableExcerpt(what) << " (run 'quorlet-levels help' for usage)\n";
     return LevelTool::Usage;
 }
 
@@ -22,8 +22,8 @@ std::optional<Core::Game::LevelPack> ReadPackOrSay(const std::string& path, std:
     auto result = Core::Game::LevelParser::ReadLevelPackFile(path);
     if (!result)
     {
-        err << "error: " << Core::Data::PrintableText(path) << ": " << Core::Data::PrintableText(result.Error)
-            << "\n";
+        err << "error: " << Core::Data::PrintableExcerpt(path) << ": "
+            << Core::Data::PrintableExcerpt(result.Error) << "\n";
         return std::nullopt;
     }
     return std::move(result.Pack);

@@ -16,7 +16,7 @@
 #include "core/builders/BoardPrinter.h"
 #include "core/builders/GameBoardBuilder.h"
 #include "core/data/PointDir.h"
-#include "core/data/PrintableText.h"
+#include "core/data/PrintableExcerpt.h"
 #include "core/format/LevelParser.h"
 #include "core/game/GameBoard.h"
 #include "core/game/Puzzle.h"
@@ -46,7 +46,7 @@ namespace
 // that nothing read from a file or typed on the command line acts on the terminal.
 std::string Shown(const std::string& text)
 {
-    return Core::Data::PrintableText(text);
+    return Core::Data::PrintableExcerpt(text);
 }
 
 // A level number: plain decimal digits that fit 32 bits.
@@ -336,11 +336,22 @@ int Solve(std::vector<std::string> args, std::ostream& out, std::ostream& err)
     return status;
 }
 
-int Roundtrip(const std::vector<std::string>& args, std::ostream& err)
+int Roundtrip(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     if (args.size() != 3) return UsageError(err, "roundtrip takes IN OUT");
     const auto pack = ReadPackOrSay(args[1], err);
     if (!pack) return LevelTool::Failed;
+    if (args[2] == "-")
+    {
+        const auto text = Core::Game::LevelParser::WritableText(*pack);
+        if (!text)
+        {
+            err << "error: cannot write the pack: " << Shown(text.Error()) << "\n";
+            return LevelTool::Failed;
+        }
+        out << *text;
+        return LevelTool::Ok;
+    }
     if (const auto error = Core::Game::LevelParser::WriteLevelPackFile(*pack, args[2]))
     {
         err << "error: " << Shown(*error) << "\n";
@@ -360,7 +371,7 @@ std::string LevelTool::UsageText()
            "  quorlet-levels solve FILE [LEVEL]           fewest pushes that win, and a line of swipes\n"
            "                 [--max-states=N]             (stops after N positions; at most 500000)\n"
            "  quorlet-levels roundtrip IN OUT             read IN and write it to OUT with the game's "
-           "writer\n"
+           "writer (OUT -: stdout)\n"
            "  quorlet-levels generate OUT [OPTIONS]       new levels from a seed, written as a pack (OUT -:\n"
            "                                              stdout); OPTIONS: --seed N, --count N, --size "
            "WxH,\n"
@@ -383,7 +394,7 @@ int LevelTool::Run(const std::vector<std::string>& args, std::ostream& out, std:
     if (command == "play") return Play(args, out, err);
     if (command == "validate") return Validate(args, out, err);
     if (command == "solve") return Solve(args, out, err);
-    if (command == "roundtrip") return Roundtrip(args, err);
+    if (command == "roundtrip") return Roundtrip(args, out, err);
     if (command == "generate") return RunGenerate(args, out, err);
     if (command == "stats") return RunStats(args, out, err);
     return UsageError(err, "unknown command '" + command + "'");

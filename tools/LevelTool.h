@@ -7,6 +7,8 @@
 //   validate FILE                  says for every level whether it is sound, and why not
 //   solve FILE [LEVEL]             the fewest pushes that win, with a line of swipes that does it
 //   roundtrip IN OUT               reads a pack and writes it again with the game's own writer
+//                                  (OUT "-": standard output; anything at OUT but a regular
+//                                  file is refused)
 //
 // Results go to `out`; every error is one line on `err` starting with "error: ". The exit
 // status is 0 on success, 1 for a bad file or refused input, 2 for a usage error.

@@ -7,6 +7,7 @@ boards too large to draw, and `roundtrip` failures.
     contract_check.py TOOL WORKDIR
 """
 import os
+import stat
 import re
 import subprocess
 import sys
@@ -301,6 +302,28 @@ def main():
     c.run(["print", out_path], 0, out=c.run(["print", good], 0))
     c.run(["roundtrip", good, os.path.join(workdir, "no-such-dir", "x.yaml")], 1, out="",
           err=r".*no-such-dir.*")
+
+    # roundtrip to "-" writes the same text to stdout; anything at OUT but a regular file is
+    # refused and left as it was.
+    c.run(["roundtrip", good, "-"], 0, out=open(out_path, encoding="utf-8").read())
+    fifo = os.path.join(workdir, "fifo")
+    link = os.path.join(workdir, "link.yaml")
+    folder = os.path.join(workdir, "folder.yaml")
+    for left in (fifo, link):  # from an earlier run in the same folder
+        if os.path.lexists(left):
+            os.remove(left)
+    if os.path.isdir(folder):
+        os.rmdir(folder)
+    os.mkfifo(fifo)
+    target = c.file("target.yaml", "keep me\n")
+    os.symlink(target, link)
+    os.mkdir(folder)
+    # (No device here: a tool that got this wrong would replace a shared device node.)
+    for path, kind in ((fifo, "a FIFO"), (link, "a symbolic link"), (folder, "a folder")):
+        c.run(["roundtrip", good, path], 1, out="", err=r".*it is %s, not a regular file.*" % kind)
+    if not (stat.S_ISFIFO(os.lstat(fifo).st_mode) and os.path.islink(link) and os.path.isdir(folder)
+            and open(target, encoding="utf-8").read() == "keep me\n"):
+        c.failures.append("roundtrip replaced or wrote through what it refused")
 
     print("contract check: %d runs" % c.count)
     for f in c.failures:

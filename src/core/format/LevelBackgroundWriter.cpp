@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/data/PrintableText.h"
+#include "core/data/PrintableExcerpt.h"
 #include "core/format/ILevelsHost.h"
 #include "core/format/LevelParser.h"
 #include "core/format/LevelParserDetail.h"
@@ -43,7 +43,7 @@ void RunJob(const WriteJob& job)
     try
     {
         if (error && job.Host != nullptr)
-            job.Host->LogWarning(Data::PrintableText("Level progress not saved: " + *error));
+            job.Host->LogWarning(Data::PrintableExcerpt("Level progress not saved: " + *error));
         if (job.AfterWrite) job.AfterWrite(job.Path, !error);
     }
     catch (...)
@@ -208,8 +208,9 @@ LevelsSettings& LevelFormat::Settings()
 
 void LevelFormat::Warn(const std::string& message)
 {
-    // Messages carry paths and texts from files: control bytes and invalid UTF-8 are escaped.
-    if (Settings().Host != nullptr) Settings().Host->LogWarning(Data::PrintableText(message));
+    // Messages carry paths and texts from files: control bytes and invalid UTF-8 are escaped,
+    // and a line is cut at a few kilobytes with a note.
+    if (Settings().Host != nullptr) Settings().Host->LogWarning(Data::PrintableExcerpt(message));
 }
 
 void LevelFormat::NotifyWritten(const std::string& path, bool ok)

@@ -10,10 +10,12 @@
 // leaves this class.
 //
 // Writing leaves out every value equal to its default (0, None, empty text, absent list), so a
-// fresh level is only its layout. Saves of the player's pack go through a background writer:
-// one thread at most, which writes the newest snapshot; a save that arrives while a write runs
-// waits as the pending snapshot (a newer one replaces it) and is written when that write ends.
-// Every write goes through a temporary file that is synced and renamed over the saved copy.
+// fresh level is only its layout. Whatever is written reads back: a file write (a save, the
+// level tool's) refuses a pack whose text would break the reader's limits below, before any
+// file is touched, so the saved copy stays the last good one. Saves of the player's pack go through a
+// background writer: one thread at most, which writes the newest snapshot; a save that arrives while a write
+// runs waits as the pending snapshot (a newer one replaces it) and is written when that write ends. Every
+// write goes through a temporary file that is synced and renamed over the saved copy.
 //
 // The implementation is split by job (reader, records conversion, writer, background writer,
 // recovery of the saved copy); LevelParserDetail.h lists the files and what they share.
@@ -24,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Result.h"
 #include "core/data/Direction.h"
 #include "core/data/PointDir.h"
 #include "core/format/LevelsSettings.h"
@@ -94,11 +97,12 @@ public:
     // Files larger than this are refused before parsing. A saved pack of a thousand levels is
     // about 140 KB.
     static constexpr std::size_t MaxFileBytes = 16u << 20;
-    // The most values (numbers, texts, keys, list entries; a level counts as 17, its record
-    // being far larger than a number) read from one pack, some ten times what a thousand-level
-    // pack holds. Bounds the memory of any file within MaxFileBytes, and the work of a small
-    // file whose aliases repeat a big list many times.
-    static constexpr std::size_t MaxValues = 1u << 20;
+    // The most values (numbers, texts, keys, list entries; a level counts as 17 and a point as
+    // 7 more than its numbers, their records being far larger than a number) read from one
+    // pack: some 16 000 levels of the shipped pack's size. Bounds the memory of any file within
+    // MaxFileBytes to some 40 MB, and the work of a small file whose aliases repeat a big list
+    // many times. The writer counts the same way and writes nothing past it.
+    static constexpr std::size_t MaxValues = 1u << 22;
     // The deepest nesting of lists and mappings read (the format itself needs six levels).
     static constexpr std::size_t MaxDepth = 500;
 
@@ -141,15 +145,18 @@ public:
 
     // ---- Writing ----------------------------------------------------------------------------
 
-    // The YAML text of a pack.
+    // The YAML text of a pack (not checked against the reader's limits).
     static std::string ToYaml(const LevelPackSer& levelPackSer);
     static std::string ToYaml(const LevelPack& levelPack);
 
-    // Writes the pack to `filePath` now (the level tool's writer), through a temporary file
-    // beside it with a name of its own, so no other file is touched. Returns an error text that
-    // names `filePath`, or nothing on success.
-    static std::optional<std::string> WriteLevelPackFile(const LevelPack& levelPack,
-                                                         const std::string& filePath);
+    // The YAML text of a pack, or why it must not be written: a text the reader would refuse.
+    static Base::Result<std::string> WritableText(const LevelPack& levelPack);
+
+    // Writes the pack to `filePath` now (the level tool's writer), through "<filePath>.tmp"
+    // beside it. Refuses a pack whose text the reader would not take back, and a path that holds
+    // anything but a regular file (a FIFO, a device, a folder, a symbolic link). The failure
+    // names `filePath`.
+    static Base::Failure WriteLevelPackFile(const LevelPack& levelPack, const std::string& filePath);
 
     // Saves the pack: a snapshot is taken now and written in the background (or at once in
     // synchronous mode). The snapshot is a copy of the pack that shares its level records, so

@@ -11,15 +11,24 @@
 //   LevelBackgroundWriter.cpp the writer thread, the environment (Configure)
 //   LevelRecovery.cpp         the player's saved copy: first start, damaged copy set aside
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/Result.h"
 #include "core/format/LevelParser.h"
 #include "core/format/LevelsSettings.h"
 
 namespace Core::Game::LevelFormat
 {
+
+// A level record costs this many values on top of its contents (see LevelParser::MaxValues);
+// the reader counts it and the writer counts it the same way.
+constexpr std::size_t LevelWeight = 16;
+// A point ([x, y], a node or an arc's parent) costs this many values on top of its numbers: it
+// is read as a list of its own, far larger than its two numbers.
+constexpr std::size_t PointWeight = 6;
 
 // "line L: what", with L at least 1.
 std::string LineText(int line, const std::string& what);
@@ -49,8 +58,9 @@ std::optional<Level> ToLevel(LevelParser::LevelSer&& levelSer, int number, std::
 std::optional<LevelPack> ToLevelPack(LevelParser::LevelPackSer&& levelPackSer, std::vector<Level>&& levels,
                                      std::string& error);
 
-// Writes the snapshot to `path` through its temporary file; the error text, or nothing. The
-// conversion to text happens here, on the thread that writes.
-std::optional<std::string> WriteSnapshot(const LevelPack& snapshot, const std::string& path);
+// Writes the snapshot to `path` through its temporary file, or says why not; a pack whose text
+// the reader would refuse is not written at all. The text is made here, on the thread that
+// writes.
+Base::Failure WriteSnapshot(const LevelPack& snapshot, const std::string& path);
 
 } // namespace Core::Game::LevelFormat

@@ -4,7 +4,8 @@
 // The mapping keeps only what the format uses and skips everything else with a counter, so
 // memory follows what is kept, never the shape of the file:
 //   - every value read (numbers, texts, list entries, keys) counts against MaxValues, and a
-//     level counts as LevelWeight values more, since a level record is far larger than a number;
+//     level counts as LevelWeight values more and a point as PointWeight more, since a level
+//     record and a point's list are far larger than a number;
 //   - texts together may not exceed MaxFileBytes (only aliases could make them longer).
 // DeserializeLevelPack turns each level into its record as soon as it is read, so the
 // serialised level and the record never both exist for the whole pack. A text that is not
@@ -44,14 +45,13 @@ using LevelFormat::Event;
 using LevelFormat::EventKind;
 using LevelFormat::EventSource;
 using LevelFormat::FormatError;
+using LevelFormat::LevelWeight;
 using LevelFormat::LineText;
+using LevelFormat::PointWeight;
 using LevelFormat::Quote;
 
 namespace
 {
-
-// A level record costs this many values on top of its contents.
-constexpr std::size_t LevelWeight = 16;
 
 std::optional<std::int64_t> ParseInteger(std::string_view digits)
 {
@@ -259,7 +259,7 @@ private:
     // A point written as [x, y]; further numbers are read (they must be integers) but unused.
     std::vector<std::int32_t> ReadPoint(const Event& event, const std::string& key)
     {
-        Count(event);
+        Count(event, 1 + PointWeight);
         if (event.Kind != EventKind::SequenceStart) throw FormatError{event.Line, key + ": expected [x, y]"};
         std::vector<std::int32_t> numbers;
         ReadItems([&](const Event& item) { numbers.push_back(ReadInt32(item, key)); });

@@ -7,7 +7,7 @@
 
 #include "base/SafeFile.h"
 #include "core/builders/GameBoardBuilder.h"
-#include "core/data/PrintableText.h"
+#include "core/data/PrintableExcerpt.h"
 #include "core/format/ILevelsHost.h"
 #include "core/format/LevelParser.h"
 
@@ -36,7 +36,7 @@ State& S()
 // Messages carry paths and texts from files: control bytes and invalid UTF-8 are escaped.
 void Warn(const std::string& message)
 {
-    if (S().Settings.Host != nullptr) S().Settings.Host->LogWarning(Data::PrintableText(message));
+    if (S().Settings.Host != nullptr) S().Settings.Host->LogWarning(Data::PrintableExcerpt(message));
 }
 
 std::int64_t PlusOne(std::int64_t value)
