@@ -1,0 +1,109 @@
+#include "soak/SoakScene.h"
+
+#include "core/game/Levels.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tween/TweenManager.h"
+#include "view/control/ScrollView.h"
+#include "view/game/BoardAction.h"
+#include "view/game/HintController.h"
+#include "view/game/LatticeView.h"
+#include "view/game/PuzzleScale.h"
+#include "view/game/PuzzleSpawner.h"
+#include "view/game/PuzzleState.h"
+#include "view/game/PuzzleView.h"
+#include "view/items/ArcView.h"
+#include "view/items/FieldView.h"
+#include "view/items/NodeView.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace Soak
+{
+
+namespace
+{
+
+template <class T> std::size_t CountInTree(engine::GameObject& root)
+{
+    std::size_t n = 0;
+    root.ForEachInTree(
+        [&](engine::GameObject& obj)
+        {
+            if (obj.GetComponent<T>() != nullptr) ++n;
+        });
+    return n;
+}
+
+} // namespace
+
+Subscribers SubscribersOf(engine::GameObject& puzzle)
+{
+    Subscribers s;
+    if (auto* c = puzzle.GetComponent<View::Game::PuzzleScale>()) s.Init = c->PuzzleInit.SubscriberCount();
+    if (auto* c = puzzle.GetComponent<View::Game::BoardAction>()) s.Win = c->PuzzleWin.SubscriberCount();
+    if (auto* c = puzzle.GetComponent<View::Game::PuzzleState>())
+        s.State = c->LevelStateChanged.SubscriberCount();
+    // A board's own hint listens to its moves for as long as the board lives; only the list's
+    // subscription comes and goes.
+    if (puzzle.GetComponent<View::Game::HintController>() != nullptr && s.State > 0) --s.State;
+    if (auto* c = puzzle.GetComponent<View::Game::PuzzleView>()) s.View = c->ViewUpdated.SubscriberCount();
+    return s;
+}
+
+void ExpectNothingLeftBehind(const View::Control::ScrollView& list, const engine::TweenManager& tweens,
+                             const std::vector<Subscribers>& atStart)
+{
+    const int levels = static_cast<int>(Core::Game::Levels::LevelCount());
+    for (int level = 0; level < levels; ++level)
+    {
+        SCOPED_TRACE("level " + std::to_string(level));
+        engine::GameObject* puzzle = list.LevelObject(level);
+        if (puzzle == nullptr) continue;
+        auto* spawner = puzzle->GetComponent<View::Game::PuzzleSpawner>();
+        ASSERT_NE(spawner, nullptr);
+        const std::size_t nodes = CountInTree<View::Items::NodeView>(*puzzle);
+        const std::size_t fields = CountInTree<View::Items::FieldView>(*puzzle);
+        const std::size_t arcs = CountInTree<View::Items::ArcView>(*puzzle);
+        std::size_t latticeObjects = 0;
+        std::size_t latticeKnown = 0;
+        if (View::Game::LatticeView* lattice = spawner->Lattice())
+        {
+            latticeObjects = lattice->GetGameObject().GetTransform().Children().size();
+            latticeKnown = lattice->HorizontalLines().size() + lattice->VerticalLines().size();
+            for (const auto& point : lattice->GridPoints())
+                if (point) ++latticeKnown;
+        }
+        if (spawner->HasBoard())
+        {
+            EXPECT_EQ(nodes, spawner->NodeMap().Count());
+            EXPECT_EQ(fields * 2, spawner->FieldMap().Count()) << "each field is mapped at both ends";
+            // An arc held in a node is out of the map until it is pushed.
+            EXPECT_GE(arcs * 2, spawner->ArcMap().Count());
+            EXPECT_LE(arcs * 2, spawner->ArcMap().Count() + 2);
+            EXPECT_EQ(latticeObjects, latticeKnown);
+        }
+        else
+        {
+            EXPECT_EQ(nodes + fields + arcs, 0u) << "views of a board that went away";
+            EXPECT_EQ(latticeObjects, 0u) << "lattice objects of a board that went away";
+            std::size_t tweening = 0;
+            puzzle->ForEachInTree(
+                [&](engine::GameObject& obj)
+                {
+                    if (tweens.IsTweening(obj)) ++tweening;
+                });
+            EXPECT_EQ(tweening, 0u) << "objects still tweening on a puzzle whose board went away";
+        }
+        const Subscribers now = SubscribersOf(*puzzle);
+        const Subscribers& then = atStart[static_cast<std::size_t>(level)];
+        EXPECT_EQ(now.View, then.View) << "ViewUpdated subscribers";
+        const std::size_t listOnes = list.ScrollEnabled() || level != list.SelectedLevel() ? 0u : 1u;
+        EXPECT_EQ(now.Init, listOnes) << "PuzzleInit subscribers";
+        EXPECT_EQ(now.Win, listOnes) << "PuzzleWin subscribers";
+        EXPECT_EQ(now.State, listOnes) << "LevelStateChanged subscribers";
+    }
+}
+
+} // namespace Soak
