@@ -389,26 +389,6 @@ TEST(GameScene, ScriptedWinSavesReportsAndMovesOnToTheNextLevel)
     EXPECT_NE(saved.find("lockMaxLevel: 3"), std::string::npos);
 }
 
-TEST(GameScene, LevelSelectRightAfterAWinCancelsTheWinsNextSteps)
-{
-    TempFolder dir;
-    GameRun run(dir.Path() / "data");
-    ASSERT_TRUE(run.Run("wait-idle\n"
-                        "swipe-node 2 0 Right\n"
-                        "wait-idle\n"
-                        "swipe-node 2 0 Right\n"
-                        "wait 0.45\n" // the win lands during this wait
-                        "tap-object LevelSelect\n"
-                        "wait 2\n"));
-    ASSERT_EQ(run.Events("win").size(), 1u);
-    const std::vector<std::string> levels = run.Story([](const json& e) { return e["type"] == "level"; });
-    EXPECT_EQ(levels, (std::vector<std::string>{"level:0:play", "level:1:list"}));
-    // No level started behind the list's back, and the list was not scrolled away.
-    ScrollView& list = run.List();
-    EXPECT_TRUE(list.ScrollEnabled());
-    EXPECT_FALSE(list.LevelState(1)->BoardEnabled());
-}
-
 TEST(GameScene, MusicAndSoundSwitchesAreKeptAcrossARestart)
 {
     TempFolder dir;

@@ -390,11 +390,12 @@ TEST(PlayScene, ARestartInTheMiddleOfAMoveLeavesACleanBoard)
     ASSERT_NE(node, nullptr);
     EXPECT_TRUE(run.State->PulledArcView->GetTransform().IsChildOf(*node->Body()));
 
-    // The restart starts the play time again from the shipped record's (none): the time saved
-    // with the later pull is the time since the restart, not since the scene began.
+    // The restart does not set the play time back: the time saved with the later pull is the
+    // time since the board was first built, at the scene's start.
     const double pulledAt = moves[1]["time"].get<double>();
     const double saved = SavedPack(dir).Levels().at(2).TimeElapsed();
-    EXPECT_NEAR(saved, pulledAt - restartedAt, 3.0 / 60.0);
+    EXPECT_GT(pulledAt, restartedAt);
+    EXPECT_NEAR(saved, pulledAt, 3.0 / 60.0);
 }
 
 TEST(PlayScene, ARestartWhileAPushedArcTravelsLeavesACleanBoard)

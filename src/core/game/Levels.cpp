@@ -129,7 +129,16 @@ std::unique_ptr<GameBoard> Levels::BuildLevel(int levelNum, bool restart)
     const LevelPack& pack = restart ? S().OriginalLevels : S().CurrentLevels;
     const auto index = static_cast<std::size_t>(levelNum);
     if (index >= pack.Levels().size()) return nullptr;
-    return Builders::GameBoardBuilder::BuildBoard(pack.Levels()[index]);
+    if (!restart) return Builders::GameBoardBuilder::BuildBoard(pack.Levels()[index]);
+    // A restart lays the level out as shipped and drops the moves made, but what the player has
+    // earned on it stays: the best score, the wins and the time already played.
+    const Level& shipped = pack.Levels()[index];
+    const Level& saved = S().CurrentLevels.Levels()[index];
+    return Builders::GameBoardBuilder::BuildBoard(
+        Level(shipped.Name(), shipped.Description(), shipped.Number(), shipped.Nodes(), shipped.Arcs(),
+              shipped.StartNode(), shipped.FinalNode(), shipped.StartPull(), shipped.Moves(),
+              saved.MovesBestScore(), saved.TimeElapsed(), saved.WinCount(),
+              shipped.Tutorial() ? std::optional(*shipped.Tutorial()) : std::nullopt));
 }
 
 void Levels::SaveLevel(const Level& level, bool win)

@@ -58,9 +58,10 @@ public:
     // The player's pack. References into its level list are good until the next save.
     static const LevelPack& CurrentLevels();
 
-    // A fresh board of level `levelNum`: from the shipped record when `restart` is true, from
-    // the saved progress otherwise. Nothing when the number is out of range, that pack has no
-    // such level, or the record does not build.
+    // A fresh board of level `levelNum`: from the saved progress, or, when `restart` is true,
+    // laid out as shipped with the shipped move count but the saved best score, win count and
+    // play time. Nothing when the number is out of range, that pack has no such level, or the
+    // record does not build.
     static std::unique_ptr<GameBoard> BuildLevel(int levelNum, bool restart);
 
     // Stores a level after a move (`win` telling whether it won) or when it is left.

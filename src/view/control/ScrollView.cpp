@@ -36,6 +36,7 @@
 #include "view/control/MoveDisplay.h"
 #include "view/control/NavigationScript.h"
 #include "view/control/ScreenAnchor.h"
+#include "view/control/TipPanel.h"
 #include "view/game/BoardAction.h"
 #include "view/game/LevelStoreHost.h"
 #include "view/game/PuzzleInfo.h"
@@ -378,10 +379,18 @@ void ScrollView::EnableScroll()
     if (_frozen || _selectedLevel < 0) return;
     if (_scrollEnabled)
     {
+        // The level-select button enters the level at the centre only when it is open, as a
+        // tap does.
+        if (Core::Game::Levels::LockMaxLevel() < _selectedLevel)
+        {
+            if (NavigationScript* nav = _navigation.Get()) nav->ShowTip(LockedTip);
+            return;
+        }
         DisableScroll(0.0f);
         return;
     }
-    // A win's pending steps belong to play mode.
+    // A win is played out to its end and the next level started before the list can open.
+    if (WinUnderWay()) return;
     CancelWinFlow();
     if (NavigationScript* nav = _navigation.Get()) nav->Hide();
     SetBoardEnabled(_selectedLevel, false);
@@ -425,6 +434,9 @@ void ScrollView::DisableScroll(float delay)
     Subscribe(_selectedLevel);
     SetBoardEnabled(_selectedLevel, true);
     engine::GameObject* obj = LevelObject(_selectedLevel);
+    // Entering a level is a new start for it: a board won as it was built has its win.
+    if (auto* action = obj != nullptr ? obj->GetComponent<Game::BoardAction>() : nullptr)
+        action->HoldWin(false);
     if (auto* view = obj != nullptr ? obj->GetComponent<Game::PuzzleView>() : nullptr) view->OnViewUpdated();
     if (auto* scale = obj != nullptr ? obj->GetComponent<Game::PuzzleScale>() : nullptr)
         CameraScript::FitToDimensions(scale->FramedDimensions(), scale->Margin(), CameraZoomTime,
@@ -443,7 +455,8 @@ void ScrollView::DisableScroll(float delay)
 
 void ScrollView::RestartLevel()
 {
-    if (_scrollEnabled || _frozen) return;
+    // During a win the restart would throw the win away, or restart a level not yet shown.
+    if (_scrollEnabled || _frozen || WinUnderWay()) return;
     if (::ResetLevel* reset = GetComponent<::ResetLevel>())
         reset->RestartLevel();
     else
@@ -485,6 +498,15 @@ void ScrollView::ToggleFreeze()
         _isPanning = false;
         if (_pan) _pan->Reset();
     }
+}
+
+bool ScrollView::WinUnderWay() const
+{
+    if (_winStartId != 0 && Tweens().IsTweening(_winStartId)) return true;
+    if (_scrollEnabled) return false;
+    engine::GameObject* obj = LevelObject(_selectedLevel);
+    const auto* action = obj != nullptr ? obj->GetComponent<Game::BoardAction>() : nullptr;
+    return action != nullptr && action->WinUnderWay();
 }
 
 void ScrollView::CancelWinFlow()
@@ -566,6 +588,9 @@ void ScrollView::OnPuzzleWin(int level)
     else
         engine::Log::Warning("The win of level " + std::to_string(level) + " came without its winning move");
     _completion.reset();
+    // The play time runs on through the winning move's animation: it is read now, as the win
+    // arrives (the board was sent away just before, which stopped its counter).
+    if (Game::PuzzleState* state = LevelState(level)) done.TimeElapsed = state->TimeElapsed;
     engine::Application::Current().GetAnalytics().CustomEvent(CompleteEvent,
                                                               {{"level.name", done.Name},
                                                                {"level.moves", done.Moves},
@@ -575,7 +600,11 @@ void ScrollView::OnPuzzleWin(int level)
 
     // The next level that builds; after the last one the last level starts again.
     int next = ListGeometry::Neighbour(_bounds.Levels, level, +1);
-    if (next < 0) next = LevelObject(level) != nullptr ? level : _selectedLevel;
+    if (next < 0)
+    {
+        next = LevelObject(level) != nullptr ? level : _selectedLevel;
+        if (NavigationScript* nav = _navigation.Get()) nav->ShowTip(std::string(TipTexts::AllLevelsDone));
+    }
     _selectedLevel = next;
     SetBoardEnabled(next, false);
     Subscribe(next);
@@ -590,9 +619,9 @@ void ScrollView::OnPuzzleWin(int level)
     engine::Handle<ScrollView> self(this);
     _winStartId = Tweens()
                       .DelayedCall(&GetGameObject(), WinStartDelay,
-                                   [self, next]
+                                   [self, level, next]
                                    {
-                                       if (ScrollView* list = self.Get()) list->StartWonNext(next);
+                                       if (ScrollView* list = self.Get()) list->StartWonNext(level, next);
                                    })
                       .Id();
 
@@ -605,13 +634,17 @@ void ScrollView::OnPuzzleWin(int level)
         }
 }
 
-void ScrollView::StartWonNext(int next)
+void ScrollView::StartWonNext(int won, int next)
 {
     _winStartId = 0;
     Game::PuzzleState* state = LevelState(next);
     if (state == nullptr) return;
     state->SetBoardEnabled(true);
     state->Init(next, 1.0f, 1.0f, false);
+    // The level just won comes back (the last one): a board won as it is built waits at rest
+    // for the player instead of winning again, and again.
+    if (next == won)
+        if (auto* action = state->GetComponent<Game::BoardAction>()) action->HoldWin(true);
     if (auto* view = state->GetComponent<Game::PuzzleView>()) view->OnViewUpdated();
     // The level started becomes the player's current level, as one entered from the list does:
     // the game opens there next time, not on the level just won.

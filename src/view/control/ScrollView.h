@@ -18,10 +18,14 @@
 // before the platform stops, so the last save and its event-log entry are never lost.
 //
 // A win sends "quorlet.level.complete" with the values of the level as it was built (before
-// this win), moves the list to the next level that builds after a second and starts it half a
-// second after the win, saving its snapshot so that it becomes the player's current level (the
-// game reopens there, not on the level just won); both are cancelled by a mode change made in
-// between. The last level's win starts the last level again.
+// this win; the play time as the win arrives), moves the list to the next level that builds
+// after a second and starts it half a second after the win, saving its snapshot so that it
+// becomes the player's current level (the game reopens there, not on the level just won). The
+// last level's win says that every level is done (TipTexts::AllLevelsDone) and starts the last
+// level again; a board of it that is won as it is built then waits, won, for the player.
+// From the winning move until the next level has started, the restart and level-select presses
+// are ignored: the win is always played out and never spent on a level the player has not seen.
+// In the list, the level-select button opens only an unlocked level ("请先完成前置关卡！").
 //
 // Beyond the modes: a settings freeze of its own (ToggleFreeze) stops drags, taps, coasting and
 // mode changes without touching the mode. Levels that do not build keep an empty slot that
@@ -137,7 +141,8 @@ private:
         engine::EventToken Win = 0;
         engine::EventToken State = 0;
     };
-    // The values of the completion event, taken when the winning move is saved.
+    // The values of the completion event, taken when the winning move is saved (the play time
+    // when the win arrives).
     struct Completion
     {
         int Level = -1;
@@ -166,7 +171,9 @@ private:
     void OnPuzzleInit();
     void OnPuzzleWin(int level);
     void OnLevelStateChanged(const Core::Game::Level& level, bool win);
-    void StartWonNext(int next);
+    void StartWonNext(int won, int next);
+    // A win is being played out on the board in play, or the next level's start is scheduled.
+    bool WinUnderWay() const;
 
     bool _scrollEnabled = false;
     bool _frozen = false;

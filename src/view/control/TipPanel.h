@@ -53,7 +53,7 @@ namespace TipTexts
 {
 // A tap on a level that is still locked.
 inline constexpr std::string_view LockedLevel = "请先完成前置关卡！";
-// The last level was won: the list starts again from the first.
+// The last level was won: every level is done.
 inline constexpr std::string_view AllLevelsDone = "恭喜！所有关卡都已完成！";
 // The platform's notice "storage.unavailable": the device keeps no saved data (a browser
 // without storage, or with its quota used up).

@@ -70,7 +70,7 @@ void BoardAction::Init()
 {
     _numActions = 0;
     _viewUpdating = false;
-    _spawnSeen = false;
+    _winHeld = false;
     _moveQueue.clear();
 }
 
@@ -88,36 +88,65 @@ void BoardAction::OnDisable()
 
 void BoardAction::Update()
 {
-    // Nothing ends an animation when the wave-in ends: the oldest swipe queued during it plays
-    // as soon as the spawn is done. A board that was won when it was built (its final node on
-    // the start island) has its win then, once the board has landed.
-    const PuzzleSpawner* spawner = _puzzleState != nullptr ? _puzzleState->Spawner() : nullptr;
-    const bool finished = spawner != nullptr && spawner->FinishedSpawn;
-    if (finished && !_spawnSeen)
+    // A win waits for the board to be at rest: a board that was won when it was built (its final
+    // node on the start island) has its win once it has landed, never inside its own build.
+    if (WinDue())
     {
-        _spawnSeen = true;
-        if (IsActiveAndEnabled() && !_viewUpdating && _puzzleState->HasPuzzle() && _puzzleState->Win())
-        {
-            PlayWin();
-            return;
-        }
-        if (!_viewUpdating && !_moveQueue.empty())
-        {
-            Queued entry = _moveQueue.front();
-            _moveQueue.pop_front();
-            PlayQueued(entry);
-        }
+        PlayWin();
+        return;
+    }
+    // Nothing ends an animation when the wave-in ends, nor after a swipe the tutorial ignored:
+    // the oldest queued swipe plays once the board is at rest and its node has stopped moving,
+    // one a frame.
+    if (_viewUpdating || _moveQueue.empty() || _puzzleState == nullptr) return;
+    const Queued& oldest = _moveQueue.front();
+    const Items::NodeView* nodeView = oldest.NodeView.Get();
+    const bool stale = nodeView == nullptr || oldest.Generation != _puzzleState->Generation();
+    if (!stale && Tweens().IsTweening(nodeView->GetGameObject())) return;
+    PlayNextQueued();
+}
+
+bool BoardAction::WinDue() const
+{
+    if (!IsActiveAndEnabled() || _viewUpdating || _winHeld || _puzzleState == nullptr ||
+        !_puzzleState->HasPuzzle() || _puzzleState->Initializing() || !_puzzleState->Win())
+        return false;
+    const PuzzleSpawner* spawner = _puzzleState->Spawner();
+    return spawner != nullptr && spawner->FinishedSpawn;
+}
+
+bool BoardAction::WinUnderWay() const
+{
+    return _puzzleState != nullptr && _puzzleState->HasPuzzle() && _puzzleState->Win() && !_winHeld;
+}
+
+void BoardAction::HoldWin(bool hold)
+{
+    _winHeld = hold;
+}
+
+void BoardAction::PlayNextQueued()
+{
+    // One swipe per call: the first entry that still belongs to this board is played (or goes
+    // back to the end of the queue when its node still moves, to wait for a later turn). Entries
+    // of a board that has gone are dropped on the way; the walk never runs longer than the queue.
+    for (std::size_t left = _moveQueue.size(); left > 0 && !_moveQueue.empty(); --left)
+    {
+        const Queued entry = _moveQueue.front();
+        _moveQueue.pop_front();
+        if (PlayQueued(entry)) return;
     }
 }
 
-void BoardAction::PlayQueued(Queued entry)
+bool BoardAction::PlayQueued(const Queued& entry)
 {
     engine::ScriptProbe::CountWorkStep();
     Items::NodeView* nodeView = entry.NodeView.Get();
     // A swipe made on a board that has gone, or whose node view has gone, is not played.
     if (nodeView == nullptr || _puzzleState == nullptr || entry.Generation != _puzzleState->Generation())
-        return;
+        return false;
     Play(*nodeView, entry.Direction);
+    return true;
 }
 
 void BoardAction::WriteMove(const Items::NodeView& nodeView, Direction dir, bool pull, bool accepted,
@@ -231,18 +260,14 @@ void BoardAction::OnViewUpdated()
     if (Control::MoveDisplay* display = _moveDisplay.Get())
         display->UpdateText(_puzzleState->NumMoves(), _puzzleState->MovesBestScore(), _numActions == 0,
                             false);
-    // A board that is already won when it is built does not end inside its own Init.
-    if (_puzzleState->Win() && !_puzzleState->Initializing() && _puzzleState->HasPuzzle())
+    if (WinDue())
     {
         PlayWin();
         return;
     }
-    while (!_viewUpdating && !_moveQueue.empty())
-    {
-        Queued entry = _moveQueue.front();
-        _moveQueue.pop_front();
-        PlayQueued(entry);
-    }
+    // One queued swipe per animation end; the rest wait for the next one (or for the board to
+    // come to rest, in Update).
+    if (!_viewUpdating) PlayNextQueued();
 }
 
 void BoardAction::PlayWin()

@@ -10,8 +10,15 @@
 //
 // Queued swipes hold weak handles with the board's generation: a swipe whose node view is gone,
 // or that was made on an earlier board, is dropped when its turn comes. Init, DestroyBoard and a
-// win empty the queue. When the board's spawn ends, the oldest queued swipe plays; a board that
-// is already won when it is built has its win then (never inside the controller's Init).
+// win empty the queue. Each animation end plays one queued swipe; one whose node still moves
+// goes back to the end of the queue and waits. Once the board is at rest (no move animates, the
+// oldest swipe's node stands still, as after the wave-in) the oldest queued swipe plays, one a
+// frame. No walk over the queue runs longer than the queue.
+//
+// A win plays once the board is at rest and has finished waving in: after the winning move's
+// animation, or, for a board already won when it is built, once it has landed (never inside the
+// controller's Init). HoldWin keeps a won board at rest instead, waiting for the player (the
+// level list does so for a level that comes back after its own win); a new build ends the hold.
 //
 // Every swipe that reaches the board is recorded in the event log as
 //   move  level, x, y, direction, kind (pull or push), accepted, reason (when not accepted:
@@ -58,6 +65,10 @@ public:
     void HighlightAll();
     void OnViewUpdated();
     void ClearQueue();
+    // Keeps a won board at rest, or lets its win play (true until the board is built again).
+    void HoldWin(bool hold);
+    // The board's puzzle is won and its win is still to be played out (not held).
+    bool WinUnderWay() const;
 
     bool ViewUpdating() const { return _viewUpdating; }
     std::size_t QueuedCount() const { return _moveQueue.size(); }
@@ -79,7 +90,10 @@ private:
         std::uint64_t Generation;
     };
 
-    void PlayQueued(Queued entry);
+    // Plays a queued swipe; false when it was dropped (its board or node view has gone).
+    bool PlayQueued(const Queued& entry);
+    void PlayNextQueued();
+    bool WinDue() const;
     void WriteMove(const Items::NodeView& nodeView, Core::Data::Direction dir, bool pull, bool accepted,
                    std::string_view reason, std::string_view feedback) const;
     void PlayWin();
@@ -91,7 +105,7 @@ private:
     std::deque<Queued> _moveQueue;
     bool _viewUpdating = false;
     int _numActions = 0;
-    bool _spawnSeen = false;
+    bool _winHeld = false;
     engine::EventToken _viewToken = 0;
     std::uint64_t _idleCheck = 0;
 };

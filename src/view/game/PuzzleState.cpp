@@ -69,6 +69,9 @@ void PuzzleState::Init(int level, float animationSpeed, float delayScale, bool r
         return;
     }
     _initializing = true;
+    // A restart of the level shown goes on counting its play time from where the counter is.
+    const bool keepTime = restart && _saveState.Started && _puzzle != nullptr && CurrentLevel == level;
+    const double timeSpent = TimeElapsed;
     _puzzleSpawner->DestroyBoard(true);
     _lastNodePulled = nullptr;
     PulledArcView = nullptr;
@@ -93,7 +96,7 @@ void PuzzleState::Init(int level, float animationSpeed, float delayScale, bool r
     GetGameObject().SetName("PuzzleGame (" + std::to_string(level) + ")*");
 
     // The counter takes the stored time: a rebuild of the level must not add it again.
-    TimeElapsed = _puzzle ? _puzzle->Metadata().TimeElapsed() : 0.0;
+    TimeElapsed = keepTime ? timeSpent : _puzzle ? _puzzle->Metadata().TimeElapsed() : 0.0;
 
     const Direction startPull = _puzzle ? _puzzle->Metadata().StartPull() : Direction::None;
     if (startPull != Direction::None && start != nullptr)

@@ -17,8 +17,9 @@
 // completions of an older board compare it and are dropped, so a restart in the middle of a move
 // never lets a completion touch the new board.
 //
-// TimeElapsed takes the level record's stored time at Init and then grows by each frame's time
-// while the board is started.
+// TimeElapsed takes the level record's stored time at Init (a restart of the level shown keeps
+// the counter as it stands) and then grows by each frame's time while the board is started. A
+// restart lays the level out as shipped but keeps its best score and win count (Levels).
 
 #include <cstdint>
 #include <memory>

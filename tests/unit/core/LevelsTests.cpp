@@ -137,14 +137,25 @@ TEST_F(LevelStore, BuildsBoardsFromTheShippedOrTheSavedRecord)
     EXPECT_EQ(Levels::BuildLevel(Levels::LevelCount(), false), nullptr);
     EXPECT_EQ(Levels::BuildLevel(Levels::LevelCount(), true), nullptr);
 
-    Levels::SaveLevel(Snapshot(0, 3, 0, 0), false);
+    Levels::SaveLevel(Snapshot(0, 3, 2, 1), false);
     const auto resumed = Levels::BuildLevel(0, false);
     ASSERT_NE(resumed, nullptr);
     EXPECT_EQ(resumed->Metadata().Moves(), 3);
     EXPECT_EQ(resumed->Metadata().Arcs(), (std::vector<PointDir>{{{2, 0}, Direction::Up}}));
+    // A restart lays the level out as shipped, with the shipped move count, but keeps the best
+    // score, the wins and the time played of the saved record.
     const auto restarted = Levels::BuildLevel(0, true);
     ASSERT_NE(restarted, nullptr);
-    EXPECT_EQ(restarted->Metadata(), Levels::OriginalLevels().Levels()[0]);
+    const Level& shipped = Levels::OriginalLevels().Levels()[0];
+    const Level& r = restarted->Metadata();
+    EXPECT_EQ(r.Nodes(), shipped.Nodes());
+    EXPECT_EQ(r.Arcs(), shipped.Arcs());
+    EXPECT_EQ(r.StartNode(), shipped.StartNode());
+    EXPECT_EQ(r.StartPull(), shipped.StartPull());
+    EXPECT_EQ(r.Moves(), shipped.Moves());
+    EXPECT_EQ(r.MovesBestScore(), 2);
+    EXPECT_EQ(r.WinCount(), 1);
+    EXPECT_DOUBLE_EQ(r.TimeElapsed(), 3.5);
 
     // A saved record that does not build (start and final on one node) gives no board.
     Levels::SaveLevel(

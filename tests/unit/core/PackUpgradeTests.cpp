@@ -91,10 +91,15 @@ TEST(PackUpgrade, ProgressOfTheFifteenLevelPackIsKeptUnderTheNewPack)
     EXPECT_EQ(Levels::LockMaxLevel(), 7);
     EXPECT_EQ(Levels::CurrentLevelNum(), 6);
     EXPECT_EQ(Levels::AdCount(), 1);
-    // The game resumes level 6 where it was left and restarts it from the new pack's record.
+    // The game resumes level 6 where it was left and restarts it from the new pack's board,
+    // keeping what the player earned on it.
     ASSERT_NE(Levels::BuildLevel(6, false), nullptr);
     EXPECT_EQ(Levels::BuildLevel(6, false)->Metadata().Moves(), 1);
-    EXPECT_EQ(Levels::BuildLevel(6, true)->Metadata(), shipped.Levels()[6]);
+    const Level restarted = Levels::BuildLevel(6, true)->Metadata();
+    EXPECT_EQ(restarted.Arcs(), shipped.Levels()[6].Arcs());
+    EXPECT_EQ(restarted.Moves(), shipped.Levels()[6].Moves());
+    EXPECT_EQ(restarted.MovesBestScore(), saved.Levels()[6].MovesBestScore());
+    EXPECT_EQ(restarted.WinCount(), saved.Levels()[6].WinCount());
     // Starting changes nothing on disk; the first save writes the merged pack, in one write.
     LevelParser::FinishWrites();
     EXPECT_EQ(QuorletTest::ReadFile(savedPath), savedText);
