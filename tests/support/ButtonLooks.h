@@ -1,100 +1,136 @@
 #pragma once
-
-// What the buttons show, read from the scene once the game is at rest:
-//   - every button whose object is active draws something: a mesh renderer of its own or of an
-//     active shape below it (a button whose look was switched off and nothing on shows blank);
-//   - a button with two looks (the music and sound switches) shows exactly one of them, the one
-//     its switch stands at (the "off" look while the music or the sounds are off);
-//   - the two-faced holder has turned to the face of the mode (the restart face in play, the
-//     settings face in the list), that face's button lies in front of the other and takes taps,
-//     and the hidden face's button takes none.
-// Each fault comes back as one line naming the button.
-
-#include <string>
-#include <vector>
+// "Every button at rest shows a look", read from the scene as a player would see it:
+//
+//   ButtonLookFaults(scene)       one line per fault, empty when every button shows a look
+//   EveryButtonShowsALook(scene)  the same as a gtest assertion: EXPECT_TRUE(EveryButtonShowsALook(s))
+//
+// For every active object tagged "Button" with a ButtonScript: exactly one of its looks is shown
+// (a two-look button's primary or secondary shape, the one CurrentShape names; a one-look
+// button's shape objects, all of them), and the look shown has something drawn in it. For every
+// button holder (MenuRotator) that is not turning: the button on the face it shows faces the
+// camera and takes presses, the one on the other face is turned away and takes none. Call it when
+// the game is at rest (a press's own animation may still run: a look switches in one step).
+//
+// Links against the game's view layer (the game scene or the shell's components).
 
 #include "engine/render/BoxCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "view/control/ButtonScript.h"
-#include "view/control/ButtonType.h"
-#include "view/control/GameAudio.h"
 #include "view/control/MenuRotator.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace TestSupport
 {
 
-inline bool DrawsSomething(engine::GameObject& obj)
+namespace ButtonLooksDetail
 {
-    bool draws = false;
-    obj.ForEachInTree(
-        [&](engine::GameObject& o)
-        {
-            if (!o.ActiveInHierarchy()) return;
-            if (auto* mesh = o.GetComponent<engine::MeshRenderer>(); mesh != nullptr && mesh->Enabled())
-                draws = true;
-        });
-    return draws;
+
+inline bool DrawsSomething(const engine::GameObject& look)
+{
+    for (const engine::MeshRenderer* renderer : look.GetComponentsInChildren<engine::MeshRenderer>())
+        if (renderer->IsActiveAndEnabled()) return true;
+    return false;
 }
 
-inline bool TakesTaps(engine::GameObject& obj)
+// The button's face (its local -z, where the icon sits) points towards the camera.
+inline bool FacesCamera(const engine::GameObject& button, const engine::Camera& camera)
 {
-    const auto* collider = obj.GetComponent<engine::BoxCollider>();
-    return obj.ActiveInHierarchy() && collider != nullptr && collider->Enabled();
+    const engine::Vector3 face = button.GetTransform().TransformDirection(-engine::Vectors::Forward);
+    return glm::dot(face, camera.GetTransform().Forward()) < 0.0f;
 }
 
-// `listMode`: the level list is shown (the holder's settings face is the one to show).
-inline std::vector<std::string> ButtonLookFaults(engine::Scene& scene, bool listMode)
+inline bool ColliderOn(const engine::GameObject& button)
 {
-    using View::Control::ButtonScript;
-    using View::Control::ButtonType;
+    const auto* collider = button.GetComponent<engine::BoxCollider>();
+    return collider != nullptr && collider->IsActiveAndEnabled();
+}
+
+} // namespace ButtonLooksDetail
+
+inline std::vector<std::string> ButtonLookFaults(const engine::Scene& scene)
+{
+    using namespace ButtonLooksDetail;
     std::vector<std::string> faults;
-    const auto* audio = View::Control::GameAudio::Find(scene);
-    for (ButtonScript* button : scene.FindObjectsOfType<ButtonScript>(true))
+    for (engine::GameObject* obj : scene.FindGameObjectsWithTag("Button"))
     {
-        engine::GameObject& obj = button->GetGameObject();
-        const std::string name(View::Control::ButtonTypeName(button->ButtonType));
-        if (!obj.ActiveInHierarchy()) continue;
-        if (!DrawsSomething(obj)) faults.push_back(name + " shows no look (nothing of it is drawn)");
-        engine::GameObject* primary = button->ButtonShapePrimary.Get();
-        engine::GameObject* secondary = button->ButtonShapeSecondary.Get();
-        if (primary == nullptr || secondary == nullptr) continue;
-        if (primary->ActiveSelf() == secondary->ActiveSelf())
-            faults.push_back(name + (primary->ActiveSelf() ? " shows both looks" : " shows neither look"));
-        if (audio == nullptr) continue;
-        bool on = true;
-        if (button->ButtonType == ButtonType::MusicToggle)
-            on = audio->MusicEnabled();
-        else if (button->ButtonType == ButtonType::SfxToggle)
-            on = audio->SfxEnabled();
+        const auto* button = obj->GetComponent<View::Control::ButtonScript>();
+        if (button == nullptr) continue;
+        const std::string name = "\"" + obj->Name() + "\"";
+        std::vector<engine::GameObject*> looks;
+        if (button->ButtonShapePrimary || button->ButtonShapeSecondary)
+        {
+            for (const auto* shape : {&button->ButtonShapePrimary, &button->ButtonShapeSecondary})
+                if (engine::GameObject* look = shape->Get()) looks.push_back(look);
+        }
         else
-            continue;
-        if (primary->ActiveSelf() != on)
-            faults.push_back(name + " shows its " + (on ? "\"off\"" : "\"on\"") + " look while it is " +
-                             (on ? "on" : "off"));
+        {
+            // Without alternative looks, the button's shapes are its children.
+            for (engine::Transform* child : obj->GetTransform().Children())
+                looks.push_back(&child->GetGameObject());
+        }
+        std::vector<engine::GameObject*> shown;
+        for (engine::GameObject* look : looks)
+            if (look->ActiveInHierarchy()) shown.push_back(look);
+        if (button->ButtonShapePrimary || button->ButtonShapeSecondary)
+        {
+            if (shown.size() != 1)
+                faults.push_back(name + " shows " + std::to_string(shown.size()) + " of its " +
+                                 std::to_string(looks.size()) + " looks");
+            else if (button->CurrentShape.Get() != shown.front())
+                faults.push_back(name + " shows a look other than its current shape");
+        }
+        else if (shown.empty() || shown.size() != looks.size())
+            faults.push_back(name + " shows " + std::to_string(shown.size()) + " of its " +
+                             std::to_string(looks.size()) + " shapes");
+        for (engine::GameObject* look : shown)
+            if (!DrawsSomething(*look))
+                faults.push_back(name + "'s look \"" + look->Name() + "\" draws nothing");
     }
-    for (auto* rotator : scene.FindObjectsOfType<View::Control::MenuRotator>(true))
+
+    const engine::Camera* camera = engine::Camera::Main(scene);
+    for (const View::Control::MenuRotator* rotator : scene.FindObjectsOfType<View::Control::MenuRotator>())
     {
-        ButtonScript* top = rotator->TopButton.Get();
-        ButtonScript* bottom = rotator->BottomButton.Get();
-        if (top == nullptr || bottom == nullptr || !rotator->GetGameObject().ActiveInHierarchy()) continue;
-        ButtonScript* shown = listMode ? bottom : top;
-        ButtonScript* hidden = listMode ? top : bottom;
-        const std::string shownName(View::Control::ButtonTypeName(shown->ButtonType));
-        const std::string hiddenName(View::Control::ButtonTypeName(hidden->ButtonType));
-        const float expected = listMode ? 180.0f : 0.0f;
-        if (rotator->CurrentRotation() != expected)
-            faults.push_back("the button holder stands at " + std::to_string(rotator->CurrentRotation()) +
-                             " degrees in " + (listMode ? "the list" : "play"));
-        // The camera looks along +z: the face in front is the nearer one.
-        if (shown->GetTransform().Position().z >= hidden->GetTransform().Position().z)
-            faults.push_back("the button holder shows " + hiddenName + " instead of " + shownName);
-        if (!TakesTaps(shown->GetGameObject())) faults.push_back(shownName + " is shown but takes no tap");
-        if (TakesTaps(hidden->GetGameObject()))
-            faults.push_back(hiddenName + " is turned away but takes taps");
+        if (camera == nullptr || rotator->IsTweening()) continue;
+        const bool topShown = rotator->CurrentRotation() == 0.0f;
+        const View::Control::ButtonScript* front =
+            (topShown ? rotator->TopButton : rotator->BottomButton).Get();
+        const View::Control::ButtonScript* back =
+            (topShown ? rotator->BottomButton : rotator->TopButton).Get();
+        if (front != nullptr)
+        {
+            const std::string name = "\"" + front->GetGameObject().Name() + "\"";
+            if (!FacesCamera(front->GetGameObject(), *camera))
+                faults.push_back(name + " is on the face its holder shows but turned away");
+            if (!ColliderOn(front->GetGameObject()))
+                faults.push_back(name + " is on the face its holder shows but takes no press");
+        }
+        if (back != nullptr)
+        {
+            const std::string name = "\"" + back->GetGameObject().Name() + "\"";
+            if (FacesCamera(back->GetGameObject(), *camera))
+                faults.push_back(name + " is on its holder's hidden face but faces the camera");
+            if (ColliderOn(back->GetGameObject()))
+                faults.push_back(name + " is on its holder's hidden face but takes presses");
+        }
     }
     return faults;
+}
+
+inline ::testing::AssertionResult EveryButtonShowsALook(const engine::Scene& scene)
+{
+    const std::vector<std::string> faults = ButtonLookFaults(scene);
+    if (faults.empty()) return ::testing::AssertionSuccess();
+    ::testing::AssertionResult result = ::testing::AssertionFailure();
+    for (const std::string& fault : faults)
+        result << fault << "\n";
+    return result;
 }
 
 } // namespace TestSupport

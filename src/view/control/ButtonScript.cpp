@@ -1,5 +1,7 @@
 #include "view/control/ButtonScript.h"
 
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenManager.h"
@@ -29,7 +31,26 @@ void ButtonScript::Start()
     if (prefsKey.empty()) return;
     engine::Application* app = engine::Application::TryCurrent();
     if (!app || !app->Prefs().HasKey(prefsKey)) return;
-    SwitchShape(app->Prefs().GetInt(prefsKey) != 0 ? ButtonShapeSecondary.Get() : ButtonShapePrimary.Get());
+    engine::GameObject* look =
+        app->Prefs().GetInt(prefsKey) != 0 ? ButtonShapeSecondary.Get() : ButtonShapePrimary.Get();
+    if (look) SwitchShape(look);
+}
+
+bool ButtonScript::TakesPresses() const
+{
+    // Hidden: nothing of it is drawn.
+    bool drawn = false;
+    for (const engine::MeshRenderer* renderer : GetComponentsInChildren<engine::MeshRenderer>())
+        drawn = drawn || renderer->Enabled();
+    if (!drawn) return false;
+    const engine::Camera* camera = engine::Camera::Main(GetScene());
+    if (!camera) return true;
+    // Turned away: its face (local -z, where the icon is) looks away from the camera.
+    const engine::Vector3 face = GetTransform().TransformDirection(-engine::Vectors::Forward);
+    if (glm::dot(face, camera->GetTransform().Forward()) >= 0.0f) return false;
+    // Slid away: its centre lies outside the camera's view.
+    const engine::Vector3 v = camera->WorldToViewportPoint(GetTransform().Position());
+    return v.x >= 0.0f && v.x <= 1.0f && v.y >= 0.0f && v.y <= 1.0f;
 }
 
 void ButtonScript::SwitchShape(engine::GameObject* to)
@@ -41,7 +62,7 @@ void ButtonScript::SwitchShape(engine::GameObject* to)
 
 void ButtonScript::OnPointerDown()
 {
-    if (Tweens().IsTweening(GetGameObject())) return;
+    if (Tweens().IsTweening(GetGameObject()) || !TakesPresses()) return;
     MyTools::Notify(ButtonPressed, ButtonType);
     Move();
 }
@@ -59,11 +80,13 @@ void ButtonScript::Move()
                 ButtonScript* button = self.Get();
                 if (!button) return;
                 button->MoveBack(p);
+                // Only a button with two looks switches; one without stays as it is.
                 if (button->CurrentShape)
                 {
                     const bool wasPrimary = button->CurrentShape == button->ButtonShapePrimary;
-                    button->SwitchShape(wasPrimary ? button->ButtonShapeSecondary.Get()
-                                                   : button->ButtonShapePrimary.Get());
+                    engine::GameObject* other =
+                        wasPrimary ? button->ButtonShapeSecondary.Get() : button->ButtonShapePrimary.Get();
+                    if (other) button->SwitchShape(other);
                 }
             });
 }

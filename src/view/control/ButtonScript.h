@@ -20,12 +20,16 @@ namespace View::Control
 // A three-dimensional button (on an object with a box collider). A press pushes it in along its
 // local z and out again, switches its look between its two shapes when it has them, and raises
 // ButtonPressed with its type. A press while the button still moves is ignored, so two quick
-// presses make one action.
+// presses make one action; so is a press on a button that is hidden (nothing of it is drawn),
+// turned away from the camera (the rotator's far face) or slid out of the camera's view (a menu
+// put away): it takes no tap where the player cannot see it.
 //
-// prefsKey names a stored preference that picks the look at start: a value other than 0 shows
-// the secondary shape. The music and sound toggles use "music.status" and "sfx.status" (0 on,
-// 1 off), so their secondary shape is the "off" look. The look flips with every accepted press,
-// whether or not the action behind it was carried out.
+// A button with one look has no shapes set (its look is simply part of it) and never changes it.
+// A button with two looks sets both: prefsKey names a stored preference that picks the look at
+// start, a value other than 0 showing the secondary shape. The music and sound toggles use
+// "music.status" and "sfx.status" (0 on, 1 off), so their secondary shape is the "off" look. The
+// look flips with every accepted press, whether or not the action behind it was carried out; a
+// shape that is missing is never switched to.
 class ButtonScript : public engine::Component
 {
 public:
@@ -47,6 +51,10 @@ public:
 
     // The same as a pointer press on the collider (scripts and tests).
     void Press() { OnPointerDown(); }
+
+    // Whether a press now would be taken: the button is drawn, faces the camera and lies in its
+    // view (the press animation aside).
+    bool TakesPresses() const;
 
 protected:
     void Awake() override;

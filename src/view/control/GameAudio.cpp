@@ -93,19 +93,28 @@ void GameAudio::PlayPendingMusic()
     }
 }
 
-void GameAudio::Start()
+void GameAudio::Awake()
 {
-    // The music always starts, so that switching it on later needs no restart; a stored "off"
-    // mutes it at once below, fade-in included.
-    StartMusic();
-
+    // The switches are read at creation, before any board is built: the first board asks for its
+    // GameStart sound when the level list starts, which may be before this component does.
     engine::Application* app = App();
     if (!app) return;
     engine::Preferences& prefs = app->Prefs();
     if (!prefs.HasKey(MusicStatusKey)) prefs.SetInt(MusicStatusKey, 0);
     if (!prefs.HasKey(SfxStatusKey)) prefs.SetInt(SfxStatusKey, 0);
-    SetMusicEnabled(prefs.GetInt(MusicStatusKey) == 0);
+    // The music's switch is written back (as 0 or 1) when the music starts; the effects' now.
+    _musicEnabled = prefs.GetInt(MusicStatusKey) == 0;
     SetSfxEnabled(prefs.GetInt(SfxStatusKey) == 0);
+}
+
+void GameAudio::Start()
+{
+    // The music always starts, so that switching it on later needs no restart; a stored "off"
+    // mutes it at once, fade-in included.
+    const bool music = _musicEnabled;
+    _musicEnabled = true;
+    StartMusic();
+    SetMusicEnabled(music);
 }
 
 void GameAudio::OnDestroy()

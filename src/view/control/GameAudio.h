@@ -28,10 +28,11 @@ namespace View::Control
 //   SfxEnabled / SetSfxEnabled                   the sound-effect switch ("sfx.status")
 //
 // The switches are stored preferences, 0 while on and 1 while off; a missing key is written as
-// 0 when the component starts, and any value but 0 reads as off. The music always starts with
-// the component (so it can be switched on later without a restart) and is muted at once when
-// the stored switch says off: switching music off keeps the track running at volume 0, and
-// switching it on restores MusicVolume at once, without a fade.
+// 0, and any value but 0 reads as off. They are read when the component is created, so that
+// nothing asked for before it starts (the first board's GameStart) sounds against them. The music always
+// starts with the component (so it can be switched on later without a restart) and is muted at once when the
+// stored switch says off: switching music off keeps the track running at volume 0, and switching it on
+// restores MusicVolume at once, without a fade.
 //
 // Requests are dropped (not delayed) while the component is switched off or its switch is off,
 // and for a clip the table does not have (an error of the scene's data, logged once per clip).
@@ -76,6 +77,7 @@ public:
     static GameAudio* Find(const engine::Scene& scene);
 
 protected:
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;

@@ -66,8 +66,6 @@ bool MoveDisplay::IsFlipping() const
 
 void MoveDisplay::UpdateText(std::int64_t moves, std::int64_t highscore, bool resetAnimation, bool immediate)
 {
-    // A flip in progress blocks every update until it ends; the next update catches up.
-    if (IsFlipping()) return;
     if (highscore <= 0) highscore = 9999;
     const std::string movesString = Shown(moves, "lol");
     const std::string highscoreString = Shown(highscore, "9999");
@@ -87,16 +85,27 @@ void MoveDisplay::UpdateText(std::int64_t moves, std::int64_t highscore, bool re
                 .SetEase(engine::EaseKind::OutSine);
     }
 
+    if (IsFlipping())
+    {
+        // No second flip: the running one shows the newest figures, mid-turn if its back still
+        // has to face the viewer, else as it ends.
+        _flipMoves = movesString;
+        if (resetAnimation) _flipBest = highscoreString;
+        return;
+    }
+
     if (resetAnimation && (TextOf(_moveText) != movesString || TextOf(_highscoreText) != highscoreString))
     {
         // Both labels change while the display's back faces the viewer.
+        _flipMoves = movesString;
+        _flipBest = highscoreString;
         engine::Handle<MoveDisplay> self(this);
-        _rotateId = RotateDisplay(GetGameObject(), 0.8f, delay,
-                                  [self, movesString, highscoreString]
-                                  {
-                                      if (MoveDisplay* display = self.Get())
-                                          display->SetLabels(movesString, &highscoreString);
-                                  });
+        const auto show = [self]
+        {
+            if (MoveDisplay* display = self.Get())
+                display->SetLabels(display->_flipMoves, &display->_flipBest);
+        };
+        _rotateId = RotateDisplay(GetGameObject(), 0.8f, delay, show, show);
         return;
     }
     SetLabels(movesString, nullptr);
@@ -120,12 +129,14 @@ void MoveDisplay::SetLabels(std::string_view moves, const std::string* best)
         app->Events().Write("hud", {{"moves", TextOf(_moveText)}, {"best", TextOf(_highscoreText)}});
 }
 
-int MoveDisplay::RotateDisplay(engine::GameObject& obj, float time, float delay, std::function<void()> update)
+int MoveDisplay::RotateDisplay(engine::GameObject& obj, float time, float delay, std::function<void()> update,
+                               std::function<void()> onComplete)
 {
     return obj.GetScene()
         .GetEngine()
         .Tweens()
         .RotateAround(obj, engine::Vectors::Right, 360.0f, time)
+        .SetOnComplete(std::move(onComplete))
         .SetDelay(delay)
         .SetEase(engine::EaseKind::InOutBack)
         .SetOnUpdate(

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace engine
@@ -31,8 +32,11 @@ namespace View::Control
 // UpdateText shows the moves ("lol" from five digits) and the best score (9999 when there is
 // none, and from five digits); the panel slides in when there is a best score and out when there
 // is none. With resetAnimation and a changed text, the display flips once about its right axis
-// and both labels change while its back faces the viewer; a call that arrives while a flip runs
-// is ignored (the next one brings the labels up to date). Without resetAnimation only the move
+// and both labels change while its back faces the viewer. A call that arrives while a flip runs
+// starts no second flip: the running one shows the newest figures (its move count, and its best
+// score when the call has resetAnimation), while its back faces the viewer if that is still to
+// come, else when it ends; so two quick moves never read as one, nor a new level's figures as the
+// last level's. The best-score panel follows every call. Without resetAnimation only the move
 // label changes. Every change of a label's text is recorded in the event log as
 // "hud" {moves, best} with both labels' texts as shown.
 class MoveDisplay : public engine::Component
@@ -45,9 +49,10 @@ public:
     void UpdateText(std::int64_t moves, std::int64_t highscore, bool resetAnimation, bool immediate);
 
     // Turns `obj` once about its local right axis in `time` seconds after `delay`, in-out back,
-    // calling `update` on every step while the turn lies strictly between 180 and 270 degrees.
-    // Returns the tween's id.
-    static int RotateDisplay(engine::GameObject& obj, float time, float delay, std::function<void()> update);
+    // calling `update` on every step while the turn lies strictly between 180 and 270 degrees,
+    // and `onComplete` (when given) as the turn ends. Returns the tween's id.
+    static int RotateDisplay(engine::GameObject& obj, float time, float delay, std::function<void()> update,
+                             std::function<void()> onComplete = {});
 
     // The MoveDisplay on the active object tagged "MoveDisplay"; null when there is none.
     static MoveDisplay* Find(const engine::Scene& scene);
@@ -67,6 +72,9 @@ private:
     engine::Vector3 _highscoreDisplayStart{0.0f};
     engine::Vector3 _highscoreDisplayEnd{-6.0f, 6.0f, 0.0f};
     int _rotateId = 0;
+    // What the running flip shows: the newest figures asked for since it started.
+    std::string _flipMoves;
+    std::string _flipBest;
 };
 
 } // namespace View::Control

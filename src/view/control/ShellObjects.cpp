@@ -194,15 +194,19 @@ ButtonScript& BuildButton(Scene& scene, Transform* parent, ButtonType type)
     auto& button = obj.AddComponent<ButtonScript>();
     button.ButtonType = type;
     const bool toggle = type == ButtonType::MusicToggle || type == ButtonType::SfxToggle;
-    button.ButtonShapePrimary = &Shape(scene, T(obj), "On", type, false);
-    if (toggle)
+    if (!toggle)
     {
-        GameObject& offLook = Shape(scene, T(obj), "Off", type, true);
-        offLook.SetActive(false);
-        button.ButtonShapeSecondary = &offLook;
-        button.prefsKey = std::string(type == ButtonType::MusicToggle ? GameAudio::MusicStatusKey
-                                                                      : GameAudio::SfxStatusKey);
+        // One look, always shown: no shapes to switch between.
+        Shape(scene, T(obj), "Look", type, false);
+        return button;
     }
+    // The toggles: the "on" look and the crossed-out "off" look, picked by the stored switch.
+    button.ButtonShapePrimary = &Shape(scene, T(obj), "On", type, false);
+    GameObject& offLook = Shape(scene, T(obj), "Off", type, true);
+    offLook.SetActive(false);
+    button.ButtonShapeSecondary = &offLook;
+    button.prefsKey =
+        std::string(type == ButtonType::MusicToggle ? GameAudio::MusicStatusKey : GameAudio::SfxStatusKey);
     return button;
 }
 

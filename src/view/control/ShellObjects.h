@@ -79,7 +79,8 @@ struct ShellOptions
 ShellObjects BuildShell(engine::Scene& scene, const ShellOptions& options = {});
 
 // One button: a bevelled disc with its icon, named after `type`, tagged "Button", with its box
-// collider. Toggles get a second, "off" look and their preference key.
+// collider. Its one look ("Look") is part of it, with no shapes to switch; the toggles have two,
+// "On" and "Off" (their primary and secondary shapes), and their preference key.
 ButtonScript& BuildButton(engine::Scene& scene, engine::Transform* parent, ButtonType type);
 
 engine::GameObject& BuildSettingsPanel(engine::Scene& scene, engine::Transform* parent, float awayX);

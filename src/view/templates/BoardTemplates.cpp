@@ -21,6 +21,8 @@
 #include "view/tween/GridTransit.h"
 #include "view/tween/NodeTransit.h"
 
+#include <cmath>
+
 namespace View::Templates
 {
 
@@ -52,21 +54,33 @@ MeshRenderer& AddMesh(GameObject& obj, MeshKind mesh, ShaderKind shader, Color c
 
 engine::Template CheckmarkTemplate()
 {
-    return engine::Template("Checkmark",
-                            [](Scene& scene) -> GameObject&
-                            {
-                                // Two bars forming an L; the node turns it 45 degrees into a tick.
-                                GameObject& root = scene.CreateGameObject("Checkmark");
-                                GameObject& stem = scene.CreateGameObject("Stem", &root.GetTransform());
-                                stem.GetTransform().SetLocalPosition({0.1f, 0.05f, 0.0f});
-                                stem.GetTransform().SetLocalScale({0.14f, 0.6f, 0.14f});
-                                AddMesh(stem, MeshKind::Box, ShaderKind::Unlit, CheckmarkColor);
-                                GameObject& foot = scene.CreateGameObject("Foot", &root.GetTransform());
-                                foot.GetTransform().SetLocalPosition({-0.03f, -0.18f, 0.0f});
-                                foot.GetTransform().SetLocalScale({0.3f, 0.14f, 0.14f});
-                                AddMesh(foot, MeshKind::Box, ShaderKind::Unlit, CheckmarkColor);
-                                return root;
-                            });
+    return engine::Template(
+        "Checkmark",
+        [](Scene& scene) -> GameObject&
+        {
+            // The mark hangs turned 45 degrees under the final node's body, itself a diamond turned
+            // 45 degrees: its "Tick" takes that quarter turn back, so the tick stands upright on
+            // screen, a short stroke down to the right and a long one up to the right.
+            GameObject& root = scene.CreateGameObject("Checkmark");
+            GameObject& tick = scene.CreateGameObject("Tick", &root.GetTransform());
+            tick.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, -90.0f});
+            const Vector3 corner{-0.1f, -0.17f, 0.0f};
+            constexpr float Thickness = 0.13f;
+            const auto stroke = [&](const char* name, float degrees, float length)
+            {
+                // From a little behind the corner (so the strokes join) out to `length`.
+                const float a = glm::radians(degrees);
+                const Vector3 along{std::cos(a), std::sin(a), 0.0f};
+                GameObject& bar = scene.CreateGameObject(name, &tick.GetTransform());
+                bar.GetTransform().SetLocalPosition(corner + along * ((length - Thickness * 0.5f) * 0.5f));
+                bar.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, degrees});
+                bar.GetTransform().SetLocalScale({length + Thickness * 0.5f, Thickness, 0.14f});
+                AddMesh(bar, MeshKind::Box, ShaderKind::Unlit, CheckmarkColor);
+            };
+            stroke("Short", 135.0f, 0.24f);
+            stroke("Long", 50.0f, 0.52f);
+            return root;
+        });
 }
 
 engine::Template MarkerTemplate()

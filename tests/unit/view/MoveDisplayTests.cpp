@@ -11,6 +11,7 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include <cmath>
 #include <string>
 
 namespace
@@ -132,30 +133,63 @@ TEST_F(MoveDisplayTest, LabelsFlipAndPanelForEachUpdate)
     }
 }
 
-TEST_F(MoveDisplayTest, LabelsChangeWhileTheBackFacesTheViewerAndUpdatesDuringAFlipAreLost)
+// A flip started by one update, and a second update arriving during it: early (before the
+// display's back faces the viewer) or late (after): no second flip, and the labels read the
+// newest figures by the time the flip ends.
+TEST_F(MoveDisplayTest, AnUpdateDuringAFlipIsShownByTheTimeItEnds)
 {
-    Build("0", "9999");
-    const double start = Now();
-    Display->UpdateText(5, 4, true, false);
-    ASSERT_TRUE(RunUntil([&] { return Now() - start >= 2.0; }));
-    EXPECT_EQ(MoveLabel->Text, "0") << "nothing changes before the flip";
-    EXPECT_TRUE(Display->IsFlipping());
-
-    // An update that arrives during the flip is ignored entirely.
-    Display->UpdateText(6, 4, false, false);
-    ASSERT_TRUE(RunUntil([&] { return MoveLabel->Text != "0"; }, 1.0));
-    EXPECT_FALSE(Flat()) << "the labels change mid-turn";
-    EXPECT_EQ(MoveLabel->Text, "5");
-    EXPECT_EQ(BestLabel->Text, "4");
-    ASSERT_TRUE(RunUntil([&] { return !Display->IsFlipping(); }));
-    EXPECT_EQ(MoveLabel->Text, "5");
-    EXPECT_EQ(Events("hud").size(), 1u);
-
-    // The next update brings the labels up to date.
-    Display->UpdateText(6, 4, false, false);
-    EXPECT_EQ(MoveLabel->Text, "6");
-    ASSERT_EQ(Events("hud").size(), 2u);
-    EXPECT_EQ(Events("hud").back()["moves"], "6");
+    struct Case
+    {
+        const char* Name;
+        bool Late;
+        std::int64_t Moves, Best;
+        bool Reset, Immediate;
+        const char* ShownMoves;
+        const char* ShownBest;
+        bool PanelIn;
+    };
+    const Case cases[] = {
+        {"the next move, early", false, 6, 4, false, false, "6", "4", true},
+        {"the next move, late", true, 6, 4, false, false, "6", "4", true},
+        {"a win's new best, late", true, 6, 3, true, false, "6", "3", true},
+        {"no reset keeps the flip's best", true, 7, 2, false, false, "7", "4", true},
+        {"a new level without a best, late", true, 0, 0, true, true, "0", "9999", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        Restart();
+        Build("0", "9999");
+        const double start = Now();
+        Display->UpdateText(5, 4, true, false);
+        ASSERT_TRUE(RunUntil([&] { return Now() - start >= 2.0; }));
+        EXPECT_EQ(MoveLabel->Text, "0") << "nothing changes before the flip";
+        ASSERT_TRUE(Display->IsFlipping());
+        if (c.Late)
+        {
+            // Past the back quarter: the labels read "5" and no step will set them again.
+            const auto turned = [&]
+            {
+                const engine::Quaternion q = Display->GetTransform().LocalRotation();
+                const float a = std::fmod(glm::degrees(2.0f * std::atan2(q.x, q.w)) + 720.0f, 360.0f);
+                return a >= 275.0f || a < 90.0f;
+            };
+            ASSERT_TRUE(RunUntil([&] { return MoveLabel->Text == "5"; }, 1.0));
+            ASSERT_TRUE(RunUntil(turned, 1.0));
+            ASSERT_TRUE(Display->IsFlipping()) << "still turning";
+            EXPECT_EQ(MoveLabel->Text, "5");
+        }
+        Display->UpdateText(c.Moves, c.Best, c.Reset, c.Immediate);
+        ASSERT_TRUE(
+            RunUntil([&] { return !Display->IsFlipping() && !Engine->Tweens().IsTweening(*Panel); }, 5.0));
+        EXPECT_EQ(MoveLabel->Text, c.ShownMoves);
+        EXPECT_EQ(BestLabel->Text, c.ShownBest);
+        EXPECT_TRUE(Flat()) << "one flip, one whole turn";
+        EXPECT_TRUE(Near(PanelAt(), c.PanelIn ? PanelShown : PanelHidden));
+        ASSERT_FALSE(Events("hud").empty());
+        EXPECT_EQ(Events("hud").back()["moves"], c.ShownMoves);
+        EXPECT_EQ(Events("hud").back()["best"], c.ShownBest);
+    }
 }
 
 TEST_F(MoveDisplayTest, RotateDisplayCallsItsUpdateOnlyInTheBackQuarter)

@@ -7,7 +7,9 @@
 #include "engine/input/PointerEvent.h"
 #include "engine/render/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Physics.h"
 #include "engine/tween/TweenManager.h"
+#include "support/ButtonLooks.h"
 #include "view/control/ButtonScript.h"
 #include "view/control/GameAudio.h"
 #include "view/control/ILevelList.h"
@@ -25,7 +27,9 @@
 namespace
 {
 
+using engine::Physics;
 using shell_test::ShellScene;
+using TestSupport::EveryButtonShowsALook;
 using namespace View::Control;
 
 // A stand-in for the level list: the mode flag, a freeze of its own, and the calls it got.
@@ -151,7 +155,9 @@ TEST_F(NavigationTest, AMusicButtonStoredOffStartsOffAndOnePressSwitchesTheMusic
     auto& sfx = *Named("SfxToggle").GetComponent<ButtonScript>();
     EXPECT_TRUE(sfx.CurrentShape == sfx.ButtonShapePrimary) << "sounds on: the first run stored 0";
 
-    // The panel is put away off-screen; pressing it there works all the same for a script.
+    // A button takes presses only where the player sees it: the panel comes into view first.
+    Shell.Navigation->ToggleSettings();
+    Settle();
     music.Press();
     EXPECT_TRUE(Shell.Audio->MusicEnabled());
     EXPECT_EQ(App->Prefs().GetInt("music.status"), 0);
@@ -175,6 +181,75 @@ TEST_F(NavigationTest, TwoQuickPressesMakeOneAction)
     EXPECT_TRUE(Near(restart.GetTransform().LocalPosition(), rest)) << "back where it was";
     Tap(restart);
     EXPECT_EQ(List->Restarts, 2);
+}
+
+// A one-look button keeps its look through presses; only the toggles switch theirs.
+TEST_F(NavigationTest, APressSwitchesTheLookOfTheTogglesAlone)
+{
+    Build();
+    Settle();
+    Shell.Navigation->ToggleSettings();
+    Settle();
+    for (const char* name : {"LevelSelect", "RestartLevel", "Hint", "MusicToggle", "Settings", "LevelSelect"})
+    {
+        SCOPED_TRACE(name);
+        auto& button = *Named(name).GetComponent<ButtonScript>();
+        const bool toggle = button.ButtonShapeSecondary.Get() != nullptr;
+        engine::GameObject* before = button.CurrentShape.Get();
+        button.Press();
+        ASSERT_TRUE(RunUntil([&] { return !Engine->Tweens().IsTweening(button.GetGameObject()); }));
+        Settle();
+        EXPECT_TRUE(EveryButtonShowsALook(Scene()));
+        if (toggle)
+            EXPECT_NE(button.CurrentShape.Get(), before);
+        else
+            EXPECT_TRUE(button.CurrentShape.Get() == nullptr) << "no shapes to switch between";
+    }
+}
+
+// Where the player sees no button, a tap there does nothing: a button with nothing drawn, one
+// turned away from the camera, one slid out of view.
+TEST_F(NavigationTest, AButtonOutOfSightTakesNoTap)
+{
+    struct Case
+    {
+        const char* Name;
+        std::function<void(engine::GameObject&)> Apply;
+    };
+    const Case cases[] = {
+        {"hidden",
+         [](engine::GameObject& b)
+         {
+             for (engine::Transform* child : b.GetTransform().Children())
+                 child->GetGameObject().SetActive(false);
+         }},
+        {"turned away",
+         [](engine::GameObject& b) {
+             b.GetTransform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
+         }},
+        {"slid away",
+         [](engine::GameObject& b) {
+             b.GetTransform().SetLocalPosition(b.GetTransform().LocalPosition() + engine::Vector3(0, 12, 0));
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        Restart();
+        Build();
+        Settle();
+        engine::GameObject& button = Named("LevelSelect");
+        c.Apply(button);
+        ASSERT_EQ(Physics::Raycast(Scene(), Camera->ScreenPointToRay({ScreenOf(button), 0.0f}), 100.0f)
+                      .value_or(engine::RaycastHit{})
+                      .Collider,
+                  button.GetComponent<engine::BoxCollider>())
+            << "the tap reaches its collider";
+        EXPECT_FALSE(button.GetComponent<ButtonScript>()->TakesPresses());
+        Tap(button);
+        EXPECT_FALSE(List->ListMode);
+        EXPECT_FALSE(Engine->Tweens().IsTweening(button)) << "not even pushed in";
+    }
 }
 
 TEST_F(NavigationTest, LevelSelectSlidesTheHudOutAndTurnsTheRotatorToItsListFaceAndBack)
