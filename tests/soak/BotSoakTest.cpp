@@ -256,6 +256,15 @@ int FailedParts()
     return failed;
 }
 
+// Every button shows a look, the right one for the switches, and the holder the mode's face.
+std::vector<std::string> LookFaults(engine::Scene& scene, bool listMode)
+{
+    std::vector<std::string> faults = TestSupport::ButtonLookFaults(scene);
+    for (std::string& fault : Soak::ModeLookFaults(scene, listMode))
+        faults.push_back(std::move(fault));
+    return faults;
+}
+
 void Report(const std::string& label, const char* check, const std::vector<std::string>& faults)
 {
     for (const std::string& fault : faults)
@@ -312,34 +321,33 @@ void PlayRound(const fs::path& assets, const fs::path& dir, int seed, int round,
     std::string busyBefore;
     std::map<std::string, std::int64_t> lookFaults; // first frame each was seen in
     std::int64_t frame = 0;
-    engine.AddHook(engine::FramePhase::EndOfFrame,
-                   [&]
-                   {
-                       ++frame;
-                       const char* busy = engine::ScriptProbe::BusyReason();
-                       const std::string now = busy != nullptr ? busy : "at rest";
-                       if (now != busyBefore)
-                       {
-                           watch.Note("frame " + std::to_string(frame) + ": " + now);
-                           busyBefore = now;
-                       }
-                       const auto* list = View::Control::ScrollView::Find(engine.GetScene());
-                       if (busy == nullptr && !wasIdle && frame >= 2 && list != nullptr)
-                           for (const std::string& fault :
-                                TestSupport::ButtonLookFaults(engine.GetScene(), list->ScrollEnabled()))
-                               lookFaults.emplace(fault, frame);
-                       wasIdle = busy == nullptr;
-                       if (started || frame < 2 || busy != nullptr) return;
-                       started = true;
-                       start = Count(engine);
-                       if (list != nullptr)
-                           for (int level = 0; level < Core::Game::Levels::LevelCount(); ++level)
-                           {
-                               engine::GameObject* puzzle = list->LevelObject(level);
-                               subscribersAtStart.push_back(puzzle ? Soak::SubscribersOf(*puzzle)
-                                                                   : Soak::Subscribers{});
-                           }
-                   });
+    engine.AddHook(
+        engine::FramePhase::EndOfFrame,
+        [&]
+        {
+            ++frame;
+            const char* busy = engine::ScriptProbe::BusyReason();
+            const std::string now = busy != nullptr ? busy : "at rest";
+            if (now != busyBefore)
+            {
+                watch.Note("frame " + std::to_string(frame) + ": " + now);
+                busyBefore = now;
+            }
+            const auto* list = View::Control::ScrollView::Find(engine.GetScene());
+            if (busy == nullptr && !wasIdle && frame >= 2 && list != nullptr)
+                for (const std::string& fault : LookFaults(engine.GetScene(), list->ScrollEnabled()))
+                    lookFaults.emplace(fault, frame);
+            wasIdle = busy == nullptr;
+            if (started || frame < 2 || busy != nullptr) return;
+            started = true;
+            start = Count(engine);
+            if (list != nullptr)
+                for (int level = 0; level < Core::Game::Levels::LevelCount(); ++level)
+                {
+                    engine::GameObject* puzzle = list->LevelObject(level);
+                    subscribersAtStart.push_back(puzzle ? Soak::SubscribersOf(*puzzle) : Soak::Subscribers{});
+                }
+        });
     runner.Run();
     ASSERT_TRUE(started) << "the game never came to rest";
     // Views of a board sent away are destroyed a few seconds after it goes (the wave-out plays
@@ -353,8 +361,7 @@ void PlayRound(const fs::path& assets, const fs::path& dir, int seed, int round,
     ASSERT_NE(list, nullptr);
     for (const auto& [fault, at] : lookFaults)
         ADD_FAILURE() << label << ": button looks: frame " << at << ": " << fault;
-    Report(label, "button looks at the end",
-           TestSupport::ButtonLookFaults(engine.GetScene(), list->ScrollEnabled()));
+    Report(label, "button looks at the end", LookFaults(engine.GetScene(), list->ScrollEnabled()));
     // At rest, board by board. One fault is counted rather than failed on: a board sent to the
     // list in the middle of a move's animation misses the animation's end while it is disabled
     // and says "a move animates" until it is played again (entering it from the list clears

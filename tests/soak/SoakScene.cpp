@@ -2,7 +2,12 @@
 
 #include "core/game/Levels.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
+#include "view/control/ButtonScript.h"
+#include "view/control/ButtonType.h"
+#include "view/control/GameAudio.h"
+#include "view/control/MenuRotator.h"
 #include "view/control/ScrollView.h"
 #include "view/game/BoardAction.h"
 #include "view/game/HintController.h"
@@ -104,6 +109,30 @@ void ExpectNothingLeftBehind(const View::Control::ScrollView& list, const engine
         EXPECT_EQ(now.Win, listOnes) << "PuzzleWin subscribers";
         EXPECT_EQ(now.State, listOnes) << "LevelStateChanged subscribers";
     }
+}
+
+std::vector<std::string> ModeLookFaults(engine::Scene& scene, bool listMode)
+{
+    using View::Control::ButtonType;
+    std::vector<std::string> faults;
+    if (const auto* audio = View::Control::GameAudio::Find(scene))
+        for (auto* button : scene.FindObjectsOfType<View::Control::ButtonScript>(true))
+        {
+            const bool music = button->ButtonType == ButtonType::MusicToggle;
+            if (!music && button->ButtonType != ButtonType::SfxToggle) continue;
+            const bool on = music ? audio->MusicEnabled() : audio->SfxEnabled();
+            const engine::GameObject* primary = button->ButtonShapePrimary.Get();
+            if (primary != nullptr && primary->ActiveSelf() != on)
+                faults.push_back(std::string(View::Control::ButtonTypeName(button->ButtonType)) +
+                                 " shows its " + (on ? "\"off\"" : "\"on\"") + " look while " +
+                                 (music ? "the music" : "the sound") + " is " + (on ? "on" : "off"));
+        }
+    for (const auto* rotator : scene.FindObjectsOfType<View::Control::MenuRotator>())
+        if (rotator->CurrentRotation() != (listMode ? 180.0f : 0.0f))
+            faults.push_back("the button holder shows its " +
+                             std::string(rotator->CurrentRotation() == 0.0f ? "play" : "list") + " face in " +
+                             (listMode ? "the list" : "play"));
+    return faults;
 }
 
 } // namespace Soak

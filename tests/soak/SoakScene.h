@@ -3,11 +3,13 @@
 // What a round of the bot soak leaves in the scene: the boards' views, lattices and subscribers.
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace engine
 {
 class GameObject;
+class Scene;
 class TweenManager;
 } // namespace engine
 namespace View::Control
@@ -30,5 +32,11 @@ Subscribers SubscribersOf(engine::GameObject& puzzle);
 // only on the level in play). Failures are test failures.
 void ExpectNothingLeftBehind(const View::Control::ScrollView& list, const engine::TweenManager& tweens,
                              const std::vector<Subscribers>& atStart);
+
+// Beyond every button showing a look (support/ButtonLooks.h): the look of the music and sound
+// switches is the one their switch stands at (the "off" look while off), and the button holder
+// shows the face of the mode (the restart face in play, the settings face in the list). One line
+// per fault.
+std::vector<std::string> ModeLookFaults(engine::Scene& scene, bool listMode);
 
 } // namespace Soak
