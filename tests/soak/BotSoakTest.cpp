@@ -285,11 +285,17 @@ void PlayRound(const fs::path& assets, const fs::path& dir, int seed, int round,
     ASSERT_TRUE(readBefore) << readBefore.Error;
     const Core::Game::LevelPack before = *readBefore.Pack;
     const auto& levels = before.Levels();
+    // Won when built as saved, or as shipped (a restart builds the shipped record).
+    auto shipped =
+        Core::Game::LevelParser::ReadLevelPackFile((assets / "Levels" / "BeginnerLevels.yaml").string());
+    ASSERT_TRUE(shipped) << shipped.Error;
     std::vector<bool> wonWhenBuilt;
-    for (const auto& level : levels)
+    for (std::size_t i = 0; i < levels.size(); ++i)
     {
-        const auto puzzle = BuildPuzzle(level);
-        wonWhenBuilt.push_back(puzzle != nullptr && puzzle->Win());
+        const auto saved = BuildPuzzle(levels[i]);
+        const auto fresh =
+            i < shipped.Pack->Levels().size() ? BuildPuzzle(shipped.Pack->Levels()[i]) : nullptr;
+        wonWhenBuilt.push_back((saved != nullptr && saved->Win()) || (fresh != nullptr && fresh->Win()));
     }
     const auto current = static_cast<std::size_t>(std::max(0, before.CurrentLevelNum()));
     std::unique_ptr<Core::Game::Puzzle> board =

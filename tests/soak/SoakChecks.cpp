@@ -137,8 +137,13 @@ std::vector<std::string> RepeatedWinFaults(const RoundRecord& round)
             wonAt.erase(level);
         else if (type == "restart")
             wonAt.erase(level);
+        // Out of play, the player may enter any level again (its win may come in the frame it is
+        // entered, before the entry's own line).
         else if (type == "level" && e.value("mode", "") == "list")
+        {
             listSinceWin = true;
+            wonAt.clear();
+        }
         // The flow's own return to the level just won (the last level) is no entry.
         else if (type == "level" && !(level == lastWon && !listSinceWin))
             wonAt.erase(level);
