@@ -323,7 +323,9 @@ TEST(FlowScene, ALastLevelWonWhenBuiltWinsOnceAndThenWaitsAtRest)
     EXPECT_EQ(won, (std::vector<int>{0, 1}));
     ASSERT_EQ(run.Events("end").size(), 1u);
     EXPECT_GT(run.Events("end")[0]["time"].get<double>(), 60.0) << "a minute idled";
-    EXPECT_EQ(run.Analytics("quorlet.level.complete").size(), 2u);
+    const auto complete = run.Analytics("quorlet.level.complete");
+    ASSERT_EQ(complete.size(), 2u);
+    EXPECT_EQ(complete[1]["values"]["level.name"], "Home Already") << "named though no move won it";
     EXPECT_EQ(run.Levels(), (std::vector<std::string>{"0:play", "1:play", "1:play"}));
     View::Game::PuzzleState* last = run.List().LevelState(1);
     ASSERT_NE(last, nullptr);

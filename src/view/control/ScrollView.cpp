@@ -1,14 +1,12 @@
-// The level list in one file: building the list and its bands, play and list modes, the drag
-// with its coasting and snapping, taps that open a level, boards built and destroyed as they come
-// near, and the flow from a won level to the next. The arithmetic of bands, bounds and coasting
-// lives in ListGeometry; what stays here shares the list's mode, its selected level and the
-// subscriptions to the board in play, which is why it runs a little past the usual length.
+// The level list: starting the store, building the list and its bands, the boards in play and
+// their subscriptions, switching between play and list mode, restarts and the switches. The
+// list mode's drag, coasting, snapping and taps are in ScrollViewListMode.cpp, the flow from a
+// won level to the next in ScrollViewWinFlow.cpp; the arithmetic of bands, bounds and coasting
+// lives in ListGeometry.
 
 #include "view/control/ScrollView.h"
 
-#include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "core/game/GameBoard.h"
 #include "core/game/Level.h"
@@ -19,7 +17,6 @@
 #include "engine/input/ScriptProbe.h"
 #include "engine/input/TapRecognizer.h"
 #include "engine/log/Log.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/TextLabel.h"
 #include "engine/runtime/Application.h"
@@ -30,13 +27,11 @@
 #include "services/ResetLevel.h"
 #include "view/control/CameraScript.h"
 #include "view/control/GameAudio.h"
-#include "view/control/GameBoardAudio.h"
 #include "view/control/GameClip.h"
 #include "view/control/GameDef.h"
 #include "view/control/MoveDisplay.h"
 #include "view/control/NavigationScript.h"
 #include "view/control/ScreenAnchor.h"
-#include "view/control/TipPanel.h"
 #include "view/game/BoardAction.h"
 #include "view/game/LevelStoreHost.h"
 #include "view/game/PuzzleInfo.h"
@@ -54,17 +49,8 @@ namespace
 // The list is at rest once it is this close to its level's centre and this slow.
 constexpr float RestDistance = 0.01f;
 constexpr float RestSpeed = 0.001f;
-// A tap this far from the screen's centre (in viewport units), or made while the list still
-// moves this fast, opens nothing.
-constexpr float TapReach = 0.4f;
-constexpr float TapMaxSpeed = 0.2f;
 // The pan recogniser's minimum movement.
 constexpr float PanMinimumCm = 0.5f;
-
-Game::PuzzleInfo* CaptionOf(engine::GameObject* obj)
-{
-    return obj != nullptr ? obj->GetComponentInChildren<Game::PuzzleInfo>(true) : nullptr;
-}
 
 } // namespace
 
@@ -237,6 +223,12 @@ Game::PuzzleState* ScrollView::LevelState(int level) const
     return obj != nullptr ? obj->GetComponent<Game::PuzzleState>() : nullptr;
 }
 
+Game::PuzzleInfo* ScrollView::Caption(int level) const
+{
+    engine::GameObject* obj = LevelObject(level);
+    return obj != nullptr ? obj->GetComponentInChildren<Game::PuzzleInfo>(true) : nullptr;
+}
+
 float ScrollView::ListHeight() const
 {
     return GetTransform().Position().y;
@@ -294,86 +286,6 @@ void ScrollView::Unsubscribe()
     _subscribed = {};
 }
 
-void ScrollView::Update()
-{
-    if (!_scrollEnabled || _frozen || _selectedLevel < 0) return;
-    const float height = ListHeight();
-    const int current = ListGeometry::FindLevel(_bounds.Levels, _selectedLevel, height);
-    ZoomAndSnap(height);
-    if (current != _selectedLevel)
-    {
-        _selectedLevel = current;
-        RevealLevelsAround(current);
-    }
-}
-
-void ScrollView::FixedUpdate()
-{
-    if (!_scrollEnabled || _frozen || _selectedLevel < 0) return;
-    ListGeometry::CoastState state{ListHeight(), _panVelocity.y, _magnetVelocity.y};
-    state = ListGeometry::Coast(state, _bounds);
-    _panVelocity.y = state.PanVelocity;
-    SetListHeight(state.Height);
-}
-
-void ScrollView::ZoomAndSnap(float height)
-{
-    const std::vector<ListGeometry::Band>& bands = _bounds.Levels;
-    const ListGeometry::Band& selected = bands[static_cast<std::size_t>(_selectedLevel)];
-    const float d = height - selected.Centre();
-
-    if (!Tweens().IsTweening(_cameraZoomId))
-        if (engine::Camera* camera = engine::Camera::Main(GetScene()))
-        {
-            const auto fit = [this](int level)
-            {
-                engine::GameObject* obj = LevelObject(level);
-                auto* scale = obj != nullptr ? obj->GetComponent<Game::PuzzleScale>() : nullptr;
-                if (scale == nullptr) return std::optional<float>{};
-                return std::optional<float>{CameraScript::CameraZoomToFit(
-                    scale->FramedDimensions(), scale->Margin(), {_scaleRatio.x, _scaleRatio.y})};
-            };
-            const int neighbour = ListGeometry::Neighbour(bands, _selectedLevel, d < 0.0f ? -1 : +1);
-            const std::optional<float> zs = fit(_selectedLevel);
-            const std::optional<float> zn = neighbour >= 0 ? fit(neighbour) : zs;
-            if (zs)
-            {
-                const float gap =
-                    neighbour >= 0
-                        ? std::abs(bands[static_cast<std::size_t>(neighbour)].Centre() - selected.Centre())
-                        : 0.0f;
-                camera->OrthographicSize = ListGeometry::Zoom(*zs, zn.value_or(*zs), d, gap);
-            }
-        }
-
-    if (!_isPanning && std::abs(_panVelocity.y) <= ListGeometry::SnapSpeed)
-        _magnetVelocity = {0.0f, ListGeometry::Magnet(height, selected.Centre()), 0.0f};
-}
-
-void ScrollView::RevealLevelsAround(int level)
-{
-    int p = ListGeometry::Neighbour(_bounds.Levels, level, -1);
-    int q = ListGeometry::Neighbour(_bounds.Levels, level, +1);
-    // At the ends of the list the level itself stands in for the missing neighbour.
-    if (p < 0) p = level;
-    if (q < 0) q = level;
-    for (int n : {p, q})
-        if (Game::PuzzleState* state = LevelState(n))
-        {
-            state->SetBoardEnabled(false);
-            state->InitSaved();
-        }
-    for (int n : {p, q})
-        if (Game::PuzzleInfo* caption = CaptionOf(LevelObject(n)))
-        {
-            caption->Show();
-            caption->Highlight(false);
-        }
-    if (Game::PuzzleInfo* caption = CaptionOf(LevelObject(level)))
-        caption->Highlight(level <= Core::Game::Levels::LockMaxLevel());
-    if (GameAudio* audio = _gameAudio.Get()) audio->Play(GameClip::LevelEnable, 0.0f, 1.0f, 0.0f);
-}
-
 void ScrollView::EnableScroll()
 {
     if (_frozen || _selectedLevel < 0) return;
@@ -406,7 +318,7 @@ void ScrollView::EnableScroll()
     _magnetVelocity = engine::Vector3{0.0f};
     _scrollEnabled = true;
     if (GameAudio* audio = _gameAudio.Get()) audio->Play(GameClip::MenuSelect, 0.0f, 0.3f, 0.0f);
-    if (Game::PuzzleInfo* caption = CaptionOf(LevelObject(_selectedLevel))) caption->Show();
+    if (Game::PuzzleInfo* caption = Caption((_selectedLevel))) caption->Show();
     WriteLevelEvent(_selectedLevel, "list");
 }
 
@@ -423,13 +335,13 @@ void ScrollView::DisableScroll(float delay)
     if (state != nullptr && !state->GetSaveState().Started) state->InitSaved();
     if (MoveDisplay* display = _moveDisplay.Get(); display != nullptr && state != nullptr)
         display->UpdateText(state->NumMoves(), state->MovesBestScore(), true, true);
-    if (Game::PuzzleInfo* caption = CaptionOf(LevelObject(_selectedLevel))) caption->Hide();
+    if (Game::PuzzleInfo* caption = Caption((_selectedLevel))) caption->Hide();
     for (int n : {ListGeometry::Neighbour(_bounds.Levels, _selectedLevel, -1),
                   ListGeometry::Neighbour(_bounds.Levels, _selectedLevel, +1)})
         if (Game::PuzzleState* neighbour = LevelState(n))
         {
             neighbour->DestroyBoard(false);
-            if (Game::PuzzleInfo* caption = CaptionOf(LevelObject(n))) caption->Hide();
+            if (Game::PuzzleInfo* caption = Caption((n))) caption->Hide();
         }
     Subscribe(_selectedLevel);
     SetBoardEnabled(_selectedLevel, true);
@@ -500,57 +412,6 @@ void ScrollView::ToggleFreeze()
     }
 }
 
-bool ScrollView::WinUnderWay() const
-{
-    if (_winStartId != 0 && Tweens().IsTweening(_winStartId)) return true;
-    if (_scrollEnabled) return false;
-    engine::GameObject* obj = LevelObject(_selectedLevel);
-    const auto* action = obj != nullptr ? obj->GetComponent<Game::BoardAction>() : nullptr;
-    return action != nullptr && action->WinUnderWay();
-}
-
-void ScrollView::CancelWinFlow()
-{
-    engine::TweenManager& tweens = Tweens();
-    if (_winStartId != 0) tweens.Cancel(_winStartId);
-    if (_winScrollId != 0) tweens.Cancel(_winScrollId);
-    _winStartId = 0;
-    _winScrollId = 0;
-}
-
-void ScrollView::OnPan(const engine::PanGesture& pan)
-{
-    if (!_scrollEnabled || _frozen || _selectedLevel < 0) return;
-    if (pan.Phase == engine::PanPhase::Moved)
-    {
-        _isPanning = true;
-        _panVelocity = engine::Vector3{0.0f};
-        _magnetVelocity = engine::Vector3{0.0f};
-        SetListHeight(ListHeight() + pan.Delta.y / ListGeometry::PixelsPerUnit);
-        return;
-    }
-    // The fling speed is the drag's last step: the end report's own Delta is only what moved
-    // after it.
-    _isPanning = false;
-    _panVelocity = {0.0f, ListGeometry::FlingSpeed(pan.LastStepDelta.y), 0.0f};
-}
-
-void ScrollView::OnTap(const engine::TapGesture& tap)
-{
-    if (!_scrollEnabled || _frozen || _selectedLevel < 0) return;
-    engine::Camera* camera = engine::Camera::Main(GetScene());
-    if (camera == nullptr) return;
-    const engine::Vector3 p = camera->ScreenToViewportPoint({tap.Position.x, tap.Position.y, 0.0f});
-    if (glm::length(engine::Vector2{p.x - 0.5f, p.y - 0.5f}) > TapReach) return;
-    if (glm::length(_panVelocity + _magnetVelocity) > TapMaxSpeed) return;
-    if (Core::Game::Levels::LockMaxLevel() < _selectedLevel)
-    {
-        if (NavigationScript* nav = _navigation.Get()) nav->ShowTip(LockedTip);
-        return;
-    }
-    EnableScroll();
-}
-
 void ScrollView::OnPuzzleInit()
 {
     if (_scrollEnabled) return;
@@ -558,99 +419,6 @@ void ScrollView::OnPuzzleInit()
     if (auto* scale = obj != nullptr ? obj->GetComponent<Game::PuzzleScale>() : nullptr)
         CameraScript::FitToDimensions(scale->FramedDimensions(), scale->Margin(),
                                       engine::EaseKind::InOutSine);
-}
-
-void ScrollView::OnLevelStateChanged(const Core::Game::Level& level, bool win)
-{
-    if (win)
-    {
-        // The completion event reports the level as it was built, before this win is stored:
-        // the board is sent away before the win reaches the list, so its values are taken now.
-        if (Game::PuzzleState* state = LevelState(_subscribed.Level))
-            if (const Core::Game::Level* record = state->Metadata())
-                _completion = Completion{_subscribed.Level,        record->Name(),     state->NumMoves(),
-                                         record->MovesBestScore(), state->TimeElapsed, record->WinCount()};
-    }
-    if (Game::LevelStoreHost* store = _store.Get()) store->SaveLevel(level, win);
-}
-
-void ScrollView::OnPuzzleWin(int level)
-{
-    SetBoardEnabled(_selectedLevel, false);
-    // Only the board's sounds come back, so that the leaving board is heard.
-    if (engine::GameObject* obj = LevelObject(_selectedLevel))
-        if (auto* audio = obj->GetComponent<GameBoardAudio>()) audio->SetEnabled(true);
-    Unsubscribe();
-
-    Completion done;
-    if (_completion && _completion->Level == level)
-        done = *_completion;
-    else
-        engine::Log::Warning("The win of level " + std::to_string(level) + " came without its winning move");
-    _completion.reset();
-    // The play time runs on through the winning move's animation: it is read now, as the win
-    // arrives (the board was sent away just before, which stopped its counter).
-    if (Game::PuzzleState* state = LevelState(level)) done.TimeElapsed = state->TimeElapsed;
-    engine::Application::Current().GetAnalytics().CustomEvent(CompleteEvent,
-                                                              {{"level.name", done.Name},
-                                                               {"level.moves", done.Moves},
-                                                               {"level.movesBestScore", done.MovesBestScore},
-                                                               {"level.timeElapsed", done.TimeElapsed},
-                                                               {"level.winCount", done.WinCount}});
-
-    // The next level that builds; after the last one the last level starts again.
-    int next = ListGeometry::Neighbour(_bounds.Levels, level, +1);
-    if (next < 0)
-    {
-        next = LevelObject(level) != nullptr ? level : _selectedLevel;
-        if (NavigationScript* nav = _navigation.Get()) nav->ShowTip(std::string(TipTexts::AllLevelsDone));
-    }
-    _selectedLevel = next;
-    SetBoardEnabled(next, false);
-    Subscribe(next);
-
-    CancelWinFlow();
-    const float centre = _bounds.Levels[static_cast<std::size_t>(next)].Centre();
-    _winScrollId = Tweens()
-                       .MoveLocal(GetGameObject(), {0.0f, centre, 0.0f}, ListMoveTime)
-                       .SetDelay(WinScrollDelay)
-                       .SetEase(engine::EaseKind::InOutSine)
-                       .Id();
-    engine::Handle<ScrollView> self(this);
-    _winStartId = Tweens()
-                      .DelayedCall(&GetGameObject(), WinStartDelay,
-                                   [self, level, next]
-                                   {
-                                       if (ScrollView* list = self.Get()) list->StartWonNext(level, next);
-                                   })
-                      .Id();
-
-    const int after = ListGeometry::Neighbour(_bounds.Levels, next, +1);
-    if (after >= 0)
-        if (Game::PuzzleState* state = LevelState(after))
-        {
-            state->DestroyBoard(false);
-            if (Game::PuzzleInfo* caption = CaptionOf(LevelObject(after))) caption->Hide();
-        }
-}
-
-void ScrollView::StartWonNext(int won, int next)
-{
-    _winStartId = 0;
-    Game::PuzzleState* state = LevelState(next);
-    if (state == nullptr) return;
-    state->SetBoardEnabled(true);
-    state->Init(next, 1.0f, 1.0f, false);
-    // The level just won comes back (the last one): a board won as it is built waits at rest
-    // for the player instead of winning again, and again.
-    if (next == won)
-        if (auto* action = state->GetComponent<Game::BoardAction>()) action->HoldWin(true);
-    if (auto* view = state->GetComponent<Game::PuzzleView>()) view->OnViewUpdated();
-    // The level started becomes the player's current level, as one entered from the list does:
-    // the game opens there next time, not on the level just won.
-    if (Game::LevelStoreHost* store = _store.Get(); store != nullptr && state->HasPuzzle())
-        store->SaveLevel(state->LevelState(), false);
-    WriteLevelEvent(next, "play");
 }
 
 void ScrollView::WriteLevelEvent(int level, const char* mode) const

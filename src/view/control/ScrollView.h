@@ -68,6 +68,7 @@ class GameObject;
 } // namespace engine
 namespace View::Game
 {
+class PuzzleInfo;
 class PuzzleState;
 class LevelStoreHost;
 } // namespace View::Game
@@ -160,6 +161,8 @@ private:
     void Subscribe(int level);
     void Unsubscribe();
     void SetBoardEnabled(int level, bool enabled);
+    // The caption under a level's puzzle object; null for an empty slot.
+    Game::PuzzleInfo* Caption(int level) const;
     void RevealLevelsAround(int level);
     void ZoomAndSnap(float height);
     void SetListHeight(float height);

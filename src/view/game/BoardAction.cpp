@@ -194,6 +194,8 @@ void BoardAction::Play(Items::NodeView& nodeView, Direction dir)
     const Core::Game::SwipeMove move = _puzzleState->Play(nodeView, dir);
     if (move.Accepted())
     {
+        // A won board held at rest answers the player's move: a win it still shows then plays.
+        _winHeld = false;
         WriteMove(nodeView, dir, pull, true, "", "none");
         Items::ArcView* arcView = _puzzleState->PulledArcView;
         if (_puzzleState->IsPulled())

@@ -1,0 +1,153 @@
+// The level list in list mode: each frame the selection follows the list's height, the camera
+// zoom blends between the level at the centre and its neighbour, and the list snaps to the
+// centre of its level once it slows down; each fixed step it coasts. A drag moves it, its last
+// step flings it, and a tap near the screen's centre opens the level there when it is unlocked.
+// The boards beside the centre are built as they come near.
+
+#include "view/control/ScrollView.h"
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "core/game/Levels.h"
+#include "engine/input/PanRecognizer.h"
+#include "engine/input/TapRecognizer.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tween/TweenManager.h"
+#include "view/control/CameraScript.h"
+#include "view/control/GameAudio.h"
+#include "view/control/GameClip.h"
+#include "view/control/NavigationScript.h"
+#include "view/game/PuzzleInfo.h"
+#include "view/game/PuzzleScale.h"
+#include "view/game/PuzzleState.h"
+
+namespace View::Control
+{
+
+namespace
+{
+
+// A tap this far from the screen's centre (in viewport units), or made while the list still
+// moves this fast, opens nothing.
+constexpr float TapReach = 0.4f;
+constexpr float TapMaxSpeed = 0.2f;
+
+} // namespace
+
+void ScrollView::Update()
+{
+    if (!_scrollEnabled || _frozen || _selectedLevel < 0) return;
+    const float height = ListHeight();
+    const int current = ListGeometry::FindLevel(_bounds.Levels, _selectedLevel, height);
+    ZoomAndSnap(height);
+    if (current != _selectedLevel)
+    {
+        _selectedLevel = current;
+        RevealLevelsAround(current);
+    }
+}
+
+void ScrollView::FixedUpdate()
+{
+    if (!_scrollEnabled || _frozen || _selectedLevel < 0) return;
+    ListGeometry::CoastState state{ListHeight(), _panVelocity.y, _magnetVelocity.y};
+    state = ListGeometry::Coast(state, _bounds);
+    _panVelocity.y = state.PanVelocity;
+    SetListHeight(state.Height);
+}
+
+void ScrollView::ZoomAndSnap(float height)
+{
+    const std::vector<ListGeometry::Band>& bands = _bounds.Levels;
+    const ListGeometry::Band& selected = bands[static_cast<std::size_t>(_selectedLevel)];
+    const float d = height - selected.Centre();
+
+    if (!Tweens().IsTweening(_cameraZoomId))
+        if (engine::Camera* camera = engine::Camera::Main(GetScene()))
+        {
+            const auto fit = [this](int level)
+            {
+                engine::GameObject* obj = LevelObject(level);
+                auto* scale = obj != nullptr ? obj->GetComponent<Game::PuzzleScale>() : nullptr;
+                if (scale == nullptr) return std::optional<float>{};
+                return std::optional<float>{CameraScript::CameraZoomToFit(
+                    scale->FramedDimensions(), scale->Margin(), {_scaleRatio.x, _scaleRatio.y})};
+            };
+            const int neighbour = ListGeometry::Neighbour(bands, _selectedLevel, d < 0.0f ? -1 : +1);
+            const std::optional<float> zs = fit(_selectedLevel);
+            const std::optional<float> zn = neighbour >= 0 ? fit(neighbour) : zs;
+            if (zs)
+            {
+                const float gap =
+                    neighbour >= 0
+                        ? std::abs(bands[static_cast<std::size_t>(neighbour)].Centre() - selected.Centre())
+                        : 0.0f;
+                camera->OrthographicSize = ListGeometry::Zoom(*zs, zn.value_or(*zs), d, gap);
+            }
+        }
+
+    if (!_isPanning && std::abs(_panVelocity.y) <= ListGeometry::SnapSpeed)
+        _magnetVelocity = {0.0f, ListGeometry::Magnet(height, selected.Centre()), 0.0f};
+}
+
+void ScrollView::RevealLevelsAround(int level)
+{
+    int p = ListGeometry::Neighbour(_bounds.Levels, level, -1);
+    int q = ListGeometry::Neighbour(_bounds.Levels, level, +1);
+    // At the ends of the list the level itself stands in for the missing neighbour.
+    if (p < 0) p = level;
+    if (q < 0) q = level;
+    for (int n : {p, q})
+        if (Game::PuzzleState* state = LevelState(n))
+        {
+            state->SetBoardEnabled(false);
+            state->InitSaved();
+        }
+    for (int n : {p, q})
+        if (Game::PuzzleInfo* caption = Caption((n)))
+        {
+            caption->Show();
+            caption->Highlight(false);
+        }
+    if (Game::PuzzleInfo* caption = Caption((level)))
+        caption->Highlight(level <= Core::Game::Levels::LockMaxLevel());
+    if (GameAudio* audio = _gameAudio.Get()) audio->Play(GameClip::LevelEnable, 0.0f, 1.0f, 0.0f);
+}
+
+void ScrollView::OnPan(const engine::PanGesture& pan)
+{
+    if (!_scrollEnabled || _frozen || _selectedLevel < 0) return;
+    if (pan.Phase == engine::PanPhase::Moved)
+    {
+        _isPanning = true;
+        _panVelocity = engine::Vector3{0.0f};
+        _magnetVelocity = engine::Vector3{0.0f};
+        SetListHeight(ListHeight() + pan.Delta.y / ListGeometry::PixelsPerUnit);
+        return;
+    }
+    // The fling speed is the drag's last step: the end report's own Delta is only what moved
+    // after it.
+    _isPanning = false;
+    _panVelocity = {0.0f, ListGeometry::FlingSpeed(pan.LastStepDelta.y), 0.0f};
+}
+
+void ScrollView::OnTap(const engine::TapGesture& tap)
+{
+    if (!_scrollEnabled || _frozen || _selectedLevel < 0) return;
+    engine::Camera* camera = engine::Camera::Main(GetScene());
+    if (camera == nullptr) return;
+    const engine::Vector3 p = camera->ScreenToViewportPoint({tap.Position.x, tap.Position.y, 0.0f});
+    if (glm::length(engine::Vector2{p.x - 0.5f, p.y - 0.5f}) > TapReach) return;
+    if (glm::length(_panVelocity + _magnetVelocity) > TapMaxSpeed) return;
+    if (Core::Game::Levels::LockMaxLevel() < _selectedLevel)
+    {
+        if (NavigationScript* nav = _navigation.Get()) nav->ShowTip(LockedTip);
+        return;
+    }
+    EnableScroll();
+}
+
+} // namespace View::Control
