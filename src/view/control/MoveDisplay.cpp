@@ -71,11 +71,16 @@ void MoveDisplay::UpdateText(std::int64_t moves, std::int64_t highscore, bool re
     const std::string highscoreString = Shown(highscore, "9999");
     const float delay = immediate ? 1.0f : 2.0f;
 
-    engine::TweenManager& tweens = Tweens();
-    if (engine::GameObject* panel = _highscoreDisplay.Get())
+    const bool flipping = IsFlipping();
+    const bool panelShown = highscore != 9999;
+    // During a flip the panel is sent again only when it must go the other way: a repeat of the
+    // same figures leaves its slide as it was timed.
+    if (engine::GameObject* panel = _highscoreDisplay.Get();
+        panel && (!flipping || panelShown != _panelShown))
     {
+        engine::TweenManager& tweens = Tweens();
         tweens.Cancel(*panel);
-        if (highscore != 9999)
+        if (panelShown)
             tweens.MoveLocal(*panel, _highscoreDisplayStart, TransitionTime)
                 .SetDelay(delay + 0.8f)
                 .SetEase(engine::EaseKind::OutSine);
@@ -84,8 +89,9 @@ void MoveDisplay::UpdateText(std::int64_t moves, std::int64_t highscore, bool re
                 .SetDelay(TransitionDelay)
                 .SetEase(engine::EaseKind::OutSine);
     }
+    _panelShown = panelShown;
 
-    if (IsFlipping())
+    if (flipping)
     {
         // No second flip: the running one shows the newest figures, mid-turn if its back still
         // has to face the viewer, else as it ends.

@@ -35,10 +35,10 @@ namespace View::Control
 // and both labels change while its back faces the viewer. A call that arrives while a flip runs
 // starts no second flip: the running one shows the newest figures (its move count, and its best
 // score when the call has resetAnimation), while its back faces the viewer if that is still to
-// come, else when it ends; so two quick moves never read as one, nor a new level's figures as the
-// last level's. The best-score panel follows every call. Without resetAnimation only the move
-// label changes. Every change of a label's text is recorded in the event log as
-// "hud" {moves, best} with both labels' texts as shown.
+// come, else when it ends; so two quick moves never read as one, nor a new level's figures as
+// the last level's. The best-score panel is then sent again only when it must go the other way.
+// Without resetAnimation only the move label changes. Every change of a label's text is recorded
+// in the event log as "hud" {moves, best} with both labels' texts as shown.
 class MoveDisplay : public engine::Component
 {
 public:
@@ -75,6 +75,7 @@ private:
     // What the running flip shows: the newest figures asked for since it started.
     std::string _flipMoves;
     std::string _flipBest;
+    bool _panelShown = false; // where the best-score panel was last sent
 };
 
 } // namespace View::Control
