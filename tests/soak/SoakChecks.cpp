@@ -133,7 +133,7 @@ std::vector<std::string> RepeatedWinFaults(const RoundRecord& round)
             lastWon = level;
             listSinceWin = false;
         }
-        else if (type == "move" && e.value("accepted", false) && e.value("kind", "") == "push")
+        else if (type == "move" && e.value("accepted", false))
             wonAt.erase(level);
         else if (type == "restart")
             wonAt.erase(level);

@@ -30,7 +30,7 @@ std::vector<std::string> ProgressFaults(const RoundRecord& round);
 // No level above the highest unlocked one (as the wins so far have raised it) starts in play.
 std::vector<std::string> LockFaults(const RoundRecord& round);
 
-// A level wins again only after something the player did: a push on it, a restart of it, or
+// A level wins again only after something the player did: a move on it, a restart of it, or
 // entering it (at launch, from the list, after the level before it). A level won when built
 // that the flow comes back to after its own win waits for the player.
 std::vector<std::string> RepeatedWinFaults(const RoundRecord& round);
