@@ -15,9 +15,14 @@
 //   NodeScreenPosition      asks the locators
 //   BusyReason              nullptr when every check is at rest, else the first reason
 //   Settle                  runs every settle function (the headless runner, before it stops)
+//   CountWorkStep           the game took one more step of work that a frame repeats for as
+//                           long as it has some (a swipe taken from a board's queue), so that a
+//                           watcher can tell a frame that works on for ever from a slow one
+//   WorkSteps               the steps counted so far; any thread may read it while a frame runs
 //
-// Main thread only, like the scene. Process-wide: one game runs at a time.
+// Main thread only, like the scene (except WorkSteps). Process-wide: one game runs at a time.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -44,6 +49,12 @@ public:
     static const char* BusyReason();
     static bool IsIdle() { return BusyReason() == nullptr; }
     static void Settle();
+
+    static void CountWorkStep() { _workSteps.fetch_add(1, std::memory_order_relaxed); }
+    static std::uint64_t WorkSteps() { return _workSteps.load(std::memory_order_relaxed); }
+
+private:
+    static inline std::atomic<std::uint64_t> _workSteps{0};
 };
 
 } // namespace engine

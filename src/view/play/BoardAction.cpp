@@ -140,6 +140,7 @@ void BoardAction::PlayNextQueued()
 
 bool BoardAction::PlayQueued(const Queued& entry)
 {
+    engine::ScriptProbe::CountWorkStep();
     Items::NodeView* nodeView = entry.NodeView.Get();
     // A swipe made on a board that has gone, or whose node view has gone, is not played.
     if (nodeView == nullptr || _puzzleState == nullptr || entry.Generation != _puzzleState->Generation())
