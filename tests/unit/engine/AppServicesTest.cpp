@@ -281,6 +281,21 @@ TEST(Resources, FoundByPathWithoutExtension)
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << "a missing resource is the caller's to report";
 }
 
+TEST(Resources, AShippedTextPastTheLimitIsAnErrorNamingTheFileAndTheLimit)
+{
+    TempFolder dir;
+    const fs::path pack = dir.Path() / "Levels" / "BeginnerLevels.yaml";
+    WriteFile(pack, std::string(engine::Resources::MaxTextBytes + 1, '#'));
+    engine::Resources resources(dir.Path());
+    engine::LogCapture log;
+    EXPECT_FALSE(resources.LoadText("Levels/BeginnerLevels"));
+    const auto entries = log.Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].Level, engine::LogLevel::Error);
+    EXPECT_NE(entries[0].Message.find(pack.string()), std::string::npos) << entries[0].Message;
+    EXPECT_NE(entries[0].Message.find("at most 16 MB"), std::string::npos) << entries[0].Message;
+}
+
 TEST(Resources, PathsCannotLeaveTheAssetsFolder)
 {
     TempFolder dir;
