@@ -7,9 +7,11 @@
 // Every platform runs the game scene (`--level N` opens level N, counted from 0; the player's
 // current level without it). The engine's demo scene is gone: `--demo` runs the game too.
 // `--ads MODE` and `--compliance LIST` (or QUORLET_ADS, QUORLET_COMPLIANCE) tell the stand-in
-// advertising and compliance services how to behave in this run.
+// advertising and compliance services how to behave in this run; their progress lines reach
+// the terminal only with `--verbose` (the log file in the data folder always has them).
 
 #include "GameIdentity.h"
+#include "engine/log/Log.h"
 #include "engine/runtime/RunOptions.h"
 #include "game/GameScene.h"
 #include "level/LevelScene.h"
@@ -65,6 +67,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    engine::Log::SetVerbose(options.Verbose);
     if (options.Demo) std::fputs("quorlet: --demo: the demo scene is gone; running the game\n", stderr);
     const engine::SceneFactory scene = [level = options.Level](engine::Engine& engine)
     { app::game::BuildGameScene(engine, {.Level = level}); };

@@ -1,5 +1,8 @@
 #include "base/Utf8.h"
 
+#include <cstdio>
+#include <limits>
+
 namespace Base::Utf8
 {
 namespace
@@ -125,6 +128,68 @@ void Append(std::string& out, char32_t cp)
         out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
         out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
+}
+
+namespace
+{
+
+// The escape of one byte or code point (\xNN, \uNNNN) written into `buffer`.
+std::string_view Escape(char (&buffer)[8], const char* format, unsigned value)
+{
+    const int length = std::snprintf(buffer, sizeof buffer, format, value);
+    return std::string_view(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
+}
+
+} // namespace
+
+std::size_t AppendPrintable(std::string& out, std::string_view text, std::size_t maxBytes)
+{
+    char buffer[8];
+    std::size_t i = 0;
+    while (i < text.size())
+    {
+        char32_t cp = 0;
+        const std::size_t length = SequenceAt(text, i, cp);
+        std::string_view piece;
+        if (length == 0) // a byte that starts no UTF-8 sequence
+            piece = Escape(buffer, "\\x%02X", static_cast<unsigned char>(text[i]));
+        else if (cp == '\n')
+            piece = "\\n";
+        else if (cp == '\t')
+            piece = "\\t";
+        else if (cp == '\r')
+            piece = "\\r";
+        else if (cp < 0x20 || cp == 0x7f)
+            piece = Escape(buffer, "\\x%02X", static_cast<unsigned>(cp));
+        else if (cp >= 0x80 && cp <= 0x9f)
+            piece = Escape(buffer, "\\u%04X", static_cast<unsigned>(cp));
+        else
+            piece = text.substr(i, length);
+        if (out.size() + piece.size() > maxBytes) break;
+        out.append(piece);
+        i += length == 0 ? 1 : length;
+    }
+    return i;
+}
+
+bool IsPrintable(std::string_view text)
+{
+    char32_t cp = 0;
+    for (std::size_t i = 0; i < text.size();)
+    {
+        const std::size_t length = SequenceAt(text, i, cp);
+        if (length == 0 || cp < 0x20 || cp == 0x7f || (cp >= 0x80 && cp <= 0x9f)) return false;
+        i += length;
+    }
+    return true;
+}
+
+std::string Printable(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    AppendPrintable(out, text, std::numeric_limits<std::size_t>::max());
+    return out;
 }
 
 } // namespace Base::Utf8

@@ -522,7 +522,8 @@ TEST(WarmFrame, CountingSeesAllocationsOfThisThreadOnly)
     for (int i = 0; i < 16; ++i)
         values.push_back(i);
     EXPECT_EQ(scope.NewCalls(), 1u);
-    auto* boxed = new int(3);
+    // Through a volatile pointer: an optimiser may drop a new and delete pair it can see whole.
+    int* volatile boxed = new int(3);
     delete boxed;
     EXPECT_EQ(scope.NewCalls(), 2u);
 }

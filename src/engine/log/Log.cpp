@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "base/Utf8.h"
+
 #include "engine/log/LogCapture.h"
 #include "engine/log/LogState.h"
 
@@ -36,11 +38,41 @@ std::string_view ToString(LogLevel level)
     return "info";
 }
 
+std::string Log::Line(std::string_view message)
+{
+    std::string line;
+    if (message.size() <= MaxLineBytes && Base::Utf8::IsPrintable(message)) return line.assign(message);
+    if (Base::Utf8::AppendPrintable(line, message, MaxLineBytes) == message.size()) return line;
+    // Too long: cut short enough that the note fits within the limit too.
+    constexpr std::size_t NoteRoom = 64;
+    line.clear();
+    Base::Utf8::AppendPrintable(line, message, MaxLineBytes - NoteRoom);
+    line.append(" [cut: the message was ").append(std::to_string(message.size())).append(" bytes long]");
+    return line;
+}
+
 void Log::Write(LogLevel level, std::string_view message)
 {
+    Write(level, message, false);
+}
+
+void Log::WriteQuiet(LogLevel level, std::string_view message)
+{
+    Write(level, message, true);
+}
+
+void Log::Write(LogLevel level, std::string_view message, bool quiet)
+{
+    // Most messages are short and plain: they are written as they are, without a copy.
+    std::string escaped;
+    if (message.size() > MaxLineBytes || !Base::Utf8::IsPrintable(message))
+    {
+        escaped = Line(message);
+        message = escaped;
+    }
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    if (s.stderrEnabled)
+    if (s.stderrEnabled && (!quiet || s.verbose))
     {
         std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(ToString(level).size()),
                      ToString(level).data(), static_cast<int>(message.size()), message.data());
@@ -64,6 +96,20 @@ void Log::Write(LogLevel level, std::string_view message)
     }
     for (LogCapture* capture : s.captures)
         capture->Add(level, message);
+}
+
+void Log::SetVerbose(bool verbose)
+{
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.verbose = verbose;
+}
+
+bool Log::Verbose()
+{
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.verbose;
 }
 
 void Log::SetStderrEnabled(bool enabled)

@@ -27,6 +27,7 @@ struct LogState
 {
     std::mutex mutex;
     bool stderrEnabled = true;
+    bool verbose = false; // quiet lines on stderr too
     std::vector<std::unique_ptr<LogFileSink>> files;
     std::vector<LogCapture*> captures;
 

@@ -92,10 +92,13 @@ std::optional<RaycastHit> Physics::Raycast(const Scene& scene, const Ray& ray, f
     scene.ForEachObject(
         [&](GameObject& obj)
         {
-            for (const auto& component : obj.Components())
+            for (const auto& owned : obj.Components())
             {
-                if (typeid(*component) != typeid(BoxCollider)) continue; // a dying one is not hit
-                const auto hit = Raycast(static_cast<BoxCollider&>(*component), ray, maxDistance);
+                // Named first: typeid of the smart pointer's *owned would call operator* inside
+                // the typeid, an evaluated expression the compiler rightly warns about.
+                Component& component = *owned;
+                if (typeid(component) != typeid(BoxCollider)) continue; // a dying one is not hit
+                const auto hit = Raycast(static_cast<BoxCollider&>(component), ray, maxDistance);
                 if (hit && (!best || hit->Distance < best->Distance)) best = hit;
             }
         },

@@ -57,9 +57,13 @@ std::optional<std::string> Resources::LoadText(std::string_view path) const
     const auto file = Find(path);
     if (!file) return std::nullopt;
     auto read = Base::SafeFile::ReadIfExists(file->string(), MaxTextBytes);
+    // Callers only learn that there is no text; this line names the file and why (a shipped
+    // pack past MaxTextBytes would otherwise read as a missing one).
     if (!read)
     {
-        Log::Error("Resource " + std::string(path) + " not read: " + read.Error());
+        Log::Error("Resource " + std::string(path) + " not read from " + file->string() + ": " +
+                   read.Error() + " (a shipped text may hold at most " + std::to_string(MaxTextBytes >> 20) +
+                   " MB)");
         return std::nullopt;
     }
     return std::move(*read);

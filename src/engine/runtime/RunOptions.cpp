@@ -53,6 +53,7 @@ std::string RunOptionsUsage(const std::string& program)
            "  --frame-time S      seconds per frame in headless and screenshot runs (default 1/60)\n"
            "  --level N           show level N, counted from 0 (default: the player's current level)\n"
            "  --demo              run the engine's demo scene instead of the game\n"
+           "  --verbose           also print the services' progress lines (they are always in the log file)\n"
            "  --help              this text\n";
 }
 
@@ -169,6 +170,11 @@ std::string ParseRunOptions(int argc, const char* const* argv, RunOptions& optio
         {
             if (!(problem = flag()).empty()) return problem;
             options.Demo = true;
+        }
+        else if (arg == "--verbose")
+        {
+            if (!(problem = flag()).empty()) return problem;
+            options.Verbose = true;
         }
         else if (arg == "--level")
         {

@@ -74,6 +74,8 @@ struct RunOptions
     std::optional<int> Level;
     // Run the engine's demo scene instead of the game (platform tests).
     bool Demo = false;
+    // Print the services' progress lines (QuietLog) on stderr too; the log file has them anyway.
+    bool Verbose = false;
 };
 
 // Parses the executable's command line into `options`. Returns an empty string on success, else

@@ -17,6 +17,7 @@ std::filesystem::path FromEnvironment(const char* name)
 std::filesystem::path DataFolder::Default(const GameIdentity& game)
 {
 #if defined(__EMSCRIPTEN__)
+    (void)game; // the browser's storage is mounted at one place for every game
     return "/data";
 #elif defined(_WIN32)
     const auto appData = FromEnvironment("APPDATA");

@@ -50,7 +50,7 @@ void Preferences::Load()
         return;
     }
     if (!*read) return;
-    auto values = Parse(**read);
+    auto values = Parse(**read, _file.string());
     if (!values && _readOnly)
     {
         Log::Warning("Preferences file " + _file.string() + " is damaged; starting without preferences");
@@ -91,32 +91,45 @@ std::string Preferences::Serialize(const std::map<std::string, Value, std::less<
 }
 
 std::optional<std::map<std::string, Preferences::Value, std::less<>>>
-Preferences::Parse(std::string_view text)
+Preferences::Parse(std::string_view text, std::string_view file)
 {
     // Nesting is bounded by the file size limit; a preferences file is flat anyway.
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
     std::map<std::string, Value, std::less<>> values;
+    // Values the game cannot use are skipped and counted: a damaged file of a hundred thousand
+    // of them makes one warning, not one a value.
+    std::size_t ignored = 0;
+    std::string firstIgnored;
     for (const auto& [key, value] : j.items())
     {
-        if (key.size() > MaxKeyBytes) continue;
-        if (value.is_number_integer())
+        if (key.size() <= MaxKeyBytes)
         {
-            const auto v = value.get<std::int64_t>();
-            if (v >= std::numeric_limits<std::int32_t>::min() &&
-                v <= std::numeric_limits<std::int32_t>::max())
+            if (value.is_number_integer())
             {
-                values.emplace(key, static_cast<std::int32_t>(v));
+                const auto v = value.get<std::int64_t>();
+                if (v >= std::numeric_limits<std::int32_t>::min() &&
+                    v <= std::numeric_limits<std::int32_t>::max())
+                {
+                    values.emplace(key, static_cast<std::int32_t>(v));
+                    continue;
+                }
+            }
+            else if (value.is_string() && value.get_ref<const std::string&>().size() <= MaxStringBytes)
+            {
+                values.emplace(key, value.get<std::string>());
                 continue;
             }
         }
-        else if (value.is_string() && value.get_ref<const std::string&>().size() <= MaxStringBytes)
-        {
-            values.emplace(key, value.get<std::string>());
-            continue;
-        }
-        Log::Warning("Preference \"" + key +
-                     "\" has a value that is neither an integer nor a string; ignored");
+        if (ignored++ == 0) firstIgnored = key.substr(0, 64) + (key.size() > 64 ? "..." : "");
+    }
+    if (ignored > 0)
+    {
+        Log::Warning("Preferences " + (file.empty() ? std::string("text") : "file " + std::string(file)) +
+                     ": " + std::to_string(ignored) + (ignored == 1 ? " value" : " values") +
+                     " ignored (first: \"" + firstIgnored +
+                     "\"); a value must be an int32 or a text of at most " + std::to_string(MaxStringBytes) +
+                     " bytes, under a key of at most " + std::to_string(MaxKeyBytes) + " bytes");
     }
     return values;
 }

@@ -68,9 +68,11 @@ public:
     void SetChangeListener(ChangeListener listener) { _onChange = std::move(listener); }
 
     // The file's content for `values` and back; Parse returns none for anything that is not a
-    // JSON object of integers and strings (entries of other types are skipped with a warning).
+    // JSON object of integers and strings (entries the game cannot use are skipped and counted in
+    // one warning that names `file`).
     static std::string Serialize(const std::map<std::string, Value, std::less<>>& values);
-    static std::optional<std::map<std::string, Value, std::less<>>> Parse(std::string_view text);
+    static std::optional<std::map<std::string, Value, std::less<>>> Parse(std::string_view text,
+                                                                          std::string_view file = {});
 
 private:
     void Load();

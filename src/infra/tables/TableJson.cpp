@@ -21,24 +21,29 @@ void TableJson::Read(const nlohmann::json& object, std::string_view key, std::in
     if (value == nullptr) return;
     constexpr auto lo = std::numeric_limits<std::int32_t>::min();
     constexpr auto hi = std::numeric_limits<std::int32_t>::max();
+    // The value as the file has it (a JSON number is short), for the message.
+    const auto outOfRange = [&](const char* problem)
+    {
+        return FormatError(std::string(key) + " " + value->dump() + " " + problem + " (an int32, " +
+                           std::to_string(lo) + " to " + std::to_string(hi) + ")");
+    };
     if (value->is_number_unsigned())
     {
         auto v = value->get<std::uint64_t>();
-        if (v > static_cast<std::uint64_t>(hi)) throw FormatError(std::string(key) + " is out of range");
+        if (v > static_cast<std::uint64_t>(hi)) throw outOfRange("is out of range");
         field = static_cast<std::int32_t>(v);
     }
     else if (value->is_number_integer())
     {
         auto v = value->get<std::int64_t>();
-        if (v < lo || v > hi) throw FormatError(std::string(key) + " is out of range");
+        if (v < lo || v > hi) throw outOfRange("is out of range");
         field = static_cast<std::int32_t>(v);
     }
     else if (value->is_number_float())
     {
         // 6001.0 is still the integer 6001; 1.5 or 1e30 is not an int32.
         double v = value->get<double>();
-        if (!(v >= lo && v <= hi) || std::trunc(v) != v)
-            throw FormatError(std::string(key) + " is not an int32");
+        if (!(v >= lo && v <= hi) || std::trunc(v) != v) throw outOfRange("is not a whole number in range");
         field = static_cast<std::int32_t>(v);
     }
     else

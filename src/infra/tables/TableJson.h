@@ -39,10 +39,19 @@ public:
         rows.reserve(array->size());
         for (const auto& element : *array)
         {
-            RequireObject(element, key);
-            Row row;
-            row.FromJson(element);
-            rows.push_back(std::move(row));
+            // A fault names its row (counted from 1) and field: "row 2 of GameCashArray: AppId ...".
+            try
+            {
+                RequireObject(element, "the row");
+                Row row;
+                row.FromJson(element);
+                rows.push_back(std::move(row));
+            }
+            catch (const FormatError& e)
+            {
+                throw FormatError("row " + std::to_string(rows.size() + 1) + " of " + std::string(key) +
+                                  ": " + e.what());
+            }
         }
     }
 

@@ -67,26 +67,36 @@ private:
 };
 
 // Parses one table file as `kind`; none when the text is not JSON, is null, is not an object,
-// is past the bounds above or does not describe that kind.
+// is past the bounds above or does not describe that kind. Each refusal is told in one warning
+// that says why: the bound met, or the row and field and the range it must lie in.
 std::unique_ptr<BaseTable> Parse(const TableKind& kind, const std::string& text)
 {
+    const auto refuse = [&](const std::string& why)
+    {
+        engine::Log::Warning(std::string(kind.Name) + " table not read: " + why);
+        return nullptr;
+    };
     TableBounds bounds;
     nlohmann::json::sax_parse(text, &bounds, nlohmann::json::input_format_t::json, /*strict=*/true,
                               /*ignore_comments=*/false);
-    if (!bounds.Problem.empty())
+    if (!bounds.Problem.empty()) return refuse(bounds.Problem);
+    nlohmann::json document;
+    try
     {
-        engine::Log::Warning(std::string(kind.Name) + " table not read: " + bounds.Problem);
-        return nullptr;
+        document = nlohmann::json::parse(text);
     }
-    nlohmann::json document = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (document.is_discarded() || !document.is_object()) return nullptr;
+    catch (const nlohmann::json::exception& e)
+    {
+        return refuse(std::string("it is not JSON (") + e.what() + ")");
+    }
+    if (!document.is_object()) return refuse("it is not a JSON object");
     try
     {
         return kind.Create(document);
     }
-    catch (const std::exception&)
+    catch (const std::exception& e)
     {
-        return nullptr;
+        return refuse(e.what());
     }
 }
 

@@ -23,7 +23,7 @@ engine::Screen CurrentScreen()
 
 sdk::IAdNative* ADItem::AdNative()
 {
-    engine::Log::Info("-- SDK.RequestPermissionIfNecessary--已拉取----");
+    engine::QuietLog::Info("-- SDK.RequestPermissionIfNecessary--已拉取----");
     if (!adNative)
     {
         if (auto ads = sdk::Sdks::Ads()) adNative = ads->CreateAdNative();
@@ -71,7 +71,7 @@ void ADItem::LoadExpressRewardAd(const CodeDataReward& data)
     state = AdState::Loading;
     if (m_AndroidRewardAd)
     {
-        engine::Log::Error("------广告已经加载---------");
+        engine::QuietLog::Error("------广告已经加载---------");
         return;
     }
     const engine::Screen screen = CurrentScreen();
@@ -85,7 +85,7 @@ void ADItem::LoadExpressRewardAd(const CodeDataReward& data)
     slot.UserID = data.UserID();
     slot.MediaExtra = data.ExtraStr();
     slot.Orientation = sdk::AdOrientation::Horizontal;
-    engine::Log::Info("--开始真正-- LoadExpressRewardAd------");
+    engine::QuietLog::Info("--开始真正-- LoadExpressRewardAd------");
     if (sdk::IAdNative* loader = AdNative())
         loader->LoadRewardVideoAd(slot, std::make_shared<RewardVideoAdListener>(this));
 }
@@ -94,7 +94,7 @@ void ADItem::ShowExpressRewardAd()
 {
     if (!m_AndroidRewardAd)
     {
-        engine::Log::Error("请先加载广告");
+        engine::QuietLog::Error("请先加载广告");
         return;
     }
     m_AndroidRewardAd->ShowRewardVideoAd();
@@ -134,7 +134,7 @@ void ADItem::ShowExpressBannerAd(bool intervalPlay, int interValTime)
 {
     if (!m_AndroidExpressBannerAd)
     {
-        engine::Log::Error("请先加载广告");
+        engine::QuietLog::Error("请先加载广告");
         return;
     }
     if (intervalPlay) m_AndroidExpressBannerAd->SetSlideIntervalTime(interValTime * 1000);
@@ -146,7 +146,7 @@ void ADItem::ShowExpressBannerAd(bool intervalPlay, int interValTime)
 
 void ADItem::DisposedBannerAD(bool isPlayerCloseBanner)
 {
-    engine::Log::Info("程序关闭banner");
+    engine::QuietLog::Info("程序关闭banner");
     IsPlayerCloseBanner = isPlayerCloseBanner;
     if (m_AndroidExpressBannerAd)
     {
@@ -164,7 +164,7 @@ void ADItem::ScheduleBannerReopen()
         10.0f, false,
         []
         {
-            engine::Log::Info("手动关闭自动再次播放Banner");
+            engine::QuietLog::Info("手动关闭自动再次播放Banner");
             if (ADManager* ads = ADManager::Instance()) ads->PlayBanner(BannerType::Banner1, true, 30);
         },
         false);
@@ -174,14 +174,14 @@ void ADItem::ScheduleBannerReopen()
 
 void ADItem::RewardVideoAdListener::OnError(int /*code*/, const std::string& message)
 {
-    engine::Log::Info("---- OnRewardError------" + message);
+    engine::QuietLog::Info("---- OnRewardError------" + message);
     ADItem* item = m_Item.Get();
     ServiceEvents::Ad("fail", item ? std::optional<int>(item->SlotIndex) : std::nullopt, "load: " + message);
 }
 
 void ADItem::RewardVideoAdListener::OnRewardVideoAdLoad(std::shared_ptr<sdk::IRewardVideoAd> ad)
 {
-    engine::Log::Info("---- OnRewardVideoAdLoad------");
+    engine::QuietLog::Info("---- OnRewardVideoAdLoad------");
     ADItem* item = m_Item.Get();
     if (item == nullptr || !ad) return;
     ADManager* manager = ADManager::Instance();
@@ -193,12 +193,12 @@ void ADItem::RewardVideoAdListener::OnRewardVideoAdLoad(std::shared_ptr<sdk::IRe
 
 void ADItem::RewardVideoAdListener::OnRewardVideoCached()
 {
-    engine::Log::Info("---- OnRewardVideoCached------");
+    engine::QuietLog::Info("---- OnRewardVideoCached------");
 }
 
 void ADItem::RewardVideoAdListener::OnExpressRewardVideoAdLoad(std::shared_ptr<sdk::IRewardVideoAd> /*ad*/)
 {
-    engine::Log::Info("---- OnExpressRewardVideoAdLoad------");
+    engine::QuietLog::Info("---- OnExpressRewardVideoAdLoad------");
 }
 
 // ---- a playing rewarded video (any thread) ---------------------------------------------------
@@ -244,12 +244,12 @@ void ADItem::RewardAdInteractionListener::OnRewardVerify(bool rewardVerify, std:
 
 void ADItem::ExpressAdListener::OnError(int /*code*/, const std::string& message)
 {
-    engine::Log::Info("---- onExpressAdError ------" + message);
+    engine::QuietLog::Info("---- onExpressAdError ------" + message);
 }
 
 void ADItem::ExpressAdListener::OnExpressAdLoad(const std::vector<std::shared_ptr<sdk::IExpressAd>>& ads)
 {
-    engine::Log::Info("---- OnExpressAdLoad ------");
+    engine::QuietLog::Info("---- OnExpressAdLoad ------");
     ADItem* item = m_Item.Get();
     if (item == nullptr || ads.empty() || !ads.front()) return;
     const std::shared_ptr<sdk::IExpressAd>& ad = ads.front();
@@ -267,29 +267,29 @@ void ADItem::ExpressAdListener::OnExpressAdLoad(const std::vector<std::shared_pt
 
 void ADItem::ExpressAdInteractionListener::OnAdViewRenderSucc(sdk::IExpressAd*, float, float)
 {
-    engine::Log::Info("ExpressAdInteractionListener=>>>>>banner播放成功");
+    engine::QuietLog::Info("ExpressAdInteractionListener=>>>>>banner播放成功");
 }
 void ADItem::ExpressAdInteractionListener::OnAdViewRenderError(sdk::IExpressAd*, int, const std::string&)
 {
-    engine::Log::Info("ExpressAdInteractionListener=>>>>>banner播放錯誤");
+    engine::QuietLog::Info("ExpressAdInteractionListener=>>>>>banner播放錯誤");
 }
 void ADItem::ExpressAdInteractionListener::OnAdShow(sdk::IExpressAd*)
 {
-    engine::Log::Info("ExpressAdInteractionListener=>>>>>banner播放");
+    engine::QuietLog::Info("ExpressAdInteractionListener=>>>>>banner播放");
 }
 void ADItem::ExpressAdInteractionListener::OnAdClicked(sdk::IExpressAd*)
 {
-    engine::Log::Info("ExpressAdInteractionListener=>>>>>banner点击");
+    engine::QuietLog::Info("ExpressAdInteractionListener=>>>>>banner点击");
 }
 void ADItem::ExpressAdInteractionListener::onAdRemoved(sdk::IExpressAd*)
 {
-    engine::Log::Info("ExpressAdInteractionListener=>>>>>banner隱藏");
+    engine::QuietLog::Info("ExpressAdInteractionListener=>>>>>banner隱藏");
 }
 
 void ADItem::ExpressAdInteractionListener::OnAdClose(sdk::IExpressAd*)
 {
-    engine::Log::Info("ExpressAdInteractionListener=>>>>>banner關閉");
-    engine::Log::Info("关闭广告回调");
+    engine::QuietLog::Info("ExpressAdInteractionListener=>>>>>banner關閉");
+    engine::QuietLog::Info("关闭广告回调");
     ADItem* item = m_Item.Get();
     if (item == nullptr || !item->IsPlayerCloseBanner) return;
     ScheduleBannerReopen();
@@ -299,19 +299,19 @@ void ADItem::ExpressAdInteractionListener::OnAdClose(sdk::IExpressAd*)
 void ADItem::ExpressAdDislikeCallback::OnSelected(int /*position*/, const std::string& value,
                                                   bool /*enforce*/)
 {
-    engine::Log::Info("关闭广告回调");
+    engine::QuietLog::Info("关闭广告回调");
     ADItem* item = m_Item.Get();
     if (item == nullptr) return;
     if (item->IsPlayerCloseBanner) ScheduleBannerReopen();
-    engine::Log::Error("express dislike OnSelected:" + value);
+    engine::QuietLog::Error("express dislike OnSelected:" + value);
     if (m_Type == 1 && item->AndroidExpressBannerAd()) item->DisposedBannerAD(true);
 }
 
 void ADItem::ExpressAdDislikeCallback::OnCancel()
 {
-    engine::Log::Info("ExpressAdDislikeCallback=>>>>>不喜歡");
+    engine::QuietLog::Info("ExpressAdDislikeCallback=>>>>>不喜歡");
 }
 void ADItem::ExpressAdDislikeCallback::OnShow()
 {
-    engine::Log::Info("ExpressAdDislikeCallback=>>>>>重複申請");
+    engine::QuietLog::Info("ExpressAdDislikeCallback=>>>>>重複申請");
 }

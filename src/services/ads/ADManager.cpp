@@ -53,7 +53,7 @@ void ADManager::Init()
     SdkManager* services = SdkManager::Instance();
     const SdkManager::GameConfig* config = services != nullptr ? services->CurGameConfig() : nullptr;
     ReWardTypeCode = config != nullptr ? config->TempAdId : std::string();
-    engine::Log::Info("----广告初始化------");
+    engine::QuietLog::Info("----广告初始化------");
 
     auto ads = sdk::Sdks::Ads();
     std::string missing;
@@ -91,19 +91,19 @@ void ADManager::OnADInitSuccess(bool success, const std::string& cotent)
     if (!success)
     {
         m_InitFailed = true;
-        engine::Log::Info("廣告初始化失敗：" + cotent);
+        engine::QuietLog::Info("廣告初始化失敗：" + cotent);
         ServiceEvents::Ad("fail", std::nullopt, "init: " + cotent);
         return;
     }
     if (auto ads = sdk::Sdks::Ads()) ads->RequestPermissionIfNecessary();
-    engine::Log::Info("广告初始化成功");
+    engine::QuietLog::Info("广告初始化成功");
     ServiceEvents::Ad("init");
     InitReward();
 }
 
 void ADManager::InitReward()
 {
-    engine::Log::Info("----开始预加载激励广告------");
+    engine::QuietLog::Info("----开始预加载激励广告------");
     for (int i = 0; i < poolMax; ++i)
     {
         engine::GameObject& object = GetScene().CreateGameObject("ReWards");
@@ -180,7 +180,7 @@ ADItem* ADManager::GetEmptyBanner()
 
 void ADManager::OnRewardLoaded(ADItem* item)
 {
-    engine::Log::Info("----预加载成功------");
+    engine::QuietLog::Info("----预加载成功------");
     if (std::find(m_ReWardsQueue.begin(), m_ReWardsQueue.end(), engine::Handle<ADItem>(item)) !=
         m_ReWardsQueue.end())
         return;
@@ -190,7 +190,7 @@ void ADManager::OnRewardLoaded(ADItem* item)
 
 void ADManager::OnBannerLoaded(ADItem* item)
 {
-    engine::Log::Info("----Banner 预加载成功------");
+    engine::QuietLog::Info("----Banner 预加载成功------");
     if (std::find(m_BannerQueue.begin(), m_BannerQueue.end(), engine::Handle<ADItem>(item)) !=
         m_BannerQueue.end())
         return;
@@ -219,7 +219,7 @@ void ADManager::PlayReword(RewardADType /*type*/, Delegate<void(bool)> callBack)
     ServiceEvents::Ad("request", SlotOf(item));
     if (item != nullptr)
     {
-        engine::Log::Info("----播放激励广告------");
+        engine::QuietLog::Info("----播放激励广告------");
         const int slot = item->SlotIndex;
         item->PlayResoultNotify += Delegate<void(AdPlayData)>([this, request, slot](AdPlayData data)
                                                               { RouteResult(request, slot, data); });
@@ -227,7 +227,7 @@ void ADManager::PlayReword(RewardADType /*type*/, Delegate<void(bool)> callBack)
         return;
     }
     ReallyPlayRewardNotify(false, request);
-    engine::Log::Info("----激励广告对象池返回空------");
+    engine::QuietLog::Info("----激励广告对象池返回空------");
     ServiceEvents::Ad("fail", std::nullopt, "no slot");
 }
 
@@ -236,33 +236,33 @@ void ADManager::RouteResult(std::uint64_t request, int slot, const AdPlayData& d
     switch (data.State())
     {
     case ADState::StartShow:
-        engine::Log::Info("----成功展示广告------");
+        engine::QuietLog::Info("----成功展示广告------");
         ServiceEvents::Ad("show", slot);
         break;
     case ADState::Colsed:
-        engine::Log::Info("----广告关闭------");
+        engine::QuietLog::Info("----广告关闭------");
         ServiceEvents::Ad("close", slot);
         ReallyPlayRewardNotify(false, request);
         break;
     case ADState::Completed:
-        engine::Log::Info("----播放激励广告完成------");
+        engine::QuietLog::Info("----播放激励广告完成------");
         ServiceEvents::Ad("complete", slot);
         break;
     case ADState::Reward:
-        engine::Log::Info("----发放广告奖励------");
+        engine::QuietLog::Info("----发放广告奖励------");
         ServiceEvents::Ad("reward", slot);
         ReallyPlayRewardNotify(true, request);
         break;
     case ADState::Error:
-        engine::Log::Info("----广告发生错误------");
+        engine::QuietLog::Info("----广告发生错误------");
         ServiceEvents::Ad("fail", slot, FailReason(data.State()));
         ReallyPlayRewardNotify(false, request);
         break;
     case ADState::ViedeoBarClick:
-        engine::Log::Info("----广告ViedeoBarClick------");
+        engine::QuietLog::Info("----广告ViedeoBarClick------");
         break;
     case ADState::RewardFail:
-        engine::Log::Info("----广告RewardFail------");
+        engine::QuietLog::Info("----广告RewardFail------");
         ServiceEvents::Ad("fail", slot, FailReason(data.State()));
         ReallyPlayRewardNotify(false, request);
         break;
@@ -306,10 +306,10 @@ ADItem* ADManager::PlayBanner(BannerType /*type*/, bool intervalPlay, int interV
     ADItem* item = GetEmptyBanner();
     if (item == nullptr)
     {
-        engine::Log::Info("----Banner广告对象池返回空-----");
+        engine::QuietLog::Info("----Banner广告对象池返回空-----");
         return nullptr;
     }
-    engine::Log::Info("Banner播放----------");
+    engine::QuietLog::Info("Banner播放----------");
     item->ShowExpressBannerAd(intervalPlay, interValTime);
     return item;
 }

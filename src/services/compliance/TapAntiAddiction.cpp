@@ -108,8 +108,8 @@ void TapAntiAddiction::Logout()
 
 void TapAntiAddiction::OnMessage(int code, const sdk::ComplianceExtra& extra)
 {
-    engine::Log::Info("--------------------------------------------------------------code:" +
-                      std::to_string(code));
+    engine::QuietLog::Info("--------------------------------------------------------------code:" +
+                           std::to_string(code));
     ServiceEvents::Compliance(code);
     m_CurCode = static_cast<AddictionCallbackType>(code);
     switch (m_CurCode)

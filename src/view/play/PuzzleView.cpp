@@ -136,7 +136,7 @@ void PuzzleView::Shake(Direction dir)
         .MoveLocal(self, p + DirectionExtensions::Vector(dir) * 0.025f, 0.1f)
         .SetEase(engine::EaseKind::InSine)
         .SetOnComplete(
-            [target, p, handle = engine::Handle<engine::GameObject>(target)]
+            [p, handle = engine::Handle<engine::GameObject>(target)]
             {
                 if (engine::GameObject* obj = handle.Get())
                     engine::Engine::Current()

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -194,10 +195,50 @@ TEST(Preferences, EntriesOfOtherTypesAndOversizeValuesAreSkipped)
     EXPECT_EQ(prefs.GetString("b"), "text");
     for (const char* key : {"c", "d", "e", "f"})
         EXPECT_FALSE(prefs.HasKey(key)) << key;
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 4u);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "4 values ignored (first: \"c\")"));
 
     prefs.SetString("big", std::string(engine::Preferences::MaxStringBytes + 1, 'x'));
     EXPECT_FALSE(prefs.HasKey("big"));
+}
+
+TEST(Preferences, AHostileFileMakesOneWarningWithACountAndNoRawControlByte)
+{
+    // Shapes a damaged or planted file takes: many unusable values, keys that would act on the
+    // terminal, keys past the length limit. Each file is told in one line, whatever its size.
+    struct Case
+    {
+        const char* What;
+        std::string Text;
+        std::string Says;
+    };
+    std::string many = "{\"ok\": 1";
+    for (int i = 0; i < 70000; ++i) // some 800 KB, within the file's limit
+        many += ",\"k" + std::to_string(i) + "\": []";
+    many += "}";
+    const std::vector<Case> cases = {
+        {"seventy thousand lists", many, "70000 values ignored (first: \"k0\")"},
+        {"a key that sets the terminal's title", "{\"ok\": 1, \"\\u001b]0;owned\\u0007\": null}",
+         "1 value ignored (first: \"\\x1B]0;owned\\x07\")"},
+        {"a key past the limit", "{\"ok\": 1, \"" + std::string(300, 'x') + "\": 2}",
+         "1 value ignored (first: \"" + std::string(64, 'x') + "...\")"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.What);
+        TempFolder dir;
+        const fs::path file = dir.Path() / "prefs.json";
+        WriteFile(file, c.Text);
+        engine::LogCapture log;
+        engine::Preferences prefs(file);
+        EXPECT_EQ(prefs.GetInt("ok"), 1);
+        const auto entries = log.Entries();
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].Level, engine::LogLevel::Warning);
+        EXPECT_NE(entries[0].Message.find(c.Says), std::string::npos) << entries[0].Message;
+        EXPECT_NE(entries[0].Message.find(file.string()), std::string::npos) << "names the file";
+        EXPECT_EQ(entries[0].Message.find('\x1b'), std::string::npos);
+    }
 }
 
 TEST(Preferences, ListenerHearsEveryWrite)
@@ -238,6 +279,21 @@ TEST(Resources, FoundByPathWithoutExtension)
     EXPECT_FALSE(resources.LoadText("Jsons/GameConfigTable")) << "missing";
     EXPECT_FALSE(resources.LoadText("Levels/BeginnerLevels.yaml")) << "the extension is not part of the path";
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << "a missing resource is the caller's to report";
+}
+
+TEST(Resources, AShippedTextPastTheLimitIsAnErrorNamingTheFileAndTheLimit)
+{
+    TempFolder dir;
+    const fs::path pack = dir.Path() / "Levels" / "BeginnerLevels.yaml";
+    WriteFile(pack, std::string(engine::Resources::MaxTextBytes + 1, '#'));
+    engine::Resources resources(dir.Path());
+    engine::LogCapture log;
+    EXPECT_FALSE(resources.LoadText("Levels/BeginnerLevels"));
+    const auto entries = log.Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].Level, engine::LogLevel::Error);
+    EXPECT_NE(entries[0].Message.find(pack.string()), std::string::npos) << entries[0].Message;
+    EXPECT_NE(entries[0].Message.find("at most 16 MB"), std::string::npos) << entries[0].Message;
 }
 
 TEST(Resources, PathsCannotLeaveTheAssetsFolder)

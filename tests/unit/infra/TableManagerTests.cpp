@@ -431,3 +431,52 @@ TEST_F(Tables, TableFilesPastTheBoundsAreRefusedBeforeTheirTreeIsBuilt)
         EXPECT_FALSE(tables.GetTables<GameCashTable>().has_value());
     }
 }
+
+TEST_F(Tables, ARefusedFileKeepsItsLineAndSaysWhichFieldBrokeWhichLimit)
+{
+    // Each shape keeps the error line the loader always wrote and adds one warning that names
+    // what broke: the row and field with the range it must lie in, or why the file is not JSON.
+    struct Case
+    {
+        const char* What;
+        std::string Cash;
+        std::string Says;
+    };
+    const std::vector<Case> cases = {
+        {"an AppId past int32", R"({"GameCashArray": [{"Id": 1}, {"Id": 2, "AppId": 2147483648}]})",
+         "row 2 of GameCashArray: AppId 2147483648 is out of range (an int32, -2147483648 to 2147483647)"},
+        {"an Id below int32", R"({"GameCashArray": [{"Id": -2147483649}]})",
+         "row 1 of GameCashArray: Id -2147483649 is out of range (an int32, -2147483648 to 2147483647)"},
+        {"a fraction", R"({"GameCashArray": [{"Id": 1.5}]})",
+         "row 1 of GameCashArray: Id 1.5 is not a whole number in range (an int32"},
+        {"a text for a number", R"({"GameCashArray": [{"Id": "3001"}]})",
+         "row 1 of GameCashArray: Id is not a number"},
+        {"a row that is no object", R"({"GameCashArray": [{}, 7]})",
+         "row 2 of GameCashArray: the row: expected an object"},
+        {"a file that is not JSON", R"({"GameCashArray": [)", "it is not JSON ("},
+        {"a file that is an array", "[]", "it is not a JSON object"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.What);
+        NewProcess();
+        log.Clear();
+        auto& tables = Load({{"Jsons/TableConfig", List(R"("GameConfigTable", "GameCashTable")")},
+                             {"Jsons/GameConfigTable", kConfig},
+                             {"Jsons/GameCashTable", c.Cash}});
+        EXPECT_EQ(Errors(log), std::vector<std::string>{"GameCashTables 反序列化失败！"});
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "GameCashTables table not read: " + c.Says))
+            << (log.Entries().empty() ? "" : log.Entries().front().Message);
+        EXPECT_FALSE(tables.GetTables<GameCashTable>().has_value());
+    }
+}
+
+TEST_F(Tables, ANameFromTheListIsLoggedWithItsControlBytesEscaped)
+{
+    // A name that would retitle the terminal and forge a second log line.
+    Load({{"Jsons/TableConfig", List(R"("\u001b]0;owned\u0007\n[error] forged")")}});
+    const auto errors = Errors(log);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "\\x1B]0;owned\\x07\\n[error] forged 类型转换异常，找不到对应的类！-->"
+                         "\\x1B]0;owned\\x07\\n[error] forged");
+}

@@ -25,15 +25,15 @@ StandInCompliance::~StandInCompliance()
 void StandInCompliance::Init(ComplianceConfig config)
 {
     m_Config = std::move(config);
-    engine::Log::Info("compliance kit: started for " + m_Config.GameIdentifier);
+    engine::QuietLog::Info("compliance kit: started for " + m_Config.GameIdentifier);
 }
 
 void StandInCompliance::Startup(bool useTapLogin, const std::string& userIdentifier,
                                 const std::string& /*accessToken*/)
 {
     m_Startups.push_back(userIdentifier);
-    engine::Log::Info(std::string("compliance kit: identification") +
-                      (useTapLogin ? " with store login" : ""));
+    engine::QuietLog::Info(std::string("compliance kit: identification") +
+                           (useTapLogin ? " with store login" : ""));
     if (m_Startups.size() > 1 || m_Script.empty()) return;
     m_Playing = true;
     m_Next = 0;
@@ -43,19 +43,19 @@ void StandInCompliance::Startup(bool useTapLogin, const std::string& userIdentif
 void StandInCompliance::EnterGame()
 {
     m_InGame = true;
-    engine::Log::Info("compliance kit: game entered");
+    engine::QuietLog::Info("compliance kit: game entered");
 }
 
 void StandInCompliance::LeaveGame()
 {
     m_InGame = false;
-    engine::Log::Info("compliance kit: game left");
+    engine::QuietLog::Info("compliance kit: game left");
 }
 
 void StandInCompliance::Logout()
 {
     ++m_Logouts;
-    engine::Log::Info("compliance kit: logged out");
+    engine::QuietLog::Info("compliance kit: logged out");
 }
 
 void StandInCompliance::Advance(double now)
