@@ -76,6 +76,8 @@ protected:
     void TearDown() override;
 
 private:
+    // Hands a new slot this manager's report queue and banner reopening.
+    void AttachSlot(ADItem& item);
     void RouteResult(std::uint64_t request, int slot, const AdPlayData& data);
     void ReallyPlayRewardNotify(bool res, std::uint64_t request);
     void Deliver(bool res, std::uint64_t request);
