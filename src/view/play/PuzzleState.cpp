@@ -172,43 +172,32 @@ Core::Game::SwipeMove PuzzleState::Play(Items::NodeView& nodeView, Direction dir
     move.Refusal = Core::Game::SwipeRefusal::NoArc;
     if (!_puzzle) return move;
     const Point pos = nodeView.Position();
-    const bool wasPulled = _puzzle->IsPulled();
-    // What the arc views need from before the move.
-    Items::ArcView* behind = nullptr;
-    Point arcPos;
-    Point arcConnected;
-    Direction arcDir = Direction::None;
-    if (!wasPulled)
-    {
-        _arcMap.TryGetArc(pos, DirectionExtensions::Opposite(dir), behind);
-        if (behind != nullptr && behind->Arc() != nullptr)
-        {
-            arcPos = behind->Arc()->Position();
-            arcConnected = behind->Arc()->ConnectedPosition();
-            arcDir = behind->Arc()->Direction();
-        }
-    }
-
-    move = Core::Game::SwipeRule::Play(*_puzzle, PointDir{pos, dir});
+    // The swipe rule says what the swipe asks for (and why not); the two halves below play it
+    // on the model and keep the arc views in step.
+    move = Core::Game::SwipeRule::Judge(*_puzzle, PointDir{pos, dir});
     if (!move.Accepted()) return move;
 
-    if (!wasPulled)
+    if (move.Kind == Core::Game::SwipeKind::Pull)
     {
-        engine::Log::Info("Pull");
-        PulledArcView = behind;
-        _arcMap.Remove(arcPos, arcDir);
-        _arcMap.Remove(arcConnected, DirectionExtensions::Opposite(arcDir));
+        // The arc lying behind the node, seen from the swipe.
+        Items::ArcView* arcView = nullptr;
+        _arcMap.TryGetArc(pos, DirectionExtensions::Opposite(dir), arcView);
+        if (arcView == nullptr || !PullArc(*arcView, dir))
+        {
+            move.Refusal = Core::Game::SwipeRefusal::Blocked;
+            return move;
+        }
         _lastNodePulled = &nodeView;
     }
     else
     {
-        engine::Log::Info("Push");
-        if (PulledArcView != nullptr && PulledArcView->Arc() != nullptr)
+        // The field leaving the node in the swipe direction.
+        Items::FieldView* fieldView = nullptr;
+        _fieldMap.TryGetField(pos, dir, fieldView);
+        if (fieldView == nullptr || !PushArc(nodeView, *fieldView))
         {
-            const Core::Items::Arc* arc = PulledArcView->Arc();
-            _arcMap.Add(arc->Position(), arc->Direction(), PulledArcView);
-            _arcMap.Add(arc->ConnectedPosition(), DirectionExtensions::Opposite(arc->Direction()),
-                        PulledArcView);
+            move.Refusal = Core::Game::SwipeRefusal::Blocked;
+            return move;
         }
         PushNodePath.clear();
         if (_lastNodePulled != nullptr && _lastNodePulled->Node() != nullptr && nodeView.Node() != nullptr)
