@@ -4,6 +4,7 @@
 
 #include "core/data/DirectionExtensions.h"
 #include "core/data/PlayerState.h"
+#include "core/game/PlayRecord.h"
 #include "core/game/Puzzle.h"
 #include "core/items/Arc.h"
 #include "core/items/Field.h"
@@ -380,35 +381,7 @@ std::vector<Items::FieldView*> PuzzleState::NonPushFields() const
 
 Core::Game::Level PuzzleState::LevelState() const
 {
-    if (!_puzzle) return {};
-    const Core::Game::Level& record = _puzzle->Metadata();
-    std::vector<Point> nodes;
-    std::optional<Point> finalNode;
-    if (_nodeMap != nullptr)
-        for (const auto& [pos, view] : *_nodeMap)
-        {
-            nodes.push_back(pos);
-            if (!finalNode && view->Node() != nullptr && view->Node()->Final()) finalNode = pos;
-        }
-    std::vector<PointDir> arcs;
-    for (Items::ArcView* view : _arcMap.Arcs())
-    {
-        const Core::Items::Arc* arc = view != nullptr ? view->Arc() : nullptr;
-        const Core::Items::Field* field = arc != nullptr ? arc->Field() : nullptr;
-        if (field == nullptr) continue;
-        const PointDir key = field->PointDir();
-        if (std::find(arcs.begin(), arcs.end(), key) == arcs.end()) arcs.push_back(key);
-    }
-    if (_puzzle->IsPulled() && _puzzle->PulledArc()->PrevField() != nullptr)
-        arcs.push_back(_puzzle->PulledArc()->PrevField()->PointDir());
-    const Point startNode = _lastNodePulled != nullptr        ? _lastNodePulled->Position()
-                            : _puzzle->StartNode() != nullptr ? _puzzle->StartNode()->Position()
-                                                              : Point{};
-    return Core::Game::Level(record.Name(), record.Description(), CurrentLevel, std::move(nodes),
-                             std::move(arcs), startNode, finalNode.value_or(Point{}),
-                             _puzzle->IsPulled() ? _puzzle->PulledDirection() : Direction::None, NumMoves(),
-                             MovesBestScore(), TimeElapsed, record.WinCount(),
-                             record.Tutorial() ? std::optional(*record.Tutorial()) : std::nullopt);
+    return _puzzle ? Core::Game::PlayRecord(*_puzzle, CurrentLevel, TimeElapsed) : Core::Game::Level{};
 }
 
 } // namespace View::Game
