@@ -38,6 +38,7 @@
 #include "view/list/CameraScript.h"
 #include "view/play/BoardAction.h"
 #include "view/play/LevelStoreHost.h"
+#include "view/play/PlayComponents.h"
 #include "view/play/PuzzleInfo.h"
 #include "view/play/PuzzleState.h"
 #include "view/play/PuzzleView.h"
@@ -271,6 +272,8 @@ void ScrollView::Subscribe(int level)
             {
                 if (ScrollView* list = self.Get()) list->OnPuzzleWin(won);
             });
+    // The board in play saves every move's record; the others none.
+    if (auto* play = obj->GetComponent<Game::PlayComponents>()) play->SetSaveMoves(true);
     if (auto* state = obj->GetComponent<Game::PuzzleState>())
         _subscribed.State = state->LevelStateChanged.Subscribe(
             [self](const Core::Game::Level& record, bool win)
@@ -289,6 +292,7 @@ void ScrollView::Unsubscribe()
             action->PuzzleWin.Unsubscribe(_subscribed.Win);
         if (auto* state = obj->GetComponent<Game::PuzzleState>())
             state->LevelStateChanged.Unsubscribe(_subscribed.State);
+        if (auto* play = obj->GetComponent<Game::PlayComponents>()) play->SetSaveMoves(false);
     }
     _subscribed = {};
 }
@@ -436,8 +440,7 @@ void ScrollView::DisableScroll(float delay)
                       .SetEase(engine::EaseKind::InOutSine)
                       .Id();
     // The level entered becomes the player's current one.
-    if (state != nullptr && state->HasPuzzle())
-        if (Game::LevelStoreHost* store = _store.Get()) store->SaveLevel(state->LevelState(), false);
+    SaveBoard(state);
     WriteLevelEvent(_selectedLevel, "play");
 }
 
@@ -457,8 +460,7 @@ void ScrollView::RestartSelectedLevel()
     state->Init(_selectedLevel, 1.0f, 1.0f, true);
     // The level as shipped is stored at once: the moves dropped stay dropped when the game is
     // opened again, as the restart they cost says.
-    if (state->HasPuzzle())
-        if (Game::LevelStoreHost* store = _store.Get()) store->SaveLevel(state->LevelState(), false);
+    SaveBoard(state);
 }
 
 void ScrollView::ToggleMusic()
@@ -538,7 +540,13 @@ void ScrollView::OnPuzzleInit()
                                       engine::EaseKind::InOutSine);
 }
 
-void ScrollView::OnLevelStateChanged(const Core::Game::Level& level, bool win)
+void ScrollView::SaveBoard(Game::PuzzleState* state)
+{
+    if (state == nullptr) return;
+    if (auto* play = state->GetComponent<Game::PlayComponents>()) play->SaveLevel();
+}
+
+void ScrollView::OnLevelStateChanged(const Core::Game::Level& /*level*/, bool win)
 {
     if (win)
     {
@@ -549,7 +557,6 @@ void ScrollView::OnLevelStateChanged(const Core::Game::Level& level, bool win)
                 _completion = Completion{_subscribed.Level,        record->Name(),     state->NumMoves(),
                                          record->MovesBestScore(), state->TimeElapsed, record->WinCount()};
     }
-    if (Game::LevelStoreHost* store = _store.Get()) store->SaveLevel(level, win);
 }
 
 void ScrollView::OnPuzzleWin(int level)
@@ -615,8 +622,7 @@ void ScrollView::StartWonNext(int next)
     if (auto* view = state->GetComponent<Game::PuzzleView>()) view->OnViewUpdated();
     // The level started becomes the player's current level, as one entered from the list does:
     // the game opens there next time, not on the level just won.
-    if (Game::LevelStoreHost* store = _store.Get(); store != nullptr && state->HasPuzzle())
-        store->SaveLevel(state->LevelState(), false);
+    SaveBoard(state);
     WriteLevelEvent(next, "play");
 }
 

@@ -165,7 +165,11 @@ private:
     void OnTap(const engine::TapGesture& tap);
     void OnPuzzleInit();
     void OnPuzzleWin(int level);
+    // The board in play saves its own moves (PlayComponents); the list keeps what a win's
+    // completion event reports.
     void OnLevelStateChanged(const Core::Game::Level& level, bool win);
+    // Saves the board's record: the level becomes the player's current one.
+    void SaveBoard(Game::PuzzleState* state);
     void StartWonNext(int next);
 
     bool _scrollEnabled = false;
