@@ -26,7 +26,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
-#include "infra/tools/MyTools.h"
 #include "services/restart/ResetLevel.h"
 #include "view/audio/GameAudio.h"
 #include "view/audio/GameClip.h"

@@ -7,7 +7,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
-#include "infra/tools/MyTools.h"
 #include "view/play/BoardAction.h"
 #include "view/play/BoardInput.h"
 #include "view/play/CursorSwipe.h"
