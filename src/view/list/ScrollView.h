@@ -3,8 +3,9 @@
 // one puzzle object per level from the puzzle template, lines them up one under the other
 // (ListGeometry) and moves the list object, never the camera. Two modes:
 //
-//   play mode   one board is enabled and played; its wins and snapshots come here to be saved
-//               and reported, and its framing zooms the camera (OnPuzzleInit)
+//   play mode   one board is enabled and played; the list switches on the saving of its moves,
+//               its wins come here to be reported, and its framing zooms the camera
+//               (OnPuzzleInit)
 //   list mode   no board takes input; a drag moves the list, which coasts and snaps to a
 //               level, the camera zoom follows, the levels beside the centre are built as they
 //               come near, and a tap near the screen's centre opens the level there if it is
