@@ -207,7 +207,7 @@ Figures Measure(const LevelPack& pack, int saves)
     Core::Game::LevelsSettings settings;
     settings.PersistentDataPath = folder.Path().string();
     settings.Host = &host;
-    settings.AfterWrite = [&](const std::string&, bool)
+    settings.AfterWrite = [&](const Core::Game::LevelsSettings::WriteReport&)
     {
         std::lock_guard lock(mutex);
         ++writes;

@@ -36,12 +36,12 @@ int main(int argc, char** argv)
     const std::string program = argc > 0 && argv[0] ? argv[0] : "quorlet";
 
     // The stand-in services' settings: the environment's, then the options, which win.
-    std::string environment;
-    sdk::StandInSettings stand = sdk::StandInSettings::FromEnvironment(environment);
-    if (!environment.empty()) std::fprintf(stderr, "quorlet: %s\n", environment.c_str());
-    if (const std::string bad = sdk::StandInSettings::TakeOptions(argc, argv, stand); !bad.empty())
+    if (const Base::Failure environment = sdk::StandInSettings::EnvironmentProblem())
+        std::fprintf(stderr, "quorlet: %s\n", environment->c_str());
+    sdk::StandInSettings stand = sdk::StandInSettings::FromEnvironment();
+    if (const Base::Failure bad = sdk::StandInSettings::TakeOptions(argc, argv, stand))
     {
-        std::fprintf(stderr, "quorlet: %s\n", bad.c_str());
+        std::fprintf(stderr, "quorlet: %s\n", bad->c_str());
         return 2;
     }
     sdk::StandInSettings::SetCurrent(stand);

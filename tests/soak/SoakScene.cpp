@@ -17,6 +17,7 @@
 #include "view/list/ScrollView.h"
 #include "view/play/BoardAction.h"
 #include "view/play/HintController.h"
+#include "view/play/PlayComponents.h"
 #include "view/play/PuzzleState.h"
 #include "view/play/PuzzleView.h"
 
@@ -50,9 +51,10 @@ Subscribers SubscribersOf(engine::GameObject& puzzle)
     if (auto* c = puzzle.GetComponent<View::Game::BoardAction>()) s.Win = c->PuzzleWin.SubscriberCount();
     if (auto* c = puzzle.GetComponent<View::Game::PuzzleState>())
         s.State = c->LevelStateChanged.SubscriberCount();
-    // A board's own hint listens to its moves for as long as the board lives; only the list's
-    // subscription comes and goes.
+    // A board's own hint and its save piece listen to its moves for as long as the board lives;
+    // only the list's subscription comes and goes.
     if (puzzle.GetComponent<View::Game::HintController>() != nullptr && s.State > 0) --s.State;
+    if (puzzle.GetComponent<View::Game::PlayComponents>() != nullptr && s.State > 0) --s.State;
     if (auto* c = puzzle.GetComponent<View::Game::PuzzleView>()) s.View = c->ViewUpdated.SubscriberCount();
     return s;
 }

@@ -53,11 +53,16 @@ GameObject& Services(Scene& scene)
     TapAntiAddiction::SetQuitPath(
         []
         {
-            if (View::Game::LevelStoreHost* store = View::Game::LevelStoreHost::Current())
+            engine::Application* app = engine::Application::TryCurrent();
+            auto* store = app != nullptr
+                              ? app->GetEngine().GetScene().FindObjectOfType<View::Game::LevelStoreHost>(
+                                    /*includeInactive=*/true)
+                              : nullptr;
+            if (store != nullptr)
                 store->Settle();
             else
                 Core::Game::LevelParser::FinishWrites();
-            if (engine::Application* app = engine::Application::TryCurrent()) app->Quit();
+            if (app != nullptr) app->Quit();
         });
     GameObject& obj = scene.CreateGameObject("SdkManager");
     obj.AddComponent<SdkManager>();

@@ -8,8 +8,8 @@
 //     CursorSwipe        the tutorial hand
 //     PuzzleInfo         the caption "第 N 关"
 //
-// The list saves the snapshots of the board being played itself (its handlers are subscribed
-// to that board only), so the copies do not save their own moves.
+// The copies do not save their moves: the list switches saving on for the board being played
+// only (PlayComponents::SetSaveMoves).
 
 #include <string_view>
 

@@ -34,7 +34,11 @@ struct WriteJob
     LevelPack Snapshot;
     std::string Path;
     ILevelsHost* Host = nullptr;
-    std::function<void(const std::string&, bool)> AfterWrite;
+    std::function<void(const LevelsSettings::WriteReport&)> AfterWrite;
+    // The level saves this job carries (a newer snapshot of a waiting path takes the older
+    // one's place and its count) and the newest one's level.
+    int Merged = 0;
+    int Level = -1;
 };
 
 void RunJob(const WriteJob& job)
@@ -44,7 +48,7 @@ void RunJob(const WriteJob& job)
     {
         if (error && job.Host != nullptr)
             job.Host->LogWarning(Data::PrintableExcerpt("Level progress not saved: " + *error));
-        if (job.AfterWrite) job.AfterWrite(job.Path, !error);
+        if (job.AfterWrite) job.AfterWrite({job.Path, !error, job.Merged, job.Level});
     }
     catch (...)
     {
@@ -73,6 +77,8 @@ public:
         {
             if (pending.Path == job.Path)
             {
+                if (job.Level < 0) job.Level = pending.Level;
+                job.Merged += pending.Merged;
                 pending = std::move(job);
                 merged = true;
                 break;
@@ -213,11 +219,11 @@ void LevelFormat::Warn(const std::string& message)
     if (Settings().Host != nullptr) Settings().Host->LogWarning(Data::PrintableExcerpt(message));
 }
 
-void LevelFormat::NotifyWritten(const std::string& path, bool ok)
+void LevelFormat::NotifyWritten(const LevelsSettings::WriteReport& report)
 {
     try
     {
-        if (Settings().AfterWrite) Settings().AfterWrite(path, ok);
+        if (Settings().AfterWrite) Settings().AfterWrite(report);
     }
     catch (...)
     {
@@ -230,6 +236,12 @@ void LevelFormat::ProtectSavedCopy(const std::string& path)
 }
 
 void LevelParser::SerializeLevelPack(const LevelPack& levelPack, const std::string& filePath)
+{
+    LevelFormat::SerializeLevelPack(levelPack, filePath, std::nullopt);
+}
+
+void LevelFormat::SerializeLevelPack(const LevelPack& levelPack, const std::string& filePath,
+                                     std::optional<std::int32_t> level)
 {
     // Another game holds the data folder; the game said once that it does not save.
     if (Settings().ReadOnly) return;
@@ -253,6 +265,11 @@ void LevelParser::SerializeLevelPack(const LevelPack& levelPack, const std::stri
     job.Path = filePath;
     job.Host = Settings().Host;
     job.AfterWrite = Settings().AfterWrite;
+    if (level)
+    {
+        job.Merged = 1;
+        job.Level = *level;
+    }
     if (SynchronousSaves())
     {
         RunJob(job);

@@ -12,6 +12,7 @@
 //   LevelRecovery.cpp         the player's saved copy: first start, damaged copy set aside
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,7 +41,12 @@ LevelsSettings& Settings();
 void Warn(const std::string& message);
 
 // Calls the configured after-write hook; a throwing hook is ignored.
-void NotifyWritten(const std::string& path, bool ok);
+void NotifyWritten(const LevelsSettings::WriteReport& report);
+
+// LevelParser::SerializeLevelPack for a save made by storing `level` (none: a save of the pack
+// alone), so that the write's report names the level.
+void SerializeLevelPack(const LevelPack& levelPack, const std::string& filePath,
+                        std::optional<std::int32_t> level);
 
 // Marks a saved copy that must not be replaced this session (it holds an unreadable copy that
 // could not be moved aside).

@@ -122,7 +122,7 @@ LevelParser::Result LevelParser::DeserializeLevelPack(const std::string& filePat
     // First start (or a copy moved aside): the saved copy starts as the shipped text.
     const auto error = SafeFile::Replace(filePath, TempFilePathFor(filePath), *resourceText);
     if (error) Warn("Cannot create the saved level progress: " + *error);
-    LevelFormat::NotifyWritten(filePath, !error);
+    LevelFormat::NotifyWritten({filePath, !error, 0, -1});
     return shipped;
 }
 

@@ -26,10 +26,21 @@ struct LevelsSettings
     // browser build, which has no threads.
     bool SynchronousSave = false;
 
-    // Called after every write of a saved copy, with the file's path and whether the write
-    // succeeded; the browser build syncs its persistent storage here. Runs on the thread that
-    // wrote: the background writer, or the caller's thread in synchronous mode.
-    std::function<void(const std::string& path, bool ok)> AfterWrite;
+    // What one write of a saved copy did: the file, whether it succeeded, how many level saves
+    // it carried (a save made while a write runs waits, and a newer one replaces it; 0 for the
+    // store's first copy of the shipped pack and for a save of the restart count alone) and the
+    // level of the newest of them (-1 when there was none).
+    struct WriteReport
+    {
+        std::string File;
+        bool Ok = false;
+        int Merged = 0;
+        int Level = -1;
+    };
+
+    // Called after every write of a saved copy with its report. Runs on the thread that wrote:
+    // the background writer, or the caller's thread in synchronous mode.
+    std::function<void(const WriteReport& report)> AfterWrite;
 };
 
 } // namespace Core::Game

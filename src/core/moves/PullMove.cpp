@@ -25,7 +25,8 @@ bool PullMove::Play()
     if (!IsValid()) return false;
     Items::Field* field = _arc->Field();
     _gameBoard->Pull(_arc);
-    _player->MoveTo(field->Root(_direction));
+    _pulledTo = field->Root(_direction);
+    _player->MoveTo(_pulledTo);
     return true;
 }
 

@@ -14,7 +14,8 @@ class GameBoard;
 namespace Core::Items
 {
 class Arc;
-}
+class Node;
+} // namespace Core::Items
 
 namespace Core::Moves
 {
@@ -30,11 +31,15 @@ public:
     bool Play() override;
     bool Undo() override { return false; }
 
+    // The node the arc was pulled into (the player's place after the pull); null until played.
+    Items::Node* PulledTo() const { return _pulledTo; }
+
 private:
     Game::GameBoard* _gameBoard;
     Data::Player* _player;
     Items::Arc* _arc;
     Data::Direction _direction;
+    Items::Node* _pulledTo = nullptr;
 };
 
 } // namespace Core::Moves

@@ -30,6 +30,9 @@ public:
     bool Play() override;
     bool Undo() override { return false; }
 
+    // The arc pushed.
+    Items::Arc* Arc() const { return _arc; }
+
 private:
     Game::GameBoard* _gameBoard;
     Data::Player* _player;

@@ -1,7 +1,9 @@
 #include "core/store/Levels.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "core/data/PrintableExcerpt.h"
 #include "core/format/ILevelsHost.h"
 #include "core/format/LevelParser.h"
+#include "core/format/LevelParserDetail.h"
 
 namespace Core::Game
 {
@@ -60,9 +63,10 @@ LevelPack Reconcile(const LevelPack& saved, const LevelPack& shipped)
     return LevelPack(saved.PackInfo(), currentLevel, std::move(levels), saved.AdCount(), lockMaxLevel);
 }
 
-void Save()
+// `level`: the level whose record this save stores, if any.
+void Save(std::optional<std::int32_t> level = std::nullopt)
 {
-    LevelParser::SerializeLevelPack(S().CurrentLevels, S().SavedLevels);
+    LevelFormat::SerializeLevelPack(S().CurrentLevels, S().SavedLevels, level);
 }
 
 } // namespace
@@ -176,7 +180,7 @@ void Levels::SaveLevel(const Level& level, bool win)
     }
     s.CurrentLevels.SetCurrentLevelNum(std::min(number, s.CurrentLevels.LockMaxLevel()));
     s.CurrentLevels.SetLevel(index, std::move(record));
-    Save();
+    Save(number);
 }
 
 void Levels::SaveAd(std::int32_t count)

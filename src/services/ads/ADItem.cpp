@@ -7,7 +7,6 @@
 #include "infra/timers/TimeMgr.h"
 #include "infra/tools/MyTools.h"
 #include "services/ServiceEvents.h"
-#include "services/ads/ADManager.h"
 #include "services/sdk/Sdks.h"
 
 namespace
@@ -156,16 +155,22 @@ void ADItem::DisposedBannerAD(bool isPlayerCloseBanner)
     m_BannerData.reset();
 }
 
-void ADItem::ScheduleBannerReopen()
+void ADItem::Attach(std::shared_ptr<AdReportQueue> reports, std::function<void()> reopenBanner)
+{
+    m_Reports = std::move(reports);
+    m_ReopenBanner = std::move(reopenBanner);
+}
+
+void ADItem::ScheduleBannerReopen() const
 {
     TimeMgr* timers = TimeMgr::Instance();
     if (timers == nullptr) return;
     timers->AddTask(
         10.0f, false,
-        []
+        [reopen = m_ReopenBanner]
         {
             engine::QuietLog::Info("手动关闭自动再次播放Banner");
-            if (ADManager* ads = ADManager::Instance()) ads->PlayBanner(BannerType::Banner1, true, 30);
+            if (reopen) reopen();
         },
         false);
 }
@@ -184,9 +189,7 @@ void ADItem::RewardVideoAdListener::OnRewardVideoAdLoad(std::shared_ptr<sdk::IRe
     engine::QuietLog::Info("---- OnRewardVideoAdLoad------");
     ADItem* item = m_Item.Get();
     if (item == nullptr || !ad) return;
-    ADManager* manager = ADManager::Instance();
-    ad->SetRewardAdInteractionListener(std::make_shared<RewardAdInteractionListener>(
-        item, manager != nullptr ? manager->Reports() : nullptr));
+    ad->SetRewardAdInteractionListener(std::make_shared<RewardAdInteractionListener>(item, item->m_Reports));
     ad->SetDownloadListener(std::make_shared<AppDownloadListener>());
     item->AndroidRewardAd(std::move(ad));
 }
@@ -292,7 +295,7 @@ void ADItem::ExpressAdInteractionListener::OnAdClose(sdk::IExpressAd*)
     engine::QuietLog::Info("关闭广告回调");
     ADItem* item = m_Item.Get();
     if (item == nullptr || !item->IsPlayerCloseBanner) return;
-    ScheduleBannerReopen();
+    item->ScheduleBannerReopen();
     item->DisposedBannerAD(true);
 }
 
@@ -302,7 +305,7 @@ void ADItem::ExpressAdDislikeCallback::OnSelected(int /*position*/, const std::s
     engine::QuietLog::Info("关闭广告回调");
     ADItem* item = m_Item.Get();
     if (item == nullptr) return;
-    if (item->IsPlayerCloseBanner) ScheduleBannerReopen();
+    if (item->IsPlayerCloseBanner) item->ScheduleBannerReopen();
     engine::QuietLog::Error("express dislike OnSelected:" + value);
     if (m_Type == 1 && item->AndroidExpressBannerAd()) item->DisposedBannerAD(true);
 }

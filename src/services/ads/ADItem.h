@@ -10,6 +10,11 @@
 // rewarded video may come from the SDK's own thread; the slot's interaction listener does
 // nothing there but post the raw report to the main loop (the ad manager's AdReportQueue),
 // where the slot raises PlayResoultNotify and, on a close, releases and reloads the video.
+//
+// The manager that makes a slot hands it both things it reaches beyond itself (Attach): the
+// queue those reports go to, and the call that reopens the banner ten seconds after the player
+// closed it. A slot without them still loads and plays; its reports and reopenings go nowhere.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -124,6 +129,9 @@ public:
     // The slot's place in its pool (for the event log); -1 until the manager numbers it.
     int SlotIndex = -1;
 
+    // Where the playing video's reports go, and what reopens a banner the player closed.
+    void Attach(std::shared_ptr<AdReportQueue> reports, std::function<void()> reopenBanner);
+
     // The SDK's ad loader, made on first use; every read logs that the SDK was reached.
     sdk::IAdNative* AdNative();
     AdState State() const { return state; }
@@ -152,9 +160,11 @@ public:
 
 private:
     // The ten-second reopening of a banner the player closed.
-    static void ScheduleBannerReopen();
+    void ScheduleBannerReopen() const;
     void SlotChanged(bool loaded, bool rewardVideo);
 
+    std::shared_ptr<AdReportQueue> m_Reports;
+    std::function<void()> m_ReopenBanner;
     std::shared_ptr<sdk::IAdNative> adNative;
     AdState state = AdState::None;
     std::shared_ptr<sdk::IRewardVideoAd> m_AndroidRewardAd;

@@ -14,7 +14,6 @@
 #include "services/ServiceEvents.h"
 #include "services/ads/ADConfig.h"
 #include "services/sdk/Sdks.h"
-#include "services/sdk/standin/AdCard.h"
 
 namespace
 {
@@ -46,7 +45,8 @@ void ADManager::Init()
         m_IdleCheck = engine::ScriptProbe::AddIdleCheck(
             [this]() -> const char*
             {
-                if (!AnswerOnItsWay() || sdk::AdCard::Find(GetScene()) != nullptr) return nullptr;
+                if (!AnswerOnItsWay()) return nullptr;
+                if (auto ads = sdk::Sdks::Ads(); ads && ads->VideoOnScreen()) return nullptr;
                 return "an advertisement's answer is on its way";
             });
 
@@ -109,6 +109,7 @@ void ADManager::InitReward()
         engine::GameObject& object = GetScene().CreateGameObject("ReWards");
         MyTools::SetParent(&object.GetTransform(), &GetTransform(), false);
         ADItem* item = MyTools::GetComponent<ADItem>(&object);
+        AttachSlot(*item);
         item->SlotIndex = i;
         item->LoadedNotify += Delegate<void(ADItem*)>(this, &ADManager::OnRewardLoaded);
         item->AdCloseNotify += Delegate<void(ADItem*)>(this, &ADManager::OnRewarodClose);
@@ -123,11 +124,21 @@ void ADManager::InitBanner()
         engine::GameObject& object = GetScene().CreateGameObject("Banner");
         MyTools::SetParent(&object.GetTransform(), &GetTransform(), false);
         ADItem* item = MyTools::GetComponent<ADItem>(&object);
+        AttachSlot(*item);
         item->SlotIndex = i;
         item->LoadedNotify += Delegate<void(ADItem*)>(this, &ADManager::OnBannerLoaded);
         item->AdCloseNotify += Delegate<void(ADItem*)>(this, &ADManager::OnBannerClose);
         PreLoadBanner(item, BannerType::Banner1);
     }
+}
+
+void ADManager::AttachSlot(ADItem& item)
+{
+    item.Attach(m_Reports,
+                [self = engine::Handle<ADManager>(this)]
+                {
+                    if (ADManager* manager = self.Get()) manager->PlayBanner(BannerType::Banner1, true, 30);
+                });
 }
 
 std::optional<CodeDataReward> ADManager::GetCodeDataByType(RewardADType type) const

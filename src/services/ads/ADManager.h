@@ -67,8 +67,6 @@ public:
     bool RequestPending() const { return static_cast<bool>(PlayRewardNotify); }
     // Whether the pending request's answer is decided and on its way (due within ResultDelay).
     bool AnswerOnItsWay() const { return RequestPending() && m_AnswerScheduledFor == m_PendingRequest; }
-    // Where the SDK's thread hands over the reports of a playing video.
-    const std::shared_ptr<AdReportQueue>& Reports() const { return m_Reports; }
     // False when the service stayed off (no configuration, no SDK, or the SDK did not start).
     bool Available() const { return m_Configured && !m_InitFailed; }
 
@@ -76,6 +74,8 @@ protected:
     void TearDown() override;
 
 private:
+    // Hands a new slot this manager's report queue and banner reopening.
+    void AttachSlot(ADItem& item);
     void RouteResult(std::uint64_t request, int slot, const AdPlayData& data);
     void ReallyPlayRewardNotify(bool res, std::uint64_t request);
     void Deliver(bool res, std::uint64_t request);

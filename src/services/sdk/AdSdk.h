@@ -174,6 +174,9 @@ public:
                                      std::shared_ptr<IExpressAdInteractionListener> interaction,
                                      std::shared_ptr<IDislikeInteractionCallback> dislike) = 0;
     virtual void DestroyExpressAd(std::shared_ptr<IExpressAd> ad) = 0;
+    // Whether a rewarded video is on the screen, waiting for the player rather than for the
+    // game (a scripted run's wait-idle does not hold on it).
+    virtual bool VideoOnScreen() const { return false; }
 };
 
 } // namespace sdk

@@ -23,7 +23,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
-#include "infra/tools/MyTools.h"
 #include "services/restart/ResetLevel.h"
 #include "view/audio/GameAudio.h"
 #include "view/audio/GameClip.h"
@@ -34,6 +33,7 @@
 #include "view/list/CameraScript.h"
 #include "view/play/BoardAction.h"
 #include "view/play/LevelStoreHost.h"
+#include "view/play/PlayComponents.h"
 #include "view/play/PuzzleInfo.h"
 #include "view/play/PuzzleState.h"
 #include "view/play/PuzzleView.h"
@@ -264,6 +264,8 @@ void ScrollView::Subscribe(int level)
             {
                 if (ScrollView* list = self.Get()) list->OnPuzzleWin(won);
             });
+    // The board in play saves every move's record; the others none.
+    if (auto* play = obj->GetComponent<Game::PlayComponents>()) play->SetSaveMoves(true);
     if (auto* state = obj->GetComponent<Game::PuzzleState>())
         _subscribed.State = state->LevelStateChanged.Subscribe(
             [self](const Core::Game::Level& record, bool win)
@@ -282,6 +284,7 @@ void ScrollView::Unsubscribe()
             action->PuzzleWin.Unsubscribe(_subscribed.Win);
         if (auto* state = obj->GetComponent<Game::PuzzleState>())
             state->LevelStateChanged.Unsubscribe(_subscribed.State);
+        if (auto* play = obj->GetComponent<Game::PlayComponents>()) play->SetSaveMoves(false);
     }
     _subscribed = {};
 }
@@ -360,8 +363,7 @@ void ScrollView::DisableScroll(float delay)
                       .SetEase(engine::EaseKind::InOutSine)
                       .Id();
     // The level entered becomes the player's current one.
-    if (state != nullptr && state->HasPuzzle())
-        if (Game::LevelStoreHost* store = _store.Get()) store->SaveLevel(state->LevelState(), false);
+    SaveBoard(state);
     WriteLevelEvent(_selectedLevel, "play");
 }
 
@@ -382,8 +384,7 @@ void ScrollView::RestartSelectedLevel()
     state->Init(_selectedLevel, 1.0f, 1.0f, true);
     // The level as shipped is stored at once: the moves dropped stay dropped when the game is
     // opened again, as the restart they cost says.
-    if (state->HasPuzzle())
-        if (Game::LevelStoreHost* store = _store.Get()) store->SaveLevel(state->LevelState(), false);
+    SaveBoard(state);
 }
 
 void ScrollView::ToggleMusic()
@@ -419,6 +420,12 @@ void ScrollView::OnPuzzleInit()
     if (auto* scale = obj != nullptr ? obj->GetComponent<Game::PuzzleScale>() : nullptr)
         CameraScript::FitToDimensions(scale->FramedDimensions(), scale->Margin(),
                                       engine::EaseKind::InOutSine);
+}
+
+void ScrollView::SaveBoard(Game::PuzzleState* state)
+{
+    if (state == nullptr) return;
+    if (auto* play = state->GetComponent<Game::PlayComponents>()) play->SaveLevel();
 }
 
 void ScrollView::WriteLevelEvent(int level, const char* mode) const

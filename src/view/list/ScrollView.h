@@ -3,8 +3,9 @@
 // one puzzle object per level from the puzzle template, lines them up one under the other
 // (ListGeometry) and moves the list object, never the camera. Two modes:
 //
-//   play mode   one board is enabled and played; its wins and snapshots come here to be saved
-//               and reported, and its framing zooms the camera (OnPuzzleInit)
+//   play mode   one board is enabled and played; the list switches on the saving of its moves,
+//               its wins come here to be reported, and its framing zooms the camera
+//               (OnPuzzleInit)
 //   list mode   no board takes input; a drag moves the list, which coasts and snaps to a
 //               level, the camera zoom follows, the levels beside the centre are built as they
 //               come near, and a tap near the screen's centre opens the level there if it is
@@ -173,7 +174,11 @@ private:
     void OnTap(const engine::TapGesture& tap);
     void OnPuzzleInit();
     void OnPuzzleWin(int level);
+    // The board in play saves its own moves (PlayComponents); the list keeps what a win's
+    // completion event reports.
     void OnLevelStateChanged(const Core::Game::Level& level, bool win);
+    // Saves the board's record: the level becomes the player's current one.
+    void SaveBoard(Game::PuzzleState* state);
     void StartWonNext(int won, int next);
     // A win is being played out on the board in play, or the next level's start is scheduled.
     bool WinUnderWay() const;

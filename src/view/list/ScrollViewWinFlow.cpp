@@ -19,6 +19,7 @@
 #include "view/hud/TipPanel.h"
 #include "view/play/BoardAction.h"
 #include "view/play/LevelStoreHost.h"
+#include "view/play/PlayComponents.h"
 #include "view/play/PuzzleInfo.h"
 #include "view/play/PuzzleState.h"
 #include "view/play/PuzzleView.h"
@@ -44,7 +45,7 @@ void ScrollView::CancelWinFlow()
     _winScrollId = 0;
 }
 
-void ScrollView::OnLevelStateChanged(const Core::Game::Level& level, bool win)
+void ScrollView::OnLevelStateChanged(const Core::Game::Level& /*level*/, bool win)
 {
     if (win)
     {
@@ -55,7 +56,6 @@ void ScrollView::OnLevelStateChanged(const Core::Game::Level& level, bool win)
                 _completion = Completion{_subscribed.Level,        record->Name(),     state->NumMoves(),
                                          record->MovesBestScore(), state->TimeElapsed, record->WinCount()};
     }
-    if (Game::LevelStoreHost* store = _store.Get()) store->SaveLevel(level, win);
 }
 
 void ScrollView::OnPuzzleWin(int level)
@@ -139,8 +139,7 @@ void ScrollView::StartWonNext(int won, int next)
     if (auto* view = state->GetComponent<Game::PuzzleView>()) view->OnViewUpdated();
     // The level started becomes the player's current level, as one entered from the list does:
     // the game opens there next time, not on the level just won.
-    if (Game::LevelStoreHost* store = _store.Get(); store != nullptr && state->HasPuzzle())
-        store->SaveLevel(state->LevelState(), false);
+    SaveBoard(state);
     WriteLevelEvent(next, "play");
 }
 

@@ -1,7 +1,6 @@
 #include "view/play/BoardAction.h"
 
 #include "core/data/DirectionExtensions.h"
-#include "core/game/Puzzle.h"
 #include "core/items/Arc.h"
 #include "core/items/Node.h"
 #include "engine/input/ScriptProbe.h"

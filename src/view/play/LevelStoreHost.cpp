@@ -16,22 +16,6 @@
 namespace View::Game
 {
 
-namespace
-{
-
-LevelStoreHost*& TheHost()
-{
-    static LevelStoreHost* host = nullptr;
-    return host;
-}
-
-} // namespace
-
-LevelStoreHost* LevelStoreHost::Current()
-{
-    return TheHost();
-}
-
 void LevelStoreHost::Awake()
 {
     engine::Application& app = engine::Application::Current();
@@ -43,8 +27,7 @@ void LevelStoreHost::Awake()
     // The browser build has no threads: saves are written at once.
     settings.SynchronousSave = true;
 #endif
-    settings.AfterWrite = [this](const std::string& path, bool ok) { OnWritten(path, ok); };
-    TheHost() = this;
+    settings.AfterWrite = [this](const Finished& report) { OnWritten(report); };
     _ready = Core::Game::Levels::Init(settings);
     if (!_ready) engine::Log::Error("The levels cannot be loaded: " + Core::Game::Levels::InitError());
 
@@ -65,49 +48,18 @@ void LevelStoreHost::OnDestroy()
     // The writes under way finish before the store lets go of its host.
     Core::Game::Levels::Shutdown();
     Drain();
-    if (TheHost() == this) TheHost() = nullptr;
 }
 
 void LevelStoreHost::SaveLevel(const Core::Game::Level& level, bool win)
 {
     if (!_ready) return;
-    {
-        std::lock_guard lock(_mutex);
-        // A writer that went quiet without reporting (the save was refused before it was
-        // written) carries nothing any more.
-        if (_running && !Core::Game::LevelParser::IsWriting() && _pendingCount == 0) _running = false;
-        if (_running)
-        {
-            ++_pendingCount;
-            _pendingLevel = level.Number();
-        }
-        else
-        {
-            _running = true;
-            _runningCount = 1;
-            _runningLevel = level.Number();
-        }
-    }
-    // Not under the lock: the write may report (synchronous mode) before this returns.
     Core::Game::Levels::SaveLevel(level, win);
 }
 
-void LevelStoreHost::OnWritten(const std::string& path, bool ok)
+void LevelStoreHost::OnWritten(const Finished& report)
 {
     std::lock_guard lock(_mutex);
-    _finished.push_back({ok, path, _runningLevel, _runningCount});
-    if (_pendingCount > 0)
-    {
-        // The writer takes the waiting snapshot next.
-        _runningCount = _pendingCount;
-        _runningLevel = _pendingLevel;
-        _pendingCount = 0;
-    }
-    else
-    {
-        _running = false;
-        _runningCount = 0;
-    }
+    _finished.push_back(report);
 }
 
 void LevelStoreHost::Drain()
@@ -141,14 +93,6 @@ const char* LevelStoreHost::BusyReason()
     // the store finishes its writes here instead, and their entries are in the log before the
     // script goes on.
     Settle();
-    std::lock_guard lock(_mutex);
-    // A save refused before it was written never reports; a quiet writer carries nothing.
-    if (!Core::Game::LevelParser::IsWriting())
-    {
-        _running = false;
-        _runningCount = 0;
-        _pendingCount = 0;
-    }
     return nullptr;
 }
 

@@ -9,11 +9,11 @@
 // go through the services' analytics wrapper (SdkManager's), or straight to the engine's
 // analytics in a scene without the services.
 //
-// Saves go through SaveLevel, which counts the requests so that each finished background write is
-// reported in the event log as
-//   save  ok, file, level (the level of the newest request it carried), merged (how many requests
-//         that write carried: a save made while a write runs waits, and a newer one replaces it)
-// The writer thread only queues the result; the entries are written on the main thread at the
+// Saves go through SaveLevel. The writer reports each finished write itself, and the host puts
+// it in the event log as
+//   save  ok, file, level (the level of the newest save it carried), merged (how many saves that
+//         write carried: a save made while a write runs waits, and a newer one replaces it)
+// The writer thread only queues the report; the entries are written on the main thread at the
 // end of the frame (and when the store is settled or stopped).
 //
 // When a scripted run asks whether the game is at rest (`wait-idle`), the store finishes the
@@ -29,6 +29,7 @@
 
 #include "core/format/ILevelsHost.h"
 #include "core/records/Level.h"
+#include "core/format/LevelsSettings.h"
 #include "engine/scene/Component.h"
 
 namespace View::Game
@@ -37,9 +38,6 @@ namespace View::Game
 class LevelStoreHost : public engine::Component, public Core::Game::ILevelsHost
 {
 public:
-    // The host of the running store; null when none is alive.
-    static LevelStoreHost* Current();
-
     // Stores a level after a move (`win` telling whether it won) or when it is left.
     void SaveLevel(const Core::Game::Level& level, bool win);
 
@@ -60,16 +58,10 @@ protected:
     void OnDestroy() override;
 
 private:
-    struct Finished
-    {
-        bool Ok;
-        std::string File;
-        int Level;
-        int Merged;
-    };
+    using Finished = Core::Game::LevelsSettings::WriteReport;
 
     // Writer thread (or the main thread in synchronous mode).
-    void OnWritten(const std::string& path, bool ok);
+    void OnWritten(const Finished& report);
     // Main thread.
     void Drain();
     const char* BusyReason();
@@ -80,14 +72,8 @@ private:
     std::uint64_t _settleHook = 0;
     std::uint64_t _flushHook = 0;
 
-    // A mirror of the writer: the write running (with the requests it carries) and the one
-    // waiting behind it.
+    // The writer's reports, queued by the writer thread.
     std::mutex _mutex;
-    bool _running = false;
-    int _runningCount = 0;
-    int _runningLevel = -1;
-    int _pendingCount = 0;
-    int _pendingLevel = -1;
     std::deque<Finished> _finished;
     // Main thread: the entries being written out, swapped with _finished so that neither
     // queue's storage is made anew in every frame.

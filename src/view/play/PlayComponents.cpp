@@ -7,7 +7,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
-#include "infra/tools/MyTools.h"
 #include "view/play/BoardAction.h"
 #include "view/play/BoardInput.h"
 #include "view/play/CursorSwipe.h"
@@ -79,7 +78,7 @@ PlayComponents& PlayComponents::AddTo(engine::GameObject& puzzle, bool saveMoves
 void PlayComponents::Awake()
 {
     _puzzleState = GetComponent<PuzzleState>();
-    if (_puzzleState != nullptr && _saveMoves)
+    if (_puzzleState != nullptr)
         _stateToken = _puzzleState->LevelStateChanged.Subscribe(
             [this](const Core::Game::Level& level, bool win) { OnLevelStateChanged(level, win); });
 }
@@ -89,9 +88,23 @@ void PlayComponents::OnDestroy()
     if (_puzzleState != nullptr && _stateToken != 0) _puzzleState->LevelStateChanged.Unsubscribe(_stateToken);
 }
 
+LevelStoreHost* PlayComponents::Store()
+{
+    if (LevelStoreHost* store = _store.Get()) return store;
+    _store = GetScene().FindObjectOfType<LevelStoreHost>(/*includeInactive=*/true);
+    return _store.Get();
+}
+
 void PlayComponents::OnLevelStateChanged(const Core::Game::Level& level, bool win)
 {
-    if (LevelStoreHost* store = LevelStoreHost::Current()) store->SaveLevel(level, win);
+    if (!_saveMoves) return;
+    if (LevelStoreHost* store = Store()) store->SaveLevel(level, win);
+}
+
+void PlayComponents::SaveLevel()
+{
+    if (_puzzleState == nullptr || !_puzzleState->HasPuzzle()) return;
+    if (LevelStoreHost* store = Store()) store->SaveLevel(_puzzleState->LevelState(), false);
 }
 
 void PlayComponents::Open(int level)
@@ -106,9 +119,7 @@ void PlayComponents::Open(int level)
         !spawner->HasBoard())
         return;
     // Entering a level makes it the player's current one.
-    if (!_saveMoves) return;
-    if (LevelStoreHost* store = LevelStoreHost::Current())
-        store->SaveLevel(_puzzleState->LevelState(), false);
+    if (_saveMoves) SaveLevel();
 }
 
 } // namespace View::Game

@@ -4,6 +4,7 @@
 
 #include "core/data/DirectionExtensions.h"
 #include "core/data/PlayerState.h"
+#include "core/game/PlayRecord.h"
 #include "core/game/Puzzle.h"
 #include "core/items/Arc.h"
 #include "core/items/Field.h"
@@ -175,43 +176,32 @@ Core::Game::SwipeMove PuzzleState::Play(Items::NodeView& nodeView, Direction dir
     move.Refusal = Core::Game::SwipeRefusal::NoArc;
     if (!_puzzle) return move;
     const Point pos = nodeView.Position();
-    const bool wasPulled = _puzzle->IsPulled();
-    // What the arc views need from before the move.
-    Items::ArcView* behind = nullptr;
-    Point arcPos;
-    Point arcConnected;
-    Direction arcDir = Direction::None;
-    if (!wasPulled)
-    {
-        _arcMap.TryGetArc(pos, DirectionExtensions::Opposite(dir), behind);
-        if (behind != nullptr && behind->Arc() != nullptr)
-        {
-            arcPos = behind->Arc()->Position();
-            arcConnected = behind->Arc()->ConnectedPosition();
-            arcDir = behind->Arc()->Direction();
-        }
-    }
-
-    move = Core::Game::SwipeRule::Play(*_puzzle, PointDir{pos, dir});
+    // The swipe rule says what the swipe asks for (and why not); the two halves below play it
+    // on the model and keep the arc views in step.
+    move = Core::Game::SwipeRule::Judge(*_puzzle, PointDir{pos, dir});
     if (!move.Accepted()) return move;
 
-    if (!wasPulled)
+    if (move.Kind == Core::Game::SwipeKind::Pull)
     {
-        engine::Log::Info("Pull");
-        PulledArcView = behind;
-        _arcMap.Remove(arcPos, arcDir);
-        _arcMap.Remove(arcConnected, DirectionExtensions::Opposite(arcDir));
+        // The arc lying behind the node, seen from the swipe.
+        Items::ArcView* arcView = nullptr;
+        _arcMap.TryGetArc(pos, DirectionExtensions::Opposite(dir), arcView);
+        if (arcView == nullptr || !PullArc(*arcView, dir))
+        {
+            move.Refusal = Core::Game::SwipeRefusal::Blocked;
+            return move;
+        }
         _lastNodePulled = &nodeView;
     }
     else
     {
-        engine::Log::Info("Push");
-        if (PulledArcView != nullptr && PulledArcView->Arc() != nullptr)
+        // The field leaving the node in the swipe direction.
+        Items::FieldView* fieldView = nullptr;
+        _fieldMap.TryGetField(pos, dir, fieldView);
+        if (fieldView == nullptr || !PushArc(nodeView, *fieldView))
         {
-            const Core::Items::Arc* arc = PulledArcView->Arc();
-            _arcMap.Add(arc->Position(), arc->Direction(), PulledArcView);
-            _arcMap.Add(arc->ConnectedPosition(), DirectionExtensions::Opposite(arc->Direction()),
-                        PulledArcView);
+            move.Refusal = Core::Game::SwipeRefusal::Blocked;
+            return move;
         }
         PushNodePath.clear();
         if (_lastNodePulled != nullptr && _lastNodePulled->Node() != nullptr && nodeView.Node() != nullptr)
@@ -394,35 +384,7 @@ std::vector<Items::FieldView*> PuzzleState::NonPushFields() const
 
 Core::Game::Level PuzzleState::LevelState() const
 {
-    if (!_puzzle) return {};
-    const Core::Game::Level& record = _puzzle->Metadata();
-    std::vector<Point> nodes;
-    std::optional<Point> finalNode;
-    if (_nodeMap != nullptr)
-        for (const auto& [pos, view] : *_nodeMap)
-        {
-            nodes.push_back(pos);
-            if (!finalNode && view->Node() != nullptr && view->Node()->Final()) finalNode = pos;
-        }
-    std::vector<PointDir> arcs;
-    for (Items::ArcView* view : _arcMap.Arcs())
-    {
-        const Core::Items::Arc* arc = view != nullptr ? view->Arc() : nullptr;
-        const Core::Items::Field* field = arc != nullptr ? arc->Field() : nullptr;
-        if (field == nullptr) continue;
-        const PointDir key = field->PointDir();
-        if (std::find(arcs.begin(), arcs.end(), key) == arcs.end()) arcs.push_back(key);
-    }
-    if (_puzzle->IsPulled() && _puzzle->PulledArc()->PrevField() != nullptr)
-        arcs.push_back(_puzzle->PulledArc()->PrevField()->PointDir());
-    const Point startNode = _lastNodePulled != nullptr        ? _lastNodePulled->Position()
-                            : _puzzle->StartNode() != nullptr ? _puzzle->StartNode()->Position()
-                                                              : Point{};
-    return Core::Game::Level(record.Name(), record.Description(), CurrentLevel, std::move(nodes),
-                             std::move(arcs), startNode, finalNode.value_or(Point{}),
-                             _puzzle->IsPulled() ? _puzzle->PulledDirection() : Direction::None, NumMoves(),
-                             MovesBestScore(), TimeElapsed, record.WinCount(),
-                             record.Tutorial() ? std::optional(*record.Tutorial()) : std::nullopt);
+    return _puzzle ? Core::Game::PlayRecord(*_puzzle, CurrentLevel, TimeElapsed) : Core::Game::Level{};
 }
 
 } // namespace View::Game

@@ -10,7 +10,7 @@
 //   Save / InitSaved                         the deferred start
 //   DestroyBoard(playSound)                  sends the board away
 //   Play(nodeView, dir) -> SwipeMove         the move a swipe on the node asks for
-//   LevelState()                             the board as a level record
+//   LevelState()                             the board as a level record (from the puzzle)
 //
 // Boards that were sent away keep their model alive until their views have gone (they leave for
 // a few seconds after DestroyBoard), and every board gets a new Generation(): animation
@@ -131,6 +131,8 @@ public:
     std::vector<Items::FieldView*> PushFields() const;
     std::vector<Items::FieldView*> NonPushFields() const;
 
+    // The board in play as a level record, made from the puzzle (Core::Game::PlayRecord) with
+    // this board's level number and time.
     Core::Game::Level LevelState() const;
 
     Data::ArcViewMap& ArcMap() { return _arcMap; }

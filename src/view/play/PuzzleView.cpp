@@ -10,7 +10,6 @@
 #include "engine/tween/TweenManager.h"
 #include "infra/tools/MyTools.h"
 #include "view/board/ArcView.h"
-#include "view/board/Colorizer.h"
 #include "view/board/FieldView.h"
 #include "view/board/NodeView.h"
 #include "view/board/PuzzleScale.h"

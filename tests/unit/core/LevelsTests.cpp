@@ -483,7 +483,16 @@ TEST_F(LevelStore, SavesDuringAWriteAreWrittenWhenItEnds)
     ASSERT_TRUE(Start());
     HeldWrites held;
     LevelsSettings settings = Settings();
-    settings.AfterWrite = [&held](const std::string& path, bool ok) { held.Hook(path, ok); };
+    std::mutex reportsLock;
+    std::vector<LevelsSettings::WriteReport> reports;
+    settings.AfterWrite = [&](const LevelsSettings::WriteReport& report)
+    {
+        {
+            std::lock_guard lock(reportsLock);
+            reports.push_back(report);
+        }
+        held.Hook(report.File, report.Ok);
+    };
     ASSERT_TRUE(Levels::Init(settings));
 
     Levels::SaveAd(1);
@@ -507,6 +516,15 @@ TEST_F(LevelStore, SavesDuringAWriteAreWrittenWhenItEnds)
     EXPECT_FALSE(LevelParser::IsWriting());
     EXPECT_EQ(held.Writes(), 2); // the first save, then only the newest of the twenty
     EXPECT_EQ(held.MaxInside(), 1);
+    // Each write reports what it carried: the restart count alone (no level), then the twenty
+    // saves of level 0 that waited behind it.
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].File, SavedPath());
+    EXPECT_EQ(reports[0].Merged, 0);
+    EXPECT_EQ(reports[0].Level, -1);
+    EXPECT_EQ(reports[1].Merged, 20);
+    EXPECT_EQ(reports[1].Level, 0);
+    EXPECT_TRUE(reports[1].Ok);
     EXPECT_TRUE(held.AllOk());
     for (const auto& id : held.Threads())
         EXPECT_NE(id, std::this_thread::get_id());
@@ -520,9 +538,11 @@ TEST_F(LevelStore, SynchronousSavesAreOnDiskWhenTheCallReturns)
 {
     std::vector<std::thread::id> threads;
     LevelsSettings settings = Settings(true);
-    settings.AfterWrite = [&threads](const std::string&, bool ok)
+    std::vector<LevelsSettings::WriteReport> reports;
+    settings.AfterWrite = [&](const LevelsSettings::WriteReport& report)
     {
-        EXPECT_TRUE(ok);
+        EXPECT_TRUE(report.Ok);
+        reports.push_back(report);
         threads.push_back(std::this_thread::get_id());
     };
     ASSERT_TRUE(Levels::Init(settings)); // the first start writes the saved copy: one call
@@ -537,6 +557,15 @@ TEST_F(LevelStore, SynchronousSavesAreOnDiskWhenTheCallReturns)
     ASSERT_EQ(threads.size(), 4u);
     for (const auto& id : threads)
         EXPECT_EQ(id, std::this_thread::get_id());
+    // The first copy of the shipped pack carries no save; each later write carries its one.
+    ASSERT_EQ(reports.size(), 4u);
+    EXPECT_EQ(reports[0].Merged, 0);
+    EXPECT_EQ(reports[0].Level, -1);
+    for (std::size_t i = 1; i < reports.size(); ++i)
+    {
+        EXPECT_EQ(reports[i].Merged, 1);
+        EXPECT_EQ(reports[i].Level, 0);
+    }
 }
 
 TEST_F(LevelStore, AnUpdateThatAddsLevelsShowsThemToAnOldSavedCopy)

@@ -112,7 +112,10 @@ public:
     {
         LevelsSettings settings;
         settings.PersistentDataPath = folder;
-        settings.AfterWrite = std::move(afterWrite);
+        settings.AfterWrite = [hook = std::move(afterWrite)](const LevelsSettings::WriteReport& report)
+        {
+            if (hook) hook(report.File, report.Ok);
+        };
         LevelParser::Configure(settings);
     }
     ~WriterSettings() { LevelParser::Configure(LevelsSettings{}); }

@@ -198,7 +198,7 @@ TEST(StandInSettings, TheOptionsAreTakenOutOfTheCommandLine)
     argv.push_back(nullptr);
     int argc = static_cast<int>(args.size());
     sdk::StandInSettings settings;
-    EXPECT_EQ(sdk::StandInSettings::TakeOptions(argc, argv.data(), settings), "");
+    EXPECT_FALSE(sdk::StandInSettings::TakeOptions(argc, argv.data(), settings));
     ASSERT_EQ(argc, 4);
     EXPECT_EQ(std::string(argv[1]), "--headless");
     EXPECT_EQ(std::string(argv[3]), "10");
@@ -209,12 +209,14 @@ TEST(StandInSettings, TheOptionsAreTakenOutOfTheCommandLine)
     std::vector<std::string> bad{"quorlet", "--ads", "sometimes"};
     std::vector<char*> badv{bad[0].data(), bad[1].data(), bad[2].data(), nullptr};
     int badc = 3;
-    EXPECT_NE(sdk::StandInSettings::TakeOptions(badc, badv.data(), settings).find("--ads needs"),
+    EXPECT_NE(sdk::StandInSettings::TakeOptions(badc, badv.data(), settings).value_or("").find("--ads needs"),
               std::string::npos);
     std::vector<std::string> missing{"quorlet", "--compliance"};
     std::vector<char*> missingv{missing[0].data(), missing[1].data(), nullptr};
     int missingc = 2;
-    EXPECT_NE(sdk::StandInSettings::TakeOptions(missingc, missingv.data(), settings).find("needs a value"),
+    EXPECT_NE(sdk::StandInSettings::TakeOptions(missingc, missingv.data(), settings)
+                  .value_or("")
+                  .find("needs a value"),
               std::string::npos);
 }
 
@@ -222,17 +224,18 @@ TEST(StandInSettings, TheEnvironmentChoosesWhenNoOptionDid)
 {
     ::setenv("QUORLET_ADS", "reward-refused", 1);
     ::setenv("QUORLET_COMPLIANCE", "limit", 1);
-    std::string problem;
-    auto settings = sdk::StandInSettings::FromEnvironment(problem);
-    EXPECT_EQ(problem, "");
+    auto settings = sdk::StandInSettings::FromEnvironment();
+    EXPECT_FALSE(sdk::StandInSettings::EnvironmentProblem());
     EXPECT_EQ(settings.Ads, sdk::AdsMode::RewardRefused);
     ASSERT_EQ(settings.Compliance.size(), 1u);
     EXPECT_EQ(settings.Compliance[0].Code, 1030);
 
     ::setenv("QUORLET_ADS", "bogus", 1);
-    settings = sdk::StandInSettings::FromEnvironment(problem);
+    settings = sdk::StandInSettings::FromEnvironment();
     EXPECT_EQ(settings.Ads, sdk::AdsMode::Fill);
-    EXPECT_NE(problem.find("QUORLET_ADS"), std::string::npos);
+    const Base::Failure problem = sdk::StandInSettings::EnvironmentProblem();
+    ASSERT_TRUE(problem);
+    EXPECT_NE(problem->find("QUORLET_ADS"), std::string::npos);
     ::unsetenv("QUORLET_ADS");
     ::unsetenv("QUORLET_COMPLIANCE");
 }

@@ -350,6 +350,11 @@ void StandInAds::ShowExpressBannerAd(std::shared_ptr<IExpressAd> ad,
     }
 }
 
+bool StandInAds::VideoOnScreen() const
+{
+    return m_Engine != nullptr && AdCard::Find(m_Engine->GetScene()) != nullptr;
+}
+
 void StandInAds::DestroyExpressAd(std::shared_ptr<IExpressAd> ad)
 {
     auto banner = std::dynamic_pointer_cast<StandInExpressAd>(ad);

@@ -81,6 +81,8 @@ public:
                              std::shared_ptr<IExpressAdInteractionListener> interaction,
                              std::shared_ptr<IDislikeInteractionCallback> dislike) override;
     void DestroyExpressAd(std::shared_ptr<IExpressAd> ad) override;
+    // The card is on the screen.
+    bool VideoOnScreen() const override;
 
     AdsMode Mode() const { return m_Mode; }
     bool Started() const { return m_Started; }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
+#include <utility>
 
 #include "engine/log/Log.h"
 
@@ -111,13 +112,18 @@ std::optional<std::vector<ComplianceMessage>> StandInSettings::ParseCompliance(s
     return messages;
 }
 
-StandInSettings StandInSettings::FromEnvironment(std::string& problem)
+namespace
+{
+
+// The environment's settings over the defaults, and what was wrong with its values ("" when
+// nothing was).
+std::pair<StandInSettings, std::string> ReadEnvironment()
 {
     StandInSettings settings;
-    problem.clear();
+    std::string problem;
     if (const char* ads = std::getenv("QUORLET_ADS"); ads != nullptr && *ads != '\0')
     {
-        if (auto mode = ParseAdsMode(ads))
+        if (auto mode = StandInSettings::ParseAdsMode(ads))
             settings.Ads = *mode;
         else
             problem = "QUORLET_ADS=\"" + std::string(ads) +
@@ -126,7 +132,7 @@ StandInSettings StandInSettings::FromEnvironment(std::string& problem)
     }
     if (const char* script = std::getenv("QUORLET_COMPLIANCE"); script != nullptr && *script != '\0')
     {
-        if (auto messages = ParseCompliance(script))
+        if (auto messages = StandInSettings::ParseCompliance(script))
         {
             settings.Compliance = std::move(*messages);
         }
@@ -138,12 +144,26 @@ StandInSettings StandInSettings::FromEnvironment(std::string& problem)
                        "each with an optional @SECONDS); using 500";
         }
     }
-    return settings;
+    return {std::move(settings), std::move(problem)};
 }
 
-std::string StandInSettings::TakeOptions(int& argc, char** argv, StandInSettings& settings)
+} // namespace
+
+StandInSettings StandInSettings::FromEnvironment()
 {
-    if (argc < 1) return {};
+    return ReadEnvironment().first;
+}
+
+Base::Failure StandInSettings::EnvironmentProblem()
+{
+    std::string problem = ReadEnvironment().second;
+    if (problem.empty()) return std::nullopt;
+    return problem;
+}
+
+Base::Failure StandInSettings::TakeOptions(int& argc, char** argv, StandInSettings& settings)
+{
+    if (argc < 1) return std::nullopt;
     int kept = 1;
     for (int i = 1; i < argc; ++i)
     {
@@ -186,7 +206,7 @@ std::string StandInSettings::TakeOptions(int& argc, char** argv, StandInSettings
     }
     argc = kept;
     argv[argc] = nullptr;
-    return {};
+    return std::nullopt;
 }
 
 StandInSettings StandInSettings::Current()
@@ -194,8 +214,8 @@ StandInSettings StandInSettings::Current()
     std::lock_guard lock(g_lock);
     if (!g_current)
     {
-        std::string problem;
-        g_current = FromEnvironment(problem);
+        auto [settings, problem] = ReadEnvironment();
+        g_current = std::move(settings);
         if (!problem.empty()) engine::Log::Warning(problem);
     }
     return *g_current;

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Result.h"
+
 namespace sdk
 {
 
@@ -42,14 +44,15 @@ struct StandInSettings
     static std::string_view AdsModeName(AdsMode mode);
     static std::optional<std::vector<ComplianceMessage>> ParseCompliance(std::string_view text);
 
-    // The environment's settings over the defaults. A bad value keeps the default and is
-    // returned as a message (the caller logs it).
-    static StandInSettings FromEnvironment(std::string& problem);
+    // The environment's settings over the defaults; a bad value keeps its default.
+    static StandInSettings FromEnvironment();
+    // What is wrong with the environment's values, for the caller to log; none when nothing is.
+    static Base::Failure EnvironmentProblem();
 
-    // Takes "--ads MODE" / "--ads=MODE" and "--compliance LIST" out of the command line, leaving
-    // the other arguments in order for the engine's options. Returns a message for the user on a
-    // bad or missing value, else "".
-    static std::string TakeOptions(int& argc, char** argv, StandInSettings& settings);
+    // Takes "--ads MODE" / "--ads=MODE" and "--compliance LIST" out of the command line into
+    // `settings`, leaving the other arguments in order for the engine's options. Fails with a
+    // message for the user on a bad or missing value.
+    static Base::Failure TakeOptions(int& argc, char** argv, StandInSettings& settings);
 
     // The settings the game's stand-ins use: set by the executable, else from the environment.
     static StandInSettings Current();
