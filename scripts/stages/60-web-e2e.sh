@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Browser tests of the web build: yaml-cpp for wasm, the `web` preset, playwright-core from
-# the lock file, then the tests in Debian's chromium. Every step is bounded in time.
+# The file server of the web build on folders of its own, then the browser tests of the web
+# build: yaml-cpp for wasm, the `web` preset, playwright-core from the lock file, then the tests
+# in Debian's chromium. Every step is bounded in time.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 JOBS="${JOBS:-$(nproc)}"
 export NODE_PATH=/usr/share/nodejs
 
 step() { printf -- '-- web: %s\n' "$*"; }
+
+step "the file server, against folders of its own (no browser)"
+(cd tests/e2e/web && timeout 300 /usr/bin/node --test server.test.mjs)
 
 step "yaml-cpp for wasm"
 timeout 600 bash scripts/setup-web.sh
