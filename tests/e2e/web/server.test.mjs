@@ -13,6 +13,7 @@ import path from 'node:path';
 import net from 'node:net';
 import http from 'node:http';
 import zlib from 'node:zlib';
+import crypto from 'node:crypto';
 import { spawn } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 
@@ -336,5 +337,32 @@ test('start-up problems are one line each: a missing folder and a file stop it, 
     }
     assert.equal(decoded(await get(server, '/app.js')), 'game();'.repeat(40));
     assert.deepEqual(fs.readdirSync(readOnly).sort(), ['app.js', 'index.html']);
+  });
+});
+
+test('a file named by its content is kept for a year, everything else revalidated (304 when unchanged)', async () => {
+  const program = 'the program();';
+  const hash = crypto.createHash('sha256').update(program).digest('hex').slice(0, 12);
+  const dir = folder({ 'index.html': PAGE, [`game.${hash}.js`]: program, 'game.0123456789ab.js': 'not what its name says' });
+  await withServer(dir, async (server) => {
+    for (const [target, cache] of [
+      [`/game.${hash}.js`, 'public, max-age=31536000, immutable'],
+      ['/game.0123456789ab.js', 'no-cache'],
+      ['/', 'no-cache'],
+    ]) {
+      for (const encoding of ['identity', 'br']) {
+        const r = await get(server, target, { 'Accept-Encoding': encoding });
+        assert.equal(r.headers['cache-control'], cache, `${target} (${encoding})`);
+        const again = await get(server, target, { 'Accept-Encoding': encoding, 'If-None-Match': r.headers.etag });
+        assert.equal(again.status, 304, `${target} (${encoding}) revalidated`);
+        assert.equal(again.body.length, 0);
+      }
+    }
+    // Changed: the old tag no longer matches.
+    const before = await get(server, '/');
+    fs.writeFileSync(path.join(dir, 'index.html'), PAGE + '<p>new</p>');
+    const after = await get(server, '/', { 'If-None-Match': before.headers.etag });
+    assert.equal(after.status, 200);
+    assert.notEqual(after.headers.etag, before.headers.etag);
   });
 });
