@@ -26,7 +26,7 @@ step "playwright-core (npm ci)"
 (cd tests/e2e/web && timeout 300 npm ci --no-audit --no-fund --loglevel=error)
 
 SITE=build/web/site
-if [ ! -f "$SITE/index.html" ] || [ ! -f "$SITE/quorlet.wasm" ]; then
+if [ ! -f "$SITE/index.html" ] || [ ! -f "$SITE/sw.js" ] || ! compgen -G "$SITE/quorlet.*.wasm" >/dev/null; then
   echo "web: the build made no game page in $SITE" >&2
   exit 1
 fi
@@ -35,3 +35,5 @@ for f in "$SITE"/*.wasm "$SITE"/*.js "$SITE"/*.data; do
   [ -f "$f" ] && printf -- '-- web: %s: %d bytes, %d gzipped\n' "$(basename "$f")" "$(stat -c %s "$f")" "$(gzip -9c "$f" | wc -c)"
 done
 (cd tests/e2e/web && QUORLET_WEB_SITE="$PWD/../../../$SITE" timeout 600 node --test web.test.mjs)
+step "installed and offline: the manifest, the service worker, a new build at the next start"
+(cd tests/e2e/web && QUORLET_WEB_SITE="$PWD/../../../$SITE" timeout 300 node --test offline.test.mjs)
