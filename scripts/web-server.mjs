@@ -156,8 +156,22 @@ async function readAll(handle, size, limit) {
   return bytes.subarray(0, done);
 }
 
-// Served files are read whole to hash them; the web build's largest is about 1 MB.
-const MAX_FILE = 256 * 1024 * 1024;
+// A file is compressed from memory; one larger than this (the web build's largest is about
+// 2 MB) is sent as it is. Hashing reads in pieces of HASH_PIECE, whatever the size.
+const MAX_COMPRESSED = 64 * 1024 * 1024;
+const HASH_PIECE = 1024 * 1024;
+
+async function hashFile(handle, size) {
+  const hash = crypto.createHash('sha256');
+  const piece = Buffer.alloc(Math.min(HASH_PIECE, Math.max(1, size)));
+  for (let done = 0; ; ) {
+    const { bytesRead } = await handle.read(piece, 0, piece.length, done);
+    if (bytesRead === 0) break;
+    hash.update(piece.subarray(0, bytesRead));
+    done += bytesRead;
+  }
+  return hash.digest('hex');
+}
 
 // The server proper: the folder, what is known of its files' contents and their copies.
 class Site {
@@ -174,8 +188,7 @@ class Site {
     const key = stamp(opened.stat);
     const known = this.hashes.get(opened.real);
     if (known && known.stamp === key) return known.hash;
-    const bytes = await readAll(opened.handle, Number(opened.stat.size), MAX_FILE);
-    const hash = sha256(bytes);
+    const hash = await hashFile(opened.handle, Number(opened.stat.size));
     this.hashes.set(opened.real, { stamp: key, hash });
     return hash;
   }
@@ -212,16 +225,16 @@ class Site {
       this.warn(`cannot read ${info.file}: ${error.code || error.message} (it is answered ${statusOf(error)})`);
       return info;
     }
+    info.bytes = Number(source.stat.size);
     let bytes;
     try {
-      bytes = await readAll(source.handle, Number(source.stat.size), MAX_FILE);
+      bytes = await readAll(source.handle, Number(source.stat.size), MAX_COMPRESSED);
     } catch (error) {
-      this.warn(`cannot read ${info.file}: ${error.code || error.message}`);
+      this.warn(`cannot read ${info.file} to compress it: ${error.code || error.message} (it is sent as it is)`);
       return info;
     } finally {
       await source.handle.close();
     }
-    info.bytes = bytes.length;
     // The hash of exactly the bytes compressed: if the file changed while it was read, the
     // record will not match it and the copy is never served for it.
     const hash = sha256(bytes);
@@ -276,8 +289,8 @@ class Site {
   }
 
   // A source found changed while serving: its copies are made again, one file at a time.
-  refreshLater(real) {
-    if (this.refreshing.has(real) || this.unwritable.has(path.dirname(real))) return;
+  refreshLater(real, size) {
+    if (size > MAX_COMPRESSED || this.refreshing.has(real) || this.unwritable.has(path.dirname(real))) return;
     this.refreshing.add(real);
     setImmediate(async () => {
       try {
@@ -395,7 +408,7 @@ async function serve(site, hosts, req, res) {
         }
         stale = true;
       }
-      if (stale && !encoding) site.refreshLater(source.real);
+      if (stale && !encoding) site.refreshLater(source.real, Number(source.stat.size));
     }
     const size = Number(sent.stat.size);
     const tag = `"${hash.slice(0, 32)}${encoding ? '-' + encoding : ''}"`;
