@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Browser tests of the web build: yaml-cpp for wasm, the `web` preset, playwright-core from
-# the lock file, then the tests in Debian's chromium. Every step is bounded in time.
+# The file server of the web build on folders of its own, then the browser tests of the web
+# build: yaml-cpp for wasm, the `web` preset, playwright-core from the lock file, then the tests
+# in Debian's chromium. Every step is bounded in time.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 JOBS="${JOBS:-$(nproc)}"
 export NODE_PATH=/usr/share/nodejs
 
 step() { printf -- '-- web: %s\n' "$*"; }
+
+step "the file server, against folders of its own (no browser)"
+(cd tests/e2e/web && timeout 300 /usr/bin/node --test server.test.mjs)
 
 step "yaml-cpp for wasm"
 timeout 600 bash scripts/setup-web.sh
@@ -22,7 +26,7 @@ step "playwright-core (npm ci)"
 (cd tests/e2e/web && timeout 300 npm ci --no-audit --no-fund --loglevel=error)
 
 SITE=build/web/site
-if [ ! -f "$SITE/index.html" ] || [ ! -f "$SITE/quorlet.wasm" ]; then
+if [ ! -f "$SITE/index.html" ] || [ ! -f "$SITE/sw.js" ] || ! compgen -G "$SITE/quorlet.*.wasm" >/dev/null; then
   echo "web: the build made no game page in $SITE" >&2
   exit 1
 fi
@@ -31,3 +35,5 @@ for f in "$SITE"/*.wasm "$SITE"/*.js "$SITE"/*.data; do
   [ -f "$f" ] && printf -- '-- web: %s: %d bytes, %d gzipped\n' "$(basename "$f")" "$(stat -c %s "$f")" "$(gzip -9c "$f" | wc -c)"
 done
 (cd tests/e2e/web && QUORLET_WEB_SITE="$PWD/../../../$SITE" timeout 600 node --test web.test.mjs)
+step "installed and offline: the manifest, the service worker, a new build at the next start"
+(cd tests/e2e/web && QUORLET_WEB_SITE="$PWD/../../../$SITE" timeout 300 node --test offline.test.mjs)

@@ -17,7 +17,7 @@
 
 #include <cstdint>
 
-#include "core/game/Level.h"
+#include "core/records/Level.h"
 
 namespace Core::Game
 {

@@ -28,8 +28,8 @@
 #include <string>
 
 #include "core/format/ILevelsHost.h"
-#include "core/records/Level.h"
 #include "core/format/LevelsSettings.h"
+#include "core/records/Level.h"
 #include "engine/scene/Component.h"
 
 namespace View::Game
