@@ -19,6 +19,37 @@ Preferences::Preferences(std::filesystem::path file, bool mayWrite)
 namespace
 {
 
+// Preferences are one flat object; a value that is an array or an object is skipped anyway, so
+// anything nested deeper than this is damage. Checked before the tree is built: a megabyte of
+// "[" would otherwise become a million nested arrays.
+constexpr int MaxNesting = 16;
+
+bool NestedWithin(std::string_view text, int limit)
+{
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if (inString)
+        {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        }
+        else if (c == '"')
+            inString = true;
+        else if (c == '[' || c == '{')
+        {
+            if (++depth > limit) return false;
+        }
+        else if (c == ']' || c == '}')
+            --depth;
+    }
+    return true;
+}
+
 // The name a damaged file is kept under, numbered as the level store numbers its damaged
 // copies: "prefs.unreadable.json", then "prefs.unreadable-2.json" and so on; none when all
 // are taken.
@@ -93,7 +124,12 @@ std::string Preferences::Serialize(const std::map<std::string, Value, std::less<
 std::optional<std::map<std::string, Preferences::Value, std::less<>>>
 Preferences::Parse(std::string_view text, std::string_view file)
 {
-    // Nesting is bounded by the file size limit; a preferences file is flat anyway.
+    if (!NestedWithin(text, MaxNesting))
+    {
+        Log::Warning("Preferences " + (file.empty() ? std::string("text") : "file " + std::string(file)) +
+                     " is nested more than " + std::to_string(MaxNesting) + " levels deep; it is not read");
+        return std::nullopt;
+    }
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
     std::map<std::string, Value, std::less<>> values;

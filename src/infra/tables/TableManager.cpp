@@ -19,6 +19,10 @@ namespace
 // bytes per value, so a damaged or crafted file is refused before that tree is built.
 constexpr std::size_t MaxTableValues = 100'000;
 constexpr std::size_t MaxTableDepth = 64;
+// The shipped tables are a few hundred bytes; a megabyte leaves room for any real one. Past it
+// the file is refused before it is parsed, so a file of one 16 MB name costs no tree and no
+// copies of that name.
+constexpr std::size_t MaxTableBytes = 1u << 20;
 
 // Walks the text's parse events without keeping anything, counting values and nesting.
 class TableBounds final : public nlohmann::json_sax<nlohmann::json>
@@ -76,6 +80,9 @@ std::unique_ptr<BaseTable> Parse(const TableKind& kind, const std::string& text)
         engine::Log::Warning(std::string(kind.Name) + " table not read: " + why);
         return nullptr;
     };
+    if (text.size() > MaxTableBytes)
+        return refuse("it is " + std::to_string(text.size()) + " bytes long, more than the " +
+                      std::to_string(MaxTableBytes) + " a table may hold");
     TableBounds bounds;
     nlohmann::json::sax_parse(text, &bounds, nlohmann::json::input_format_t::json, /*strict=*/true,
                               /*ignore_comments=*/false);

@@ -105,6 +105,8 @@ TEST(Preferences, ADamagedFileIsSetAsideNotTrusted)
         {"truncated", "{\"music.status\": 1, \"sfx"},
         {"not an object", "[1, 2, 3]"},
         {"binary garbage", std::string("\x00\xff\x13{", 4)},
+        // A megabyte of "[": refused before a million nested arrays are built.
+        {"nested a megabyte deep", std::string(engine::Preferences::MaxFileBytes - 1, '[')},
     };
     for (const Case& c : cases)
     {
@@ -122,6 +124,17 @@ TEST(Preferences, ADamagedFileIsSetAsideNotTrusted)
         EXPECT_TRUE(prefs.Save());
         EXPECT_EQ(engine::Preferences(file).GetInt("music.status", 9), 0);
     }
+}
+
+TEST(Preferences, BracketsInsideATextAreNotNesting)
+{
+    TempFolder dir;
+    const fs::path file = dir.Path() / "prefs.json";
+    const std::string brackets(1000, '[');
+    WriteFile(file, "{\"name\": \"" + brackets + "\\\"{{\", \"music.status\": 0}");
+    engine::Preferences prefs(file);
+    EXPECT_EQ(prefs.GetString("name", ""), brackets + "\"{{");
+    EXPECT_EQ(prefs.GetInt("music.status", 9), 0);
 }
 
 TEST(Preferences, DamagedCopiesAreNumberedAndNeverOverwritten)

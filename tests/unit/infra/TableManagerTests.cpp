@@ -405,11 +405,10 @@ TEST_F(Tables, TheShippedConfigurationIsComplete)
 
 TEST_F(Tables, TableFilesPastTheBoundsAreRefusedBeforeTheirTreeIsBuilt)
 {
-    // A file at the resource size cap whose tree would take some 400 MB, and nesting that the
+    // A file of more values than any table holds (within the size bound), and nesting that the
     // tables never need: each is refused with the bound it met, and the tables load no further.
     std::string flat = "{\"GameCashArray\": [0";
-    flat.reserve(16u << 20);
-    while (flat.size() + 4 < (16u << 20))
+    for (int i = 0; i < 120'000; ++i)
         flat += ",0";
     flat += "]}";
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
@@ -455,6 +454,9 @@ TEST_F(Tables, ARefusedFileKeepsItsLineAndSaysWhichFieldBrokeWhichLimit)
          "row 2 of GameCashArray: the row: expected an object"},
         {"a file that is not JSON", R"({"GameCashArray": [)", "it is not JSON ("},
         {"a file that is an array", "[]", "it is not a JSON object"},
+        {"a file past a megabyte",
+         R"({"GameCashArray": [{"Id": 1, "Name": ")" + std::string(1u << 20, 'x') + R"("}]})",
+         "it is 1048618 bytes long, more than the 1048576 a table may hold"},
     };
     for (const auto& c : cases)
     {

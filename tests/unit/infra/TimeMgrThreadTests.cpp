@@ -75,15 +75,16 @@ TEST_F(HandOver, StressTasksAddedFromAnotherThreadWhileTheLoopTicksRunOnceEachOn
             producing.store(false);
         });
 
-    // The loop keeps ticking and changing the list itself meanwhile.
-    while (producing.load())
+    // The loop keeps ticking and changing the list itself meanwhile (at least once: on a busy
+    // machine the producer may be done before the loop first looks).
+    do
     {
         Frames(1);
         TimeMgr::CallBack own = [&] { ++mainTasks; };
         timers.AddTask(0.0f, false, own, false);
         timers.AddTask(1.0f, false, own, false);
         timers.RemoveTask(own); // the first of the two: it has not run yet
-    }
+    } while (producing.load());
     producer.join();
     Frames(80);
 
