@@ -58,9 +58,10 @@ Level PlayRecord(const Puzzle& puzzle, std::int32_t number, double timeElapsed)
     const Point startNode = lastPull != nullptr             ? lastPull->Position()
                             : puzzle.StartNode() != nullptr ? puzzle.StartNode()->Position()
                                                             : Point{};
-    return Level(record.Name(), record.Description(), number, std::move(nodes), std::move(arcs), startNode,
-                 finalNode.value_or(Point{}), puzzle.IsPulled() ? puzzle.PulledDirection() : Direction::None,
-                 puzzle.NumMoves(), puzzle.MovesBestScore(), timeElapsed, record.WinCount(),
+    return Level(record.SharedName(), record.SharedDescription(), number, std::move(nodes), std::move(arcs),
+                 startNode, finalNode.value_or(Point{}),
+                 puzzle.IsPulled() ? puzzle.PulledDirection() : Direction::None, puzzle.NumMoves(),
+                 puzzle.MovesBestScore(), timeElapsed, record.WinCount(),
                  record.Tutorial() ? std::optional(*record.Tutorial()) : std::nullopt);
 }
 

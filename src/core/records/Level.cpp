@@ -24,7 +24,7 @@ const std::shared_ptr<const std::vector<Data::PointDir>>& NoArcs()
 
 Level::Level() : _nodes(NoNodes()), _arcs(NoArcs()) {}
 
-Level::Level(std::string name, std::string description, std::int32_t number, std::vector<Data::Point> nodes,
+Level::Level(SharedText name, SharedText description, std::int32_t number, std::vector<Data::Point> nodes,
              std::vector<Data::PointDir> arcs, Data::Point startNode, Data::Point finalNode,
              Data::Direction startPull, std::int64_t moves, std::int64_t movesBestScore, double timeElapsed,
              std::int64_t winCount, std::optional<std::vector<Data::PointDir>> tutorial)
@@ -42,7 +42,7 @@ bool operator==(const Level& a, const Level& b)
 {
     const bool tutorialsEqual = (a._tutorial == nullptr) == (b._tutorial == nullptr) &&
                                 (a._tutorial == nullptr || *a._tutorial == *b._tutorial);
-    return a._name == b._name && a._description == b._description && a._moves == b._moves &&
+    return a.Name() == b.Name() && a.Description() == b.Description() && a._moves == b._moves &&
            a._movesBestScore == b._movesBestScore && a._timeElapsed == b._timeElapsed &&
            a._winCount == b._winCount && a._number == b._number && *a._nodes == *b._nodes &&
            *a._arcs == *b._arcs && a._startNode == b._startNode && a._finalNode == b._finalNode &&

@@ -13,6 +13,27 @@
 namespace Core::Game
 {
 
+// A level's name or description: immutable once made, and shared by the copies of a record
+// (the store, the board in play and a save each hold one), so a long text is held once.
+class SharedText
+{
+public:
+    SharedText() : _text(Empty()) {}
+    SharedText(std::string text) : _text(std::make_shared<const std::string>(std::move(text))) {}
+    SharedText(const char* text) : SharedText(std::string(text)) {}
+
+    const std::string& Str() const { return *_text; }
+
+private:
+    static const std::shared_ptr<const std::string>& Empty()
+    {
+        static const auto empty = std::make_shared<const std::string>();
+        return empty;
+    }
+
+    std::shared_ptr<const std::string> _text;
+};
+
 // Everything the game knows about one level: its layout (nodes, arcs, start and final node),
 // an optional scripted tutorial, and the player's progress on it.
 //
@@ -26,7 +47,7 @@ public:
 
     // From all values. The three sequences are copied into the record; a tutorial of
     // std::nullopt means the level has none (an empty list is kept as an empty list).
-    Level(std::string name, std::string description, std::int32_t number, std::vector<Data::Point> nodes,
+    Level(SharedText name, SharedText description, std::int32_t number, std::vector<Data::Point> nodes,
           std::vector<Data::PointDir> arcs, Data::Point startNode, Data::Point finalNode,
           Data::Direction startPull, std::int64_t moves, std::int64_t movesBestScore, double timeElapsed,
           std::int64_t winCount, std::optional<std::vector<Data::PointDir>> tutorial);
@@ -37,8 +58,11 @@ public:
     Level(Level&&) noexcept = default;
     Level& operator=(Level&&) noexcept = default;
 
-    const std::string& Name() const { return _name; }
-    const std::string& Description() const { return _description; }
+    const std::string& Name() const { return _name.Str(); }
+    const std::string& Description() const { return _description.Str(); }
+    // The same texts, for a new record that keeps them.
+    const SharedText& SharedName() const { return _name; }
+    const SharedText& SharedDescription() const { return _description; }
     std::int64_t Moves() const { return _moves; }
     std::int64_t MovesBestScore() const { return _movesBestScore; }
     void SetMovesBestScore(std::int64_t value) { _movesBestScore = value; }
@@ -62,8 +86,8 @@ public:
     friend bool operator==(const Level& a, const Level& b);
 
 private:
-    std::string _name;
-    std::string _description;
+    SharedText _name;
+    SharedText _description;
     std::int64_t _moves = 0;
     std::int64_t _movesBestScore = 0;
     double _timeElapsed = 0.0;
