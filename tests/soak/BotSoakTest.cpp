@@ -242,7 +242,6 @@ struct Totals
 {
     std::int64_t Moves = 0, Accepted = 0, Saves = 0, Restarts = 0, LevelChanges = 0, Wins = 0, Errors = 0;
     std::int64_t StaleBoards = 0;
-    std::int64_t KnownFailing = 0;
     std::uint64_t MostQueueSteps = 0;
     double MostFrameCpu = 0.0;
 };
@@ -264,16 +263,6 @@ std::vector<std::string> LookFaults(engine::Scene& scene, bool listMode)
     for (std::string& fault : Soak::ModeLookFaults(scene, listMode))
         faults.push_back(std::move(fault));
     return faults;
-}
-
-// Known to fail today, and not yet mended: a level-select press while the button holder still
-// turns into play (EnableScroll does not wait for the turn as DisableScroll does) leaves the
-// holder's recorded face out of step with the face it shows, so one face is shown while the
-// other takes the presses. Its faults are printed and counted, not failed, unless
-// QUORLET_SOAK_STRICT is set; every other look fault fails.
-bool KnownFailingHolderFace(const std::string& fault)
-{
-    return std::getenv("QUORLET_SOAK_STRICT") == nullptr && fault.find("holder") != std::string::npos;
 }
 
 void Report(const std::string& label, const char* check, const std::vector<std::string>& faults)
@@ -377,17 +366,8 @@ void PlayRound(const fs::path& assets, const fs::path& dir, int seed, int round,
     const auto* list = View::Control::ScrollView::Find(engine.GetScene());
     ASSERT_NE(list, nullptr);
     for (const auto& [fault, at] : lookFaults)
-        if (KnownFailingHolderFace(fault))
-        {
-            std::printf("KNOWN FAILING (holder face): %s: frame %lld: %s\n", label.c_str(),
-                        static_cast<long long>(at), fault.c_str());
-            ++totals.KnownFailing;
-        }
-        else
-            ADD_FAILURE() << label << ": button looks: frame " << at << ": " << fault;
-    std::vector<std::string> endFaults = LookFaults(engine.GetScene(), list->ScrollEnabled());
-    std::erase_if(endFaults, KnownFailingHolderFace);
-    Report(label, "button looks at the end", endFaults);
+        ADD_FAILURE() << label << ": button looks: frame " << at << ": " << fault;
+    Report(label, "button looks at the end", LookFaults(engine.GetScene(), list->ScrollEnabled()));
     // At rest, board by board. One fault is counted rather than failed on: a board sent to the
     // list in the middle of a move's animation misses the animation's end while it is disabled
     // and says "a move animates" until it is played again (entering it from the list clears
@@ -529,13 +509,12 @@ TEST(BotSoak, RandomPlayKeepsProgressButtonsAndTheSave)
         std::printf(
             "soak (seed %d): %d rounds, %lld moves played (%lld accepted), %lld saves written, %lld wins, "
             "%lld level and mode changes, %lld restarts; most in one frame: %llu queued swipes, %.3f s "
-            "CPU; boards out of play still flagged as animating at a round's end: %lld; known-failing holder "
-            "faces: %lld\n",
+            "CPU; boards out of play still flagged as animating at a round's end: %lld\n",
             seed, round, static_cast<long long>(totals.Moves), static_cast<long long>(totals.Accepted),
             static_cast<long long>(totals.Saves), static_cast<long long>(totals.Wins),
             static_cast<long long>(totals.LevelChanges), static_cast<long long>(totals.Restarts),
             static_cast<unsigned long long>(totals.MostQueueSteps), totals.MostFrameCpu,
-            static_cast<long long>(totals.StaleBoards), static_cast<long long>(totals.KnownFailing));
+            static_cast<long long>(totals.StaleBoards));
         std::fflush(stdout);
         if (FailedParts() != failedBefore) continue;
         EXPECT_GT(totals.Accepted, 0) << "the bot never played a move the board took";

@@ -303,6 +303,10 @@ void ScrollView::EnableScroll()
     }
     // A win is played out to its end and the next level started before the list can open.
     if (WinUnderWay()) return;
+    // Nor can it open while the button holder still turns into play: a second turn started
+    // from the middle of the first would leave the holder showing one face while the other
+    // takes the presses. Entering play waits for the turn the same way.
+    if (NavigationScript* nav = _navigation.Get(); nav != nullptr && nav->IsTweening()) return;
     CancelWinFlow();
     if (NavigationScript* nav = _navigation.Get()) nav->Hide();
     SetBoardEnabled(_selectedLevel, false);
