@@ -141,6 +141,12 @@ std::unique_ptr<GameBoard> Levels::BuildLevel(int levelNum, bool restart)
               shipped.Tutorial() ? std::optional(*shipped.Tutorial()) : std::nullopt));
 }
 
+bool Levels::CanRestart(int levelNum)
+{
+    return levelNum >= 0 && levelNum < LevelCount() &&
+           static_cast<std::size_t>(levelNum) < S().OriginalLevels.Levels().size();
+}
+
 void Levels::SaveLevel(const Level& level, bool win)
 {
     State& s = S();
@@ -149,6 +155,13 @@ void Levels::SaveLevel(const Level& level, bool win)
     if (number < 0 || number >= LevelCount())
     {
         Warn("Level " + std::to_string(number) + " is not in the level pack; not saved");
+        return;
+    }
+    // A board that did not build leaves a record with nothing on it; stored, it would wipe the
+    // level from the player's copy for good.
+    if (level.Nodes().empty())
+    {
+        Warn("Level " + std::to_string(number) + " has no nodes; not saved");
         return;
     }
     const auto index = static_cast<std::size_t>(number);
