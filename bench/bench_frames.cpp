@@ -69,8 +69,8 @@ std::vector<Core::Data::PointDir> FirstLevelLine()
 {
     auto read = Core::Game::LevelParser::ReadLevelPackFile(
         (fs::path(QUORLET_BENCH_ASSETS) / "Levels" / "BeginnerLevels.yaml").string());
-    if (!read || read.Pack->Levels().empty()) throw std::runtime_error("no shipped pack: " + read.Error);
-    const Core::Game::Level& level = read.Pack->Levels().front();
+    if (!read || read->Levels().empty()) throw std::runtime_error("no shipped pack: " + read.Error());
+    const Core::Game::Level& level = read->Levels().front();
     if (level.Tutorial() != nullptr && !level.Tutorial()->empty()) return *level.Tutorial();
     return Core::Solve::Solver::SolveLevel(level).Swipes;
 }

@@ -100,8 +100,8 @@ public:
     Core::Game::LevelPack Saved() const
     {
         auto read = Core::Game::LevelParser::ReadLevelPackFile((_data / "SavedLevels.yaml").string());
-        EXPECT_TRUE(read) << read.Error;
-        return read ? *read.Pack : Core::Game::LevelPack{};
+        EXPECT_TRUE(read) << read.Error();
+        return read ? *read : Core::Game::LevelPack{};
     }
 
 private:

@@ -152,10 +152,10 @@ void WriteAssets(const fs::path& assets)
     fs::copy(QUORLET_TEST_ASSETS_DIR, assets, fs::copy_options::recursive);
     const fs::path pack = assets / "Levels" / "BeginnerLevels.yaml";
     auto read = Core::Game::LevelParser::ReadLevelPackFile(pack.string());
-    ASSERT_TRUE(read) << read.Error;
-    std::vector<Core::Game::Level> levels = read.Pack->Levels();
+    ASSERT_TRUE(read) << read.Error();
+    std::vector<Core::Game::Level> levels = read->Levels();
     levels.push_back(WonWhenBuilt(static_cast<std::int32_t>(levels.size())));
-    const Core::Game::LevelPack extended(read.Pack->PackInfo(), 0, std::move(levels),
+    const Core::Game::LevelPack extended(read->PackInfo(), 0, std::move(levels),
                                          Core::Game::LevelPack::DefaultAdCount, 0);
     const auto error = Core::Game::LevelParser::WriteLevelPackFile(extended, pack.string());
     ASSERT_FALSE(error) << *error;
@@ -168,14 +168,14 @@ void WriteStartCopy(const fs::path& assets, const fs::path& dataDir, int seed)
 {
     auto read =
         Core::Game::LevelParser::ReadLevelPackFile((assets / "Levels" / "BeginnerLevels.yaml").string());
-    ASSERT_TRUE(read) << read.Error;
-    std::vector<Core::Game::Level> levels = read.Pack->Levels();
+    ASSERT_TRUE(read) << read.Error();
+    std::vector<Core::Game::Level> levels = read->Levels();
     const auto last = static_cast<std::int32_t>(levels.size()) - 1;
     const bool allOpen = seed % 2 == 0;
     const std::int32_t current = allOpen ? last - 2 : 20;
     for (const std::int32_t held : {current, current + 1})
         levels[static_cast<std::size_t>(held)] = SavedWithArcHeld(levels[static_cast<std::size_t>(held)]);
-    const Core::Game::LevelPack pack(read.Pack->PackInfo(), current, std::move(levels),
+    const Core::Game::LevelPack pack(read->PackInfo(), current, std::move(levels),
                                      Core::Game::LevelPack::DefaultAdCount, allOpen ? last : 35);
     fs::create_directories(dataDir);
     const auto error =
@@ -282,19 +282,18 @@ void PlayRound(const fs::path& assets, const fs::path& dir, int seed, int round,
     // What the bot knows at the start: the saved copy, the board it opens on and the next one.
     auto readBefore =
         Core::Game::LevelParser::ReadLevelPackFile((options.DataDir / "SavedLevels.yaml").string());
-    ASSERT_TRUE(readBefore) << readBefore.Error;
-    const Core::Game::LevelPack before = *readBefore.Pack;
+    ASSERT_TRUE(readBefore) << readBefore.Error();
+    const Core::Game::LevelPack before = *readBefore;
     const auto& levels = before.Levels();
     // Won when built as saved, or as shipped (a restart builds the shipped record).
     auto shipped =
         Core::Game::LevelParser::ReadLevelPackFile((assets / "Levels" / "BeginnerLevels.yaml").string());
-    ASSERT_TRUE(shipped) << shipped.Error;
+    ASSERT_TRUE(shipped) << shipped.Error();
     std::vector<bool> wonWhenBuilt;
     for (std::size_t i = 0; i < levels.size(); ++i)
     {
         const auto saved = BuildPuzzle(levels[i]);
-        const auto fresh =
-            i < shipped.Pack->Levels().size() ? BuildPuzzle(shipped.Pack->Levels()[i]) : nullptr;
+        const auto fresh = i < shipped->Levels().size() ? BuildPuzzle(shipped->Levels()[i]) : nullptr;
         wonWhenBuilt.push_back((saved != nullptr && saved->Win()) || (fresh != nullptr && fresh->Win()));
     }
     const auto current = static_cast<std::size_t>(std::max(0, before.CurrentLevelNum()));
@@ -407,10 +406,10 @@ void PlayRound(const fs::path& assets, const fs::path& dir, int seed, int round,
     Core::Game::LevelParser::FinishWrites();
     const std::string saved = (options.DataDir / "SavedLevels.yaml").string();
     auto read = Core::Game::LevelParser::ReadLevelPackFile(saved);
-    ASSERT_TRUE(read) << read.Error;
+    ASSERT_TRUE(read) << read.Error();
     const Core::Game::LevelPack after = Core::Game::Levels::CurrentLevels();
-    EXPECT_TRUE(*read.Pack == after) << "the saved copy differs from the store:\n"
-                                     << Core::Game::LevelParser::ToYaml(*read.Pack);
+    EXPECT_TRUE(*read == after) << "the saved copy differs from the store:\n"
+                                << Core::Game::LevelParser::ToYaml(*read);
     runner.Finish();
 
     const std::vector<json> events = ReadLines(options.EventsFile);

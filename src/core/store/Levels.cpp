@@ -78,15 +78,16 @@ bool Levels::Init(const LevelsSettings& settings)
     s.SavedLevels = folder + "/SavedLevels.yaml";
 
     LevelPack original;
-    LevelParser::Result current = LevelParser::DeserializeLevelPack(s.SavedLevels, BeginnerLevels, &original);
+    Base::Result<LevelPack> current =
+        LevelParser::DeserializeLevelPack(s.SavedLevels, BeginnerLevels, &original);
     if (!current)
     {
-        s.InitError = current.Error;
+        s.InitError = current.Error();
         Warn("No level pack: " + s.InitError);
         return false;
     }
     s.OriginalLevels = std::move(original);
-    s.CurrentLevels = Reconcile(*current.Pack, s.OriginalLevels);
+    s.CurrentLevels = Reconcile(*current, s.OriginalLevels);
     s.Initialized = true;
     return true;
 }

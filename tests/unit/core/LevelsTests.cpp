@@ -82,8 +82,8 @@ protected:
     {
         LevelParser::FinishWrites();
         auto result = LevelParser::ReadLevelPackFile(SavedPath());
-        EXPECT_TRUE(result) << result.Error;
-        return result ? *result.Pack : LevelPack();
+        EXPECT_TRUE(result) << result.Error();
+        return result ? *result : LevelPack();
     }
 };
 
@@ -511,9 +511,9 @@ TEST_F(LevelStore, SavesDuringAWriteAreWrittenWhenItEnds)
     for (const auto& id : held.Threads())
         EXPECT_NE(id, std::this_thread::get_id());
     const auto onDisk = LevelParser::ReadLevelPackFile(SavedPath());
-    ASSERT_TRUE(onDisk) << onDisk.Error;
-    EXPECT_EQ(*onDisk.Pack, last);
-    EXPECT_EQ(onDisk.Pack->Levels()[0].Moves(), 20);
+    ASSERT_TRUE(onDisk) << onDisk.Error();
+    EXPECT_EQ(*onDisk, last);
+    EXPECT_EQ(onDisk->Levels()[0].Moves(), 20);
 }
 
 TEST_F(LevelStore, SynchronousSavesAreOnDiskWhenTheCallReturns)
@@ -531,8 +531,8 @@ TEST_F(LevelStore, SynchronousSavesAreOnDiskWhenTheCallReturns)
         Levels::SaveLevel(Snapshot(0, moves), false);
         EXPECT_FALSE(LevelParser::IsWriting());
         const auto onDisk = LevelParser::ReadLevelPackFile(SavedPath());
-        ASSERT_TRUE(onDisk) << onDisk.Error;
-        EXPECT_EQ(onDisk.Pack->Levels()[0].Moves(), moves);
+        ASSERT_TRUE(onDisk) << onDisk.Error();
+        EXPECT_EQ(onDisk->Levels()[0].Moves(), moves);
     }
     ASSERT_EQ(threads.size(), 4u);
     for (const auto& id : threads)
