@@ -159,11 +159,10 @@ int Run(bool withGl, int drags)
     }
 #endif
 
-    std::string error;
-    const auto script = platform::headless::InputScript::Parse(Script(drags), error);
+    const auto script = platform::headless::InputScript::Parse(Script(drags));
     if (!script)
     {
-        std::fprintf(stderr, "bench_frames: %s\n", error.c_str());
+        std::fprintf(stderr, "bench_frames: %s\n", script.Error().c_str());
         return 1;
     }
     platform::headless::HeadlessRunner runner(options);

@@ -52,9 +52,8 @@ public:
         options.RunMode = engine::RunOptions::Mode::Headless;
         options.DataDir = _data;
         options.AssetsDir = _assets;
-        std::string error;
-        const auto parsed = InputScript::Parse(script, error);
-        ASSERT_TRUE(parsed) << error;
+        const auto parsed = InputScript::Parse(script);
+        ASSERT_TRUE(parsed) << parsed.Error();
         _runner = std::make_unique<HeadlessRunner>(options);
         ASSERT_TRUE(_runner->Start(
             [level](engine::Engine& e) { app::game::BuildGameScene(e, {.Level = level}); }, *parsed))

@@ -67,9 +67,8 @@ public:
         options.DataDir = data;
         options.AssetsDir = QUORLET_TEST_ASSETS_DIR;
         _runner = std::make_unique<HeadlessRunner>(options);
-        std::string error;
-        const auto parsed = InputScript::Parse(script, error);
-        EXPECT_TRUE(parsed) << error;
+        const auto parsed = InputScript::Parse(script);
+        EXPECT_TRUE(parsed) << parsed.Error();
         app::game::GameSceneOptions scene;
         if (level >= 0) scene.Level = level;
         EXPECT_TRUE(_runner->Start([scene](engine::Engine& e) { app::game::BuildGameScene(e, scene); },

@@ -75,9 +75,8 @@ class PlayRun
 public:
     PlayRun(const TempFolder& dir, int level, const std::string& script) : _runner(Options(dir))
     {
-        std::string error;
-        auto parsed = InputScript::Parse(script, error);
-        EXPECT_TRUE(parsed) << error;
+        auto parsed = InputScript::Parse(script);
+        EXPECT_TRUE(parsed) << parsed.Error();
         EXPECT_TRUE(_runner.Start([level](engine::Engine& e)
                                   { app::game::BuildGameScene(e, {.Level = level}); },
                                   parsed ? *parsed : InputScript{}))

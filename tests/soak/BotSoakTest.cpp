@@ -205,9 +205,8 @@ engine::RunOptions Options(const fs::path& assets, const fs::path& dataDir, cons
 // Where each button sits on the screen once the game has started and come to rest in play.
 std::vector<Soak::ButtonSpot> ButtonSpots(const fs::path& assets, const fs::path& dir)
 {
-    std::string error;
-    auto script = platform::headless::InputScript::Parse("wait-idle 30\nwait 1\n", error);
-    EXPECT_TRUE(script) << error;
+    auto script = platform::headless::InputScript::Parse("wait-idle 30\nwait 1\n");
+    EXPECT_TRUE(script) << script.Error();
     if (!script) return {};
     platform::headless::HeadlessRunner runner(Options(assets, dir / "data", dir / "events.jsonl"));
     if (!runner.Start([](engine::Engine& engine) { app::game::BuildGameScene(engine); }, *script)) return {};
@@ -308,9 +307,8 @@ void PlayRound(const fs::path& assets, const fs::path& dir, int seed, int round,
                 known.NextNodes.push_back(node->Position());
     const std::string text = Soak::PlayerScript(rng, actions, known);
     std::ofstream(dir / ("script-" + std::to_string(round) + ".txt")) << text;
-    std::string error;
-    const auto script = platform::headless::InputScript::Parse(text, error);
-    ASSERT_TRUE(script) << error;
+    const auto script = platform::headless::InputScript::Parse(text);
+    ASSERT_TRUE(script) << script.Error();
 
     platform::headless::HeadlessRunner runner(options);
     ASSERT_TRUE(runner.Start([](engine::Engine& engine) { app::game::BuildGameScene(engine); }, *script))
