@@ -309,34 +309,33 @@ private:
 
 } // namespace
 
-LevelParser::Result LegacyDeserializeLevelPack(const std::string& fileText)
+Base::Result<Core::Game::LevelPack> LegacyDeserializeLevelPack(const std::string& fileText)
 {
-    LevelParser::Result result;
+    using PackResult = Base::Result<Core::Game::LevelPack>;
     try
     {
         const YAML::Node root = YAML::Load(fileText);
         PackReader reader;
         const auto ser = reader.ReadPack(root);
-        result.Pack = LevelParser::ToLevelPack(ser, result.Error);
+        return LevelParser::ToLevelPack(ser);
     }
     catch (const FormatError& e)
     {
-        result.Error = LegacyLineText(e.Line, e.What);
+        return PackResult::Fail(LegacyLineText(e.Line, e.What));
     }
     catch (const YAML::Exception& e)
     {
-        result.Error =
-            LegacyLineText(e.mark.line >= 0 ? e.mark.line + 1 : 1, e.msg.empty() ? "not valid YAML" : e.msg);
+        return PackResult::Fail(
+            LegacyLineText(e.mark.line >= 0 ? e.mark.line + 1 : 1, e.msg.empty() ? "not valid YAML" : e.msg));
     }
     catch (const std::bad_alloc&)
     {
-        result.Error = "line 1: the pack is too large to read";
+        return PackResult::Fail("line 1: the pack is too large to read");
     }
     catch (const std::exception& e)
     {
-        result.Error = std::string("line 1: cannot read the pack: ") + e.what();
+        return PackResult::Fail(std::string("line 1: cannot read the pack: ") + e.what());
     }
-    return result;
 }
 
 } // namespace Bench

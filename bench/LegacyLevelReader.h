@@ -9,6 +9,6 @@
 namespace Bench
 {
 
-Core::Game::LevelParser::Result LegacyDeserializeLevelPack(const std::string& fileText);
+Base::Result<Core::Game::LevelPack> LegacyDeserializeLevelPack(const std::string& fileText);
 
 } // namespace Bench

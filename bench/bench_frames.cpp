@@ -69,8 +69,8 @@ std::vector<Core::Data::PointDir> FirstLevelLine()
 {
     auto read = Core::Game::LevelParser::ReadLevelPackFile(
         (fs::path(QUORLET_BENCH_ASSETS) / "Levels" / "BeginnerLevels.yaml").string());
-    if (!read || read.Pack->Levels().empty()) throw std::runtime_error("no shipped pack: " + read.Error);
-    const Core::Game::Level& level = read.Pack->Levels().front();
+    if (!read || read->Levels().empty()) throw std::runtime_error("no shipped pack: " + read.Error());
+    const Core::Game::Level& level = read->Levels().front();
     if (level.Tutorial() != nullptr && !level.Tutorial()->empty()) return *level.Tutorial();
     return Core::Solve::Solver::SolveLevel(level).Swipes;
 }
@@ -159,11 +159,10 @@ int Run(bool withGl, int drags)
     }
 #endif
 
-    std::string error;
-    const auto script = platform::headless::InputScript::Parse(Script(drags), error);
+    const auto script = platform::headless::InputScript::Parse(Script(drags));
     if (!script)
     {
-        std::fprintf(stderr, "bench_frames: %s\n", error.c_str());
+        std::fprintf(stderr, "bench_frames: %s\n", script.Error().c_str());
         return 1;
     }
     platform::headless::HeadlessRunner runner(options);

@@ -28,9 +28,9 @@ namespace
 {
 
 using Core::Game::LevelParser;
-using Reader = LevelParser::Result (*)(const std::string&);
+using Reader = Base::Result<Core::Game::LevelPack> (*)(const std::string&);
 
-LevelParser::Result NewReader(const std::string& text)
+Base::Result<Core::Game::LevelPack> NewReader(const std::string& text)
 {
     return LevelParser::DeserializeLevelPack(text);
 }
@@ -125,7 +125,7 @@ double PeakMegabytes(Reader read, const std::string& text, bool& ok)
     HeapPeak = before;
     {
         const auto result = read(text);
-        ok = result.Pack.has_value();
+        ok = result.HasValue();
     }
     return static_cast<double>(HeapPeak.load() - before) / (1024.0 * 1024.0);
 }

@@ -200,9 +200,9 @@ void BuildLevelList(engine::Engine& engine)
 {
     const auto read = Core::Game::LevelParser::ReadLevelPackFile(std::string(QUORLET_BENCH_ASSETS) +
                                                                  "/Levels/BeginnerLevels.yaml");
-    if (!read) throw std::runtime_error("the shipped levels: " + read.Error);
+    if (!read) throw std::runtime_error("the shipped levels: " + read.Error());
     std::vector<std::unique_ptr<Core::Game::GameBoard>> boards;
-    for (const Core::Game::Level& level : read.Pack->Levels())
+    for (const Core::Game::Level& level : read->Levels())
         if (auto board = Core::Builders::GameBoardBuilder::BuildBoard(level))
             boards.push_back(std::move(board));
     if (boards.empty()) throw std::runtime_error("the shipped levels build no board");

@@ -271,7 +271,7 @@ Figures Measure(const LevelPack& pack, int saves)
     Levels::Shutdown();
     // The last save is the one on disk.
     const auto onDisk = LevelParser::ReadLevelPackFile(folder / "SavedLevels.yaml");
-    if (!onDisk || onDisk.Pack->Levels()[static_cast<std::size_t>(level)].Moves() != moves)
+    if (!onDisk || onDisk->Levels()[static_cast<std::size_t>(level)].Moves() != moves)
     {
         std::fprintf(stderr, "bench_save: the saved copy does not hold the last save\n");
         std::exit(1);
@@ -305,10 +305,10 @@ int main(int argc, char** argv)
         LevelParser::ReadLevelPackFile(std::string(QUORLET_BENCH_ASSETS) + "/Levels/BeginnerLevels.yaml");
     if (!shippedResult)
     {
-        std::fprintf(stderr, "bench_save: %s\n", shippedResult.Error.c_str());
+        std::fprintf(stderr, "bench_save: %s\n", shippedResult.Error().c_str());
         return 1;
     }
-    const LevelPack& shipped = *shippedResult.Pack;
+    const LevelPack& shipped = *shippedResult;
     const Figures small = Measure(shipped, saves);
     const Figures large = Measure(Repeated(shipped, 1000), saves);
 

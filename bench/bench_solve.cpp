@@ -27,7 +27,7 @@ const Core::Game::LevelPack& ShippedPack()
     {
         auto result = Core::Game::LevelParser::ReadLevelPackFile(std::string(QUORLET_BENCH_ASSETS) +
                                                                  "/Levels/BeginnerLevels.yaml");
-        return result ? *result.Pack : Core::Game::LevelPack();
+        return result ? *result : Core::Game::LevelPack();
     }();
     return pack;
 }

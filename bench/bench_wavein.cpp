@@ -74,7 +74,7 @@ LargestBoard FindLargestBoard(const std::string& packFile)
     LargestBoard best;
     auto read = Core::Game::LevelParser::ReadLevelPackFile(packFile);
     if (!read) return best;
-    const auto& levels = read.Pack->Levels();
+    const auto& levels = read->Levels();
     for (std::size_t i = 0; i < levels.size(); ++i)
     {
         const auto board = Core::Builders::GameBoardBuilder::BuildBoard(levels[i]);

@@ -39,38 +39,47 @@ bool HasNotANumber(const LevelPack& pack)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const LevelParser::Result result = LevelParser::DeserializeLevelPack(text);
+    const auto result = LevelParser::DeserializeLevelPack(text);
     // The two ways in (records at once, or the serialised form first) agree on every text.
-    std::string serError;
-    const auto ser = LevelParser::ParseLevelPackSer(text, serError);
+    const auto ser = LevelParser::ParseLevelPackSer(text);
+    const std::string serError = ser ? std::string() : ser.Error();
+    std::optional<LevelPack> converted;
     std::string convertError;
-    const auto converted = ser ? LevelParser::ToLevelPack(*ser, convertError) : std::nullopt;
-    if (converted.has_value() != result.Pack.has_value())
-        Fail("the serialised form and the records disagree", result.Error + " / " + serError + convertError);
+    if (ser)
+    {
+        auto pack = LevelParser::ToLevelPack(*ser);
+        if (pack)
+            converted = std::move(*pack);
+        else
+            convertError = pack.Error();
+    }
+    if (converted.has_value() != result.HasValue())
+        Fail("the serialised form and the records disagree",
+             result.Error() + " / " + serError + convertError);
     if (!result)
     {
-        if (result.Error.rfind("line ", 0) != 0) Fail("an error without a line", result.Error);
-        for (const char c : result.Error)
+        if (result.Error().rfind("line ", 0) != 0) Fail("an error without a line", result.Error());
+        for (const char c : result.Error())
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-                Fail("a control byte in the error", result.Error);
-        if (result.Error != (ser ? convertError : serError))
+                Fail("a control byte in the error", result.Error());
+        if (result.Error() != (ser ? convertError : serError))
             Fail("the serialised form fails for another reason",
-                 result.Error + " / " + serError + convertError);
+                 result.Error() + " / " + serError + convertError);
         return 0;
     }
-    if (!HasNotANumber(*result.Pack) && !(*converted == *result.Pack))
+    if (!HasNotANumber(*result) && !(*converted == *result))
         Fail("the serialised form converts to other records", text);
 
-    const std::string written = LevelParser::ToYaml(*result.Pack);
-    const LevelParser::Result back = LevelParser::DeserializeLevelPack(written);
-    if (!back) Fail("written text does not read back", back.Error + "\n" + written);
-    if (!HasNotANumber(*result.Pack) && !(*back.Pack == *result.Pack))
+    const std::string written = LevelParser::ToYaml(*result);
+    const auto back = LevelParser::DeserializeLevelPack(written);
+    if (!back) Fail("written text does not read back", back.Error() + "\n" + written);
+    if (!HasNotANumber(*result) && !(*back == *result))
         Fail("written text reads back to other records", written);
-    if (LevelParser::ToYaml(*back.Pack) != written) Fail("writing again gives another text", written);
+    if (LevelParser::ToYaml(*back) != written) Fail("writing again gives another text", written);
 
     // Building is linear-ish in the nodes; keep each run short.
     std::size_t nodes = 0;
-    for (const auto& level : result.Pack->Levels())
+    for (const auto& level : result->Levels())
     {
         nodes += level.Nodes().size() + level.Arcs().size();
         if (nodes > 4096) break;

@@ -23,10 +23,10 @@ std::optional<Core::Game::LevelPack> ReadPackOrSay(const std::string& path, std:
     if (!result)
     {
         err << "error: " << Core::Data::PrintableExcerpt(path) << ": "
-            << Core::Data::PrintableExcerpt(result.Error) << "\n";
+            << Core::Data::PrintableExcerpt(result.Error()) << "\n";
         return std::nullopt;
     }
-    return std::move(result.Pack);
+    return std::move(result).TakeOptional();
 }
 
 std::optional<std::uint64_t> ParseUnsigned(std::string_view text)

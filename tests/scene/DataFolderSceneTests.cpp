@@ -32,9 +32,8 @@ TEST(DataFolderScene, ASecondGameOnAHeldFolderPlaysOnWithoutSavingAndSaysSo)
     options.RunMode = engine::RunOptions::Mode::Headless;
     options.DataDir = dir.Path() / "data";
     options.AssetsDir = fs::path(QUORLET_TEST_ASSETS_DIR);
-    std::string error;
-    const auto script = InputScript::Parse("wait-idle\nswipe-node 2 0 Right\nwait-idle\n", error);
-    ASSERT_TRUE(script) << error;
+    const auto script = InputScript::Parse("wait-idle\nswipe-node 2 0 Right\nwait-idle\n");
+    ASSERT_TRUE(script) << script.Error();
     const auto readSaved = [&]
     {
         std::ifstream in(dir.Path() / "data" / "SavedLevels.yaml", std::ios::binary);

@@ -52,9 +52,8 @@ public:
         options.RunMode = engine::RunOptions::Mode::Headless;
         options.DataDir = _data;
         options.AssetsDir = _assets;
-        std::string error;
-        const auto parsed = InputScript::Parse(script, error);
-        ASSERT_TRUE(parsed) << error;
+        const auto parsed = InputScript::Parse(script);
+        ASSERT_TRUE(parsed) << parsed.Error();
         _runner = std::make_unique<HeadlessRunner>(options);
         ASSERT_TRUE(_runner->Start(
             [level](engine::Engine& e) { app::game::BuildGameScene(e, {.Level = level}); }, *parsed))
@@ -100,8 +99,8 @@ public:
     Core::Game::LevelPack Saved() const
     {
         auto read = Core::Game::LevelParser::ReadLevelPackFile((_data / "SavedLevels.yaml").string());
-        EXPECT_TRUE(read) << read.Error;
-        return read ? *read.Pack : Core::Game::LevelPack{};
+        EXPECT_TRUE(read) << read.Error();
+        return read ? *read : Core::Game::LevelPack{};
     }
 
 private:
@@ -338,6 +337,60 @@ TEST(FlowScene, ALastLevelWonWhenBuiltWinsOnceAndThenWaitsAtRest)
     EXPECT_TRUE(last->Win());
     EXPECT_TRUE(last->BoardEnabled());
     EXPECT_EQ(run.List().SelectedLevel(), 1);
+}
+
+TEST(FlowScene, ALevelOnlyTheSavedCopyHoldsIsNeverWipedByARestart)
+{
+    // The saved copy comes from a longer pack: its third level has no shipped layout to restart
+    // from. A restart there is refused with a tip, spends no free restart, and leaves the level
+    // as the player left it, so the next launch opens it with its board.
+    TempFolder dir;
+    const fs::path assets = AssetsWithPack(dir, PlainLastLevel);
+    fs::create_directories(dir.Path() / "data");
+    std::ofstream(dir.Path() / "data" / "SavedLevels.yaml")
+        << "info:\n  title: Two\n  version: \"1\"\ncurrentLevel: 2\nlevels:\n"
+           "- name: Warm-up\n  nodes: [[0, 0], [2, 0], [4, 0]]\n  arcs:\n  - parent: [0, 0]\n"
+           "    direction: Right\n  startNode: [0, 0]\n  finalNode: [4, 0]\n"
+        << PlainLastLevel
+        << "- name: Kept From Before\n  movesBestScore: 3\n  winCount: 2\n  timeElapsed: 40\n"
+           "  nodes: [[0, 0], [2, 0], [4, 0], [4, 2]]\n  arcs:\n  - parent: [0, 0]\n"
+           "    direction: Right\n  startNode: [0, 0]\n  finalNode: [4, 2]\n"
+           "adCount: 2\nlockMaxLevel: 2\n";
+    {
+        FlowRun first(dir.Path() / "data", assets);
+        first.Run(
+            "wait-idle\nswipe-node 2 0 Right\nwait-idle\nwait 0.5\ntap-object RestartLevel\nwait-idle\n");
+        EXPECT_TRUE(first.Events("error").empty()) << Dump(first.Events("error"));
+        EXPECT_EQ(first.Levels(), std::vector<std::string>{"2:play"});
+        EXPECT_TRUE(first.Events("restart").empty()) << Dump(first.Events("restart"));
+        EXPECT_EQ(first.Tips(View::Control::TipTexts::CannotRestart).size(), 1u) << Dump(first.Events("tip"));
+        for (const json& e : first.Events("log"))
+            EXPECT_NE(e["level"], "error") << e.dump();
+        const Core::Game::LevelPack saved = first.Saved();
+        ASSERT_EQ(saved.Levels().size(), 3u);
+        const Core::Game::Level& kept = saved.Levels()[2];
+        EXPECT_EQ(kept.Name(), "Kept From Before");
+        EXPECT_EQ(kept.Nodes().size(), 4u);
+        EXPECT_EQ(kept.StartPull(), Core::Data::Direction::Right) << "the pull made before the restart";
+        EXPECT_EQ(kept.MovesBestScore(), 3);
+        EXPECT_EQ(kept.WinCount(), 2);
+        EXPECT_GE(kept.TimeElapsed(), 40.0);
+        EXPECT_EQ(saved.AdCount(), 2) << "no free restart spent";
+        View::Game::PuzzleState* state = first.List().LevelState(2);
+        ASSERT_NE(state, nullptr);
+        EXPECT_TRUE(state->HasPuzzle());
+        EXPECT_FALSE(state->LevelState().Nodes().empty()) << "the board stays";
+    }
+
+    FlowRun second(dir.Path() / "data", assets);
+    second.Run("wait-idle\n");
+    for (const json& e : second.Events("log"))
+        EXPECT_NE(e["level"], "error") << e.dump();
+    EXPECT_EQ(second.Levels(), std::vector<std::string>{"2:play"});
+    View::Game::PuzzleState* reopened = second.List().LevelState(2);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_TRUE(reopened->BoardEnabled());
+    EXPECT_EQ(reopened->LevelState().Nodes().size(), 4u);
 }
 
 } // namespace

@@ -77,9 +77,8 @@ public:
         options.DataDir = _data;
         options.AssetsDir = Assets.empty() ? fs::path(QUORLET_TEST_ASSETS_DIR) : Assets;
         if (Frames) options.Frames = Frames;
-        std::string error;
-        const auto parsed = InputScript::Parse(script, error);
-        EXPECT_TRUE(parsed) << error;
+        const auto parsed = InputScript::Parse(script);
+        EXPECT_TRUE(parsed) << parsed.Error();
         if (!parsed) return false;
         _runner = std::make_unique<HeadlessRunner>(options);
         const bool started =
@@ -505,9 +504,8 @@ TEST(GameScene, StorageNoticeIsShownAsATipInTheGamesLanguage)
     options.RunMode = engine::RunOptions::Mode::Headless;
     options.DataDir = dir.Path() / "data";
     options.AssetsDir = fs::path(QUORLET_TEST_ASSETS_DIR);
-    std::string error;
-    const auto script = InputScript::Parse("wait-idle\n", error);
-    ASSERT_TRUE(script) << error;
+    const auto script = InputScript::Parse("wait-idle\n");
+    ASSERT_TRUE(script) << script.Error();
     const auto tips = [](HeadlessRunner& runner)
     {
         std::vector<std::string> out;
@@ -677,17 +675,15 @@ TEST(GameScene, ListScriptCommandsAreCheckedWhenTheScriptIsRead)
     };
     for (const Case& c : cases)
     {
-        std::string error;
-        const auto script = InputScript::Parse(c.script, error);
+        const auto script = InputScript::Parse(c.script);
         if (std::string(c.error).empty())
-            EXPECT_TRUE(script) << c.script << ": " << error;
+            EXPECT_TRUE(script) << c.script << ": " << script.Error();
         else
-            EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.script << ": " << error;
+            EXPECT_EQ(script.Error().rfind(c.error, 0), 0u) << c.script << ": " << script.Error();
     }
     // The clock ends after a drag and after a tap.
-    std::string error;
-    const auto script = InputScript::Parse("drag-list 300 2\ntap-object LevelSelect\nwait 1\n", error);
-    ASSERT_TRUE(script) << error;
+    const auto script = InputScript::Parse("drag-list 300 2\ntap-object LevelSelect\nwait 1\n");
+    ASSERT_TRUE(script) << script.Error();
     EXPECT_NEAR(script->Duration(), 2.0 + 0.05 + 1.0, 1e-9);
     ASSERT_EQ(script->Steps().size(), 2u);
     EXPECT_NEAR(script->Steps()[1].Time, 2.0, 1e-9);
@@ -729,9 +725,8 @@ TEST(GameScene, HintButtonLeavesWithTheMoveDisplayInTheListAndComesBackInALevel)
         const engine::Vector3 world = obj.GetTransform().Position() + engine::Vector3(0.0f, up, 0.0f);
         return engine::Camera::Main(scene)->WorldToScreenPoint(world).y;
     };
-    std::string error;
-    auto toList = InputScript::Parse("wait-idle\ntap-object LevelSelect\nwait-idle\n", error);
-    ASSERT_TRUE(toList) << error;
+    auto toList = InputScript::Parse("wait-idle\ntap-object LevelSelect\nwait-idle\n");
+    ASSERT_TRUE(toList) << toList.Error();
     {
         HeadlessRunner runner(options);
         ASSERT_TRUE(runner.Start([](engine::Engine& e) { app::game::BuildGameScene(e, {}); }, *toList));
@@ -750,9 +745,8 @@ TEST(GameScene, HintButtonLeavesWithTheMoveDisplayInTheListAndComesBackInALevel)
     }
 
     auto back = InputScript::Parse("wait-idle\ntap-object LevelSelect\nwait-idle\n"
-                                   "tap-object LevelSelect\nwait-idle\ntap-object Hint\n",
-                                   error);
-    ASSERT_TRUE(back) << error;
+                                   "tap-object LevelSelect\nwait-idle\ntap-object Hint\n");
+    ASSERT_TRUE(back) << back.Error();
     HeadlessRunner runner(options);
     ASSERT_TRUE(runner.Start([](engine::Engine& e) { app::game::BuildGameScene(e, {}); }, *back));
     runner.Run();
@@ -791,9 +785,8 @@ TEST(GameScene, PlayProbeSeesTheBoardInPlayTheListAndAPauseFlushesTheLastSave)
     options.RunMode = engine::RunOptions::Mode::Headless;
     options.DataDir = dir.Path() / "data";
     options.AssetsDir = fs::path(QUORLET_TEST_ASSETS_DIR);
-    std::string error;
-    auto play = InputScript::Parse("wait-idle\nswipe-node 2 0 Right\n", error);
-    ASSERT_TRUE(play) << error;
+    auto play = InputScript::Parse("wait-idle\nswipe-node 2 0 Right\n");
+    ASSERT_TRUE(play) << play.Error();
     {
         HeadlessRunner runner(options);
         ASSERT_TRUE(runner.Start([](engine::Engine& e) { app::game::BuildGameScene(e, {}); }, *play));
@@ -825,8 +818,8 @@ TEST(GameScene, PlayProbeSeesTheBoardInPlayTheListAndAPauseFlushesTheLastSave)
     }
     EXPECT_FALSE(engine::PlayProbe::BoardInPlay()) << "the board took its reporter with it";
 
-    auto list = InputScript::Parse("wait-idle\ntap-object LevelSelect\nwait-idle\n", error);
-    ASSERT_TRUE(list) << error;
+    auto list = InputScript::Parse("wait-idle\ntap-object LevelSelect\nwait-idle\n");
+    ASSERT_TRUE(list) << list.Error();
     {
         HeadlessRunner runner(options);
         ASSERT_TRUE(runner.Start([](engine::Engine& e) { app::game::BuildGameScene(e, {}); }, *list));

@@ -28,9 +28,8 @@ using TestSupport::TempFolder;
 
 platform::headless::InputScript Script(const std::string& text)
 {
-    std::string error;
-    auto script = platform::headless::InputScript::Parse(text, error);
-    EXPECT_TRUE(script) << error;
+    auto script = platform::headless::InputScript::Parse(text);
+    EXPECT_TRUE(script) << script.Error();
     return script ? *script : platform::headless::InputScript{};
 }
 

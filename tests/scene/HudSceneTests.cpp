@@ -67,9 +67,8 @@ public:
         options.DataDir = data;
         options.AssetsDir = QUORLET_TEST_ASSETS_DIR;
         _runner = std::make_unique<HeadlessRunner>(options);
-        std::string error;
-        const auto parsed = InputScript::Parse(script, error);
-        EXPECT_TRUE(parsed) << error;
+        const auto parsed = InputScript::Parse(script);
+        EXPECT_TRUE(parsed) << parsed.Error();
         app::game::GameSceneOptions scene;
         if (level >= 0) scene.Level = level;
         EXPECT_TRUE(_runner->Start([scene](engine::Engine& e) { app::game::BuildGameScene(e, scene); },
@@ -152,6 +151,48 @@ TEST(HudScene, EveryButtonAtRestShowsALookThroughPlayRestartHintWinListAndSettin
     for (const std::string& f : faults)
         all += f + "\n";
     EXPECT_TRUE(faults.empty()) << all;
+    EXPECT_TRUE(TestSupport::EveryButtonShowsALook(run.Scene()));
+}
+
+// The level-select button pressed again while the holder still turns into play (its turn takes
+// 0.2 s of delay and 0.6 s of turning): at every rest afterwards the holder shows the face of the
+// mode the list is in, and the button on that face is the one that takes presses.
+TEST(HudScene, ALevelSelectPressDuringTheHoldersTurnLeavesItShowingTheModesFace)
+{
+    TempFolder dir;
+    std::vector<std::string> faults;
+    const auto inspect = [&](engine::Scene& scene)
+    {
+        if (!engine::ScriptProbe::IsIdle()) return;
+        for (const std::string& fault : TestSupport::ButtonLookFaults(scene))
+            if (std::find(faults.begin(), faults.end(), fault) == faults.end()) faults.push_back(fault);
+    };
+    HudRun run(dir.Path() / "data",
+               "wait-idle\n"
+               "tap-object LevelSelect\n" // to the list
+               "wait-idle\n"
+               "wait 0.6\n"
+               "tap-object LevelSelect\n" // back into play: the holder turns to the restart face
+               "wait 0.57\n"
+               "tap-object LevelSelect\n" // while it still turns
+               "wait-idle\n"
+               "wait 0.6\n"
+               "tap-object RestartLevel\n"
+               "wait-idle\n",
+               -1, inspect);
+    std::string all;
+    for (const std::string& f : faults)
+        all += f + "\n";
+    EXPECT_TRUE(faults.empty()) << all;
+    // The game is in play after the press that came during the turn, so the restart face shows
+    // and the restart button takes the last tap; no tap landed on a covered button.
+    std::vector<std::string> modes;
+    for (const json& e : run.Events("level"))
+        modes.push_back(e["mode"].get<std::string>());
+    ASSERT_FALSE(modes.empty());
+    EXPECT_EQ(modes.back(), "play");
+    EXPECT_EQ(run.Events("restart").size(), 1u);
+    EXPECT_TRUE(run.Events("error").empty()) << run.Events("error").front();
     EXPECT_TRUE(TestSupport::EveryButtonShowsALook(run.Scene()));
 }
 

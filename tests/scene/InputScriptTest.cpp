@@ -13,7 +13,6 @@ using platform::headless::InputScript;
 
 TEST(InputScripts, CommandsBecomeTimedEvents)
 {
-    std::string error;
     const auto script = InputScript::Parse("# comment\n"
                                            "wait 0.5\n"
                                            "down mouse 10 20\n"
@@ -24,9 +23,8 @@ TEST(InputScripts, CommandsBecomeTimedEvents)
                                            "key Escape\n"
                                            "key a down\n"
                                            "screen 360 640 320\n"
-                                           "quit\n",
-                                           error);
-    ASSERT_TRUE(script) << error;
+                                           "quit\n");
+    ASSERT_TRUE(script) << script.Error();
     const auto& steps = script->Steps();
     // 3 pointer events, a swipe of down + 3 moves + up, 2 + 1 key events, a screen and a quit.
     ASSERT_EQ(steps.size(), 3u + 5u + 3u + 1u + 1u);
@@ -81,22 +79,20 @@ TEST(InputScripts, MistakesNameTheirLine)
     };
     for (const Case& c : cases)
     {
-        std::string error;
-        EXPECT_FALSE(InputScript::Parse(c.Text, error)) << c.Text;
-        EXPECT_NE(error.find(c.Message), std::string::npos) << c.Text << " gave: " << error;
+        const auto script = InputScript::Parse(c.Text);
+        EXPECT_FALSE(script) << c.Text;
+        EXPECT_NE(script.Error().find(c.Message), std::string::npos) << c.Text << " gave: " << script.Error();
     }
 }
 
 TEST(InputScripts, GameCommandsKeepTheirLineAndMoveTheClock)
 {
-    std::string error;
     const auto script = InputScript::Parse("wait 1\n"
                                            "swipe-node 3 -2 left\n"
                                            "wait-idle\n"
                                            "swipe-node 0 0 Up 0.5 2\n"
-                                           "wait-idle 3\n",
-                                           error);
-    ASSERT_TRUE(script) << error;
+                                           "wait-idle 3\n");
+    ASSERT_TRUE(script) << script.Error();
     const auto& steps = script->Steps();
     ASSERT_EQ(steps.size(), 4u);
     const auto& first = std::get<InputScript::SwipeNode>(steps[0].What);
@@ -121,9 +117,9 @@ TEST(InputScripts, AHugeScriptIsRefused)
     std::string text;
     for (int i = 0; i < 25000; ++i)
         text += "swipe 0 0 10 10 0.2\n";
-    std::string error;
-    EXPECT_FALSE(InputScript::Parse(text, error));
-    EXPECT_NE(error.find("too long"), std::string::npos) << error;
+    const auto script = InputScript::Parse(text);
+    EXPECT_FALSE(script);
+    EXPECT_NE(script.Error().find("too long"), std::string::npos) << script.Error();
 }
 
 } // namespace

@@ -75,9 +75,8 @@ class PlayRun
 public:
     PlayRun(const TempFolder& dir, int level, const std::string& script) : _runner(Options(dir))
     {
-        std::string error;
-        auto parsed = InputScript::Parse(script, error);
-        EXPECT_TRUE(parsed) << error;
+        auto parsed = InputScript::Parse(script);
+        EXPECT_TRUE(parsed) << parsed.Error();
         EXPECT_TRUE(_runner.Start([level](engine::Engine& e)
                                   { app::game::BuildGameScene(e, {.Level = level}); },
                                   parsed ? *parsed : InputScript{}))
@@ -150,8 +149,8 @@ Core::Game::LevelPack SavedPack(const TempFolder& dir)
 {
     auto read =
         Core::Game::LevelParser::ReadLevelPackFile((dir.Path() / "data" / "SavedLevels.yaml").string());
-    EXPECT_TRUE(read) << read.Error;
-    return read ? *read.Pack : Core::Game::LevelPack{};
+    EXPECT_TRUE(read) << read.Error();
+    return read ? *read : Core::Game::LevelPack{};
 }
 
 std::string Describe(const std::vector<json>& entries)
@@ -725,7 +724,7 @@ TEST(PlayScene, TheControllerRefusesALevelOutsideThePackAndKeepsItsBoard)
     const int last =
         static_cast<int>(Core::Game::LevelParser::ReadLevelPackFile(std::string(QUORLET_TEST_ASSETS_DIR) +
                                                                     "/Levels/BeginnerLevels.yaml")
-                             .Pack->Levels()
+                             ->Levels()
                              .size()) -
         1;
     PlayRun run(dir, last, "wait-idle\n");

@@ -26,9 +26,8 @@ using TestSupport::TempFolder;
 
 InputScript Script(const std::string& text)
 {
-    std::string error;
-    auto script = InputScript::Parse(text, error);
-    EXPECT_TRUE(script) << error;
+    auto script = InputScript::Parse(text);
+    EXPECT_TRUE(script) << script.Error();
     return script ? *script : InputScript{};
 }
 

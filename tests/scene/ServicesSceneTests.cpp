@@ -64,9 +64,8 @@ public:
         options.RunMode = engine::RunOptions::Mode::Headless;
         options.DataDir = _data;
         options.AssetsDir = fs::path(QUORLET_TEST_ASSETS_DIR);
-        std::string error;
-        const auto parsed = InputScript::Parse(script, error);
-        EXPECT_TRUE(parsed) << error;
+        const auto parsed = InputScript::Parse(script);
+        EXPECT_TRUE(parsed) << parsed.Error();
         if (!parsed) return false;
         _runner = std::make_unique<HeadlessRunner>(options);
         const bool started = _runner->Start([](engine::Engine& e) { app::game::BuildGameScene(e); }, *parsed);

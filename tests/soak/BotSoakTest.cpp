@@ -152,10 +152,10 @@ void WriteAssets(const fs::path& assets)
     fs::copy(QUORLET_TEST_ASSETS_DIR, assets, fs::copy_options::recursive);
     const fs::path pack = assets / "Levels" / "BeginnerLevels.yaml";
     auto read = Core::Game::LevelParser::ReadLevelPackFile(pack.string());
-    ASSERT_TRUE(read) << read.Error;
-    std::vector<Core::Game::Level> levels = read.Pack->Levels();
+    ASSERT_TRUE(read) << read.Error();
+    std::vector<Core::Game::Level> levels = read->Levels();
     levels.push_back(WonWhenBuilt(static_cast<std::int32_t>(levels.size())));
-    const Core::Game::LevelPack extended(read.Pack->PackInfo(), 0, std::move(levels),
+    const Core::Game::LevelPack extended(read->PackInfo(), 0, std::move(levels),
                                          Core::Game::LevelPack::DefaultAdCount, 0);
     const auto error = Core::Game::LevelParser::WriteLevelPackFile(extended, pack.string());
     ASSERT_FALSE(error) << *error;
@@ -168,14 +168,14 @@ void WriteStartCopy(const fs::path& assets, const fs::path& dataDir, int seed)
 {
     auto read =
         Core::Game::LevelParser::ReadLevelPackFile((assets / "Levels" / "BeginnerLevels.yaml").string());
-    ASSERT_TRUE(read) << read.Error;
-    std::vector<Core::Game::Level> levels = read.Pack->Levels();
+    ASSERT_TRUE(read) << read.Error();
+    std::vector<Core::Game::Level> levels = read->Levels();
     const auto last = static_cast<std::int32_t>(levels.size()) - 1;
     const bool allOpen = seed % 2 == 0;
     const std::int32_t current = allOpen ? last - 2 : 20;
     for (const std::int32_t held : {current, current + 1})
         levels[static_cast<std::size_t>(held)] = SavedWithArcHeld(levels[static_cast<std::size_t>(held)]);
-    const Core::Game::LevelPack pack(read.Pack->PackInfo(), current, std::move(levels),
+    const Core::Game::LevelPack pack(read->PackInfo(), current, std::move(levels),
                                      Core::Game::LevelPack::DefaultAdCount, allOpen ? last : 35);
     fs::create_directories(dataDir);
     const auto error =
@@ -205,9 +205,8 @@ engine::RunOptions Options(const fs::path& assets, const fs::path& dataDir, cons
 // Where each button sits on the screen once the game has started and come to rest in play.
 std::vector<Soak::ButtonSpot> ButtonSpots(const fs::path& assets, const fs::path& dir)
 {
-    std::string error;
-    auto script = platform::headless::InputScript::Parse("wait-idle 30\nwait 1\n", error);
-    EXPECT_TRUE(script) << error;
+    auto script = platform::headless::InputScript::Parse("wait-idle 30\nwait 1\n");
+    EXPECT_TRUE(script) << script.Error();
     if (!script) return {};
     platform::headless::HeadlessRunner runner(Options(assets, dir / "data", dir / "events.jsonl"));
     if (!runner.Start([](engine::Engine& engine) { app::game::BuildGameScene(engine); }, *script)) return {};
@@ -242,7 +241,6 @@ struct Totals
 {
     std::int64_t Moves = 0, Accepted = 0, Saves = 0, Restarts = 0, LevelChanges = 0, Wins = 0, Errors = 0;
     std::int64_t StaleBoards = 0;
-    std::int64_t KnownFailing = 0;
     std::uint64_t MostQueueSteps = 0;
     double MostFrameCpu = 0.0;
 };
@@ -266,16 +264,6 @@ std::vector<std::string> LookFaults(engine::Scene& scene, bool listMode)
     return faults;
 }
 
-// Known to fail today, and not yet mended: a level-select press while the button holder still
-// turns into play (EnableScroll does not wait for the turn as DisableScroll does) leaves the
-// holder's recorded face out of step with the face it shows, so one face is shown while the
-// other takes the presses. Its faults are printed and counted, not failed, unless
-// QUORLET_SOAK_STRICT is set; every other look fault fails.
-bool KnownFailingHolderFace(const std::string& fault)
-{
-    return std::getenv("QUORLET_SOAK_STRICT") == nullptr && fault.find("holder") != std::string::npos;
-}
-
 void Report(const std::string& label, const char* check, const std::vector<std::string>& faults)
 {
     for (const std::string& fault : faults)
@@ -293,19 +281,18 @@ void PlayRound(const fs::path& assets, const fs::path& dir, int seed, int round,
     // What the bot knows at the start: the saved copy, the board it opens on and the next one.
     auto readBefore =
         Core::Game::LevelParser::ReadLevelPackFile((options.DataDir / "SavedLevels.yaml").string());
-    ASSERT_TRUE(readBefore) << readBefore.Error;
-    const Core::Game::LevelPack before = *readBefore.Pack;
+    ASSERT_TRUE(readBefore) << readBefore.Error();
+    const Core::Game::LevelPack before = *readBefore;
     const auto& levels = before.Levels();
     // Won when built as saved, or as shipped (a restart builds the shipped record).
     auto shipped =
         Core::Game::LevelParser::ReadLevelPackFile((assets / "Levels" / "BeginnerLevels.yaml").string());
-    ASSERT_TRUE(shipped) << shipped.Error;
+    ASSERT_TRUE(shipped) << shipped.Error();
     std::vector<bool> wonWhenBuilt;
     for (std::size_t i = 0; i < levels.size(); ++i)
     {
         const auto saved = BuildPuzzle(levels[i]);
-        const auto fresh =
-            i < shipped.Pack->Levels().size() ? BuildPuzzle(shipped.Pack->Levels()[i]) : nullptr;
+        const auto fresh = i < shipped->Levels().size() ? BuildPuzzle(shipped->Levels()[i]) : nullptr;
         wonWhenBuilt.push_back((saved != nullptr && saved->Win()) || (fresh != nullptr && fresh->Win()));
     }
     const auto current = static_cast<std::size_t>(std::max(0, before.CurrentLevelNum()));
@@ -320,9 +307,8 @@ void PlayRound(const fs::path& assets, const fs::path& dir, int seed, int round,
                 known.NextNodes.push_back(node->Position());
     const std::string text = Soak::PlayerScript(rng, actions, known);
     std::ofstream(dir / ("script-" + std::to_string(round) + ".txt")) << text;
-    std::string error;
-    const auto script = platform::headless::InputScript::Parse(text, error);
-    ASSERT_TRUE(script) << error;
+    const auto script = platform::headless::InputScript::Parse(text);
+    ASSERT_TRUE(script) << script.Error();
 
     platform::headless::HeadlessRunner runner(options);
     ASSERT_TRUE(runner.Start([](engine::Engine& engine) { app::game::BuildGameScene(engine); }, *script))
@@ -377,17 +363,8 @@ void PlayRound(const fs::path& assets, const fs::path& dir, int seed, int round,
     const auto* list = View::Control::ScrollView::Find(engine.GetScene());
     ASSERT_NE(list, nullptr);
     for (const auto& [fault, at] : lookFaults)
-        if (KnownFailingHolderFace(fault))
-        {
-            std::printf("KNOWN FAILING (holder face): %s: frame %lld: %s\n", label.c_str(),
-                        static_cast<long long>(at), fault.c_str());
-            ++totals.KnownFailing;
-        }
-        else
-            ADD_FAILURE() << label << ": button looks: frame " << at << ": " << fault;
-    std::vector<std::string> endFaults = LookFaults(engine.GetScene(), list->ScrollEnabled());
-    std::erase_if(endFaults, KnownFailingHolderFace);
-    Report(label, "button looks at the end", endFaults);
+        ADD_FAILURE() << label << ": button looks: frame " << at << ": " << fault;
+    Report(label, "button looks at the end", LookFaults(engine.GetScene(), list->ScrollEnabled()));
     // At rest, board by board. One fault is counted rather than failed on: a board sent to the
     // list in the middle of a move's animation misses the animation's end while it is disabled
     // and says "a move animates" until it is played again (entering it from the list clears
@@ -427,10 +404,10 @@ void PlayRound(const fs::path& assets, const fs::path& dir, int seed, int round,
     Core::Game::LevelParser::FinishWrites();
     const std::string saved = (options.DataDir / "SavedLevels.yaml").string();
     auto read = Core::Game::LevelParser::ReadLevelPackFile(saved);
-    ASSERT_TRUE(read) << read.Error;
+    ASSERT_TRUE(read) << read.Error();
     const Core::Game::LevelPack after = Core::Game::Levels::CurrentLevels();
-    EXPECT_TRUE(*read.Pack == after) << "the saved copy differs from the store:\n"
-                                     << Core::Game::LevelParser::ToYaml(*read.Pack);
+    EXPECT_TRUE(*read == after) << "the saved copy differs from the store:\n"
+                                << Core::Game::LevelParser::ToYaml(*read);
     runner.Finish();
 
     const std::vector<json> events = ReadLines(options.EventsFile);
@@ -529,13 +506,12 @@ TEST(BotSoak, RandomPlayKeepsProgressButtonsAndTheSave)
         std::printf(
             "soak (seed %d): %d rounds, %lld moves played (%lld accepted), %lld saves written, %lld wins, "
             "%lld level and mode changes, %lld restarts; most in one frame: %llu queued swipes, %.3f s "
-            "CPU; boards out of play still flagged as animating at a round's end: %lld; known-failing holder "
-            "faces: %lld\n",
+            "CPU; boards out of play still flagged as animating at a round's end: %lld\n",
             seed, round, static_cast<long long>(totals.Moves), static_cast<long long>(totals.Accepted),
             static_cast<long long>(totals.Saves), static_cast<long long>(totals.Wins),
             static_cast<long long>(totals.LevelChanges), static_cast<long long>(totals.Restarts),
             static_cast<unsigned long long>(totals.MostQueueSteps), totals.MostFrameCpu,
-            static_cast<long long>(totals.StaleBoards), static_cast<long long>(totals.KnownFailing));
+            static_cast<long long>(totals.StaleBoards));
         std::fflush(stdout);
         if (FailedParts() != failedBefore) continue;
         EXPECT_GT(totals.Accepted, 0) << "the bot never played a move the board took";

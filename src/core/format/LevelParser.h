@@ -85,15 +85,6 @@ public:
         static LevelPackSer Create(const LevelPack& levelPack);
     };
 
-    // A pack, or why there is none ("line L: what", or a file error).
-    struct Result
-    {
-        std::optional<LevelPack> Pack;
-        std::string Error;
-
-        explicit operator bool() const { return Pack.has_value(); }
-    };
-
     // Files larger than this are refused before parsing. A saved pack of a thousand levels is
     // about 140 KB.
     static constexpr std::size_t MaxFileBytes = 16u << 20;
@@ -108,23 +99,26 @@ public:
 
     // ---- Reading ----------------------------------------------------------------------------
 
-    // Parses YAML text into the serialised form; nothing (and `error`) when it is not a pack.
-    static std::optional<LevelPackSer> ParseLevelPackSer(const std::string& fileText, std::string& error);
+    // Every reading step gives its result or why there is none: "line L: what" for the text,
+    // or a file error.
+
+    // Parses YAML text into the serialised form.
+    static Base::Result<LevelPackSer> ParseLevelPackSer(const std::string& fileText);
 
     // The record conversions; they fail for a level without nodes or arcs, an array of fewer
     // than two numbers, or an empty node list without both start and final positions.
-    static std::optional<Level> ToLevel(const LevelSer& levelSer, int number, std::string& error);
-    static std::optional<LevelPack> ToLevelPack(const LevelPackSer& levelPackSer, std::string& error);
+    static Base::Result<Level> ToLevel(const LevelSer& levelSer, int number);
+    static Base::Result<LevelPack> ToLevelPack(const LevelPackSer& levelPackSer);
 
     // Parses the text and converts it to a pack.
-    static Result DeserializeLevelPack(const std::string& fileText);
+    static Base::Result<LevelPack> DeserializeLevelPack(const std::string& fileText);
 
     // Reads a level file at a file-system path (the level tool's reader).
-    static Result ReadLevelPackFile(const std::string& filePath);
+    static Base::Result<LevelPack> ReadLevelPackFile(const std::string& filePath);
 
     // Loads the shipped text resource at `filePath` (a resource path without extension, such as
     // "Levels/BeginnerLevels") through the configured host and parses it.
-    static Result DeserializeLevelPackDef(const std::string& filePath);
+    static Base::Result<LevelPack> DeserializeLevelPackDef(const std::string& filePath);
 
     // Loads the player's saved copy at `filePath`, with the shipped resource `fallbackFilePath`
     // as its origin. The resource is always parsed. When the saved copy exists and reads, that
@@ -136,8 +130,9 @@ public:
     // writes over it this session: the player's old file is never overwritten by the game. A
     // temporary file left beside it by an interrupted write is removed first. When `shippedPack`
     // is given it receives the resource's pack, so a caller that keeps both reads it only once.
-    static Result DeserializeLevelPack(const std::string& filePath, const std::string& fallbackFilePath,
-                                       LevelPack* shippedPack = nullptr);
+    static Base::Result<LevelPack> DeserializeLevelPack(const std::string& filePath,
+                                                        const std::string& fallbackFilePath,
+                                                        LevelPack* shippedPack = nullptr);
 
     // The name under which an unreadable saved copy is kept: "SavedLevels.unreadable.yaml",
     // then "SavedLevels.unreadable-2.yaml" and so on when earlier ones are still there.

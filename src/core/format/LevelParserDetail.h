@@ -52,17 +52,16 @@ void SerializeLevelPack(const LevelPack& levelPack, const std::string& filePath,
 // could not be moved aside).
 void ProtectSavedCopy(const std::string& path);
 
-// The text of the shipped resource at `filePath`, loaded through the configured host, or
-// nothing with the reason in `error`.
-std::optional<std::string> LoadResource(const std::string& filePath, std::string& error);
+// The text of the shipped resource at `filePath`, loaded through the configured host, or why
+// there is none.
+Base::Result<std::string> LoadResource(const std::string& filePath);
 
 // The record of a serialised level, taking its texts and lists over.
-std::optional<Level> ToLevel(LevelParser::LevelSer&& levelSer, int number, std::string& error);
+Base::Result<Level> ToLevel(LevelParser::LevelSer&& levelSer, int number);
 
 // The pack of serialised pack fields and levels already converted; fails only when the pack
 // had no 'levels' list.
-std::optional<LevelPack> ToLevelPack(LevelParser::LevelPackSer&& levelPackSer, std::vector<Level>&& levels,
-                                     std::string& error);
+Base::Result<LevelPack> ToLevelPack(LevelParser::LevelPackSer&& levelPackSer, std::vector<Level>&& levels);
 
 // Writes the snapshot to `path` through its temporary file, or says why not; a pack whose text
 // the reader would refuse is not written at all. The text is made here, on the thread that

@@ -383,13 +383,14 @@ private:
     }
 };
 
-// Runs `read` and turns whatever it throws into the error text; false on failure.
-template <typename Read> bool Guarded(Read read, std::string& error)
+// Runs `read` and turns whatever it throws into the failure's text.
+template <typename Read> Base::Failure Guarded(Read read)
 {
+    std::string error;
     try
     {
         read();
-        return true;
+        return std::nullopt;
     }
     catch (const FormatError& e)
     {
@@ -403,8 +404,7 @@ template <typename Read> bool Guarded(Read read, std::string& error)
     {
         error = std::string("line 1: cannot read the pack: ") + e.what();
     }
-    error = Data::PrintableText(error);
-    return false;
+    return Data::PrintableText(error);
 }
 
 } // namespace
@@ -414,14 +414,11 @@ std::string LevelFormat::LineText(int line, const std::string& what)
     return "line " + std::to_string(line > 0 ? line : 1) + ": " + what;
 }
 
-std::optional<std::string> LevelFormat::LoadResource(const std::string& filePath, std::string& error)
+Base::Result<std::string> LevelFormat::LoadResource(const std::string& filePath)
 {
+    using TextResult = Base::Result<std::string>;
     const LevelsSettings& settings = LevelFormat::Settings();
-    if (settings.Host == nullptr)
-    {
-        error = "no resources to load " + filePath + " from";
-        return std::nullopt;
-    }
+    if (settings.Host == nullptr) return TextResult::Fail("no resources to load " + filePath + " from");
     std::optional<std::string> text;
     try
     {
@@ -429,55 +426,51 @@ std::optional<std::string> LevelFormat::LoadResource(const std::string& filePath
     }
     catch (const std::exception& e)
     {
-        error = "cannot load the resource " + filePath + ": " + e.what();
-        return std::nullopt;
+        return TextResult::Fail("cannot load the resource " + filePath + ": " + e.what());
     }
-    if (!text)
-        error = "no resource " + filePath;
-    else if (text->size() > LevelParser::MaxFileBytes)
-    {
-        error = "the resource " + filePath + " is too large";
-        text.reset();
-    }
-    return text;
+    if (!text) return TextResult::Fail("no resource " + filePath);
+    if (text->size() > LevelParser::MaxFileBytes)
+        return TextResult::Fail("the resource " + filePath + " is too large");
+    return TextResult::Ok(std::move(*text));
 }
 
-std::optional<LevelParser::LevelPackSer> LevelParser::ParseLevelPackSer(const std::string& fileText,
-                                                                        std::string& error)
+Base::Result<LevelParser::LevelPackSer> LevelParser::ParseLevelPackSer(const std::string& fileText)
 {
     std::optional<LevelPackSer> result;
     std::vector<LevelSer> levels;
-    const bool ok = Guarded(
+    const Base::Failure failure = Guarded(
         [&]
         {
             PackReader reader(fileText, [&](LevelSer&& level, int) { levels.push_back(std::move(level)); });
             reader.OnLevelsRestart = [&] { levels.clear(); };
             result = reader.ReadPack();
             if (result->Levels) *result->Levels = std::move(levels);
-        },
-        error);
-    if (!ok) return std::nullopt;
-    return result;
+        });
+    if (failure) return Base::Result<LevelPackSer>::Fail(*failure);
+    return Base::Result<LevelPackSer>::Ok(std::move(*result));
 }
 
-LevelParser::Result LevelParser::DeserializeLevelPack(const std::string& fileText)
+Base::Result<LevelPack> LevelParser::DeserializeLevelPack(const std::string& fileText)
 {
+    using PackResult = Base::Result<LevelPack>;
     // Each level becomes its record as soon as it is read. The first level that does not
     // convert is remembered, and reading goes on so that a fault of the text itself further on
     // is the one reported, as it would be if the text had been parsed first.
     std::vector<Level> levels;
     std::string levelError;
     std::optional<LevelPackSer> ser;
-    Result result;
-    const bool ok = Guarded(
+    const Base::Failure failure = Guarded(
         [&]
         {
             PackReader reader(fileText,
                               [&](LevelSer&& level, int number)
                               {
                                   if (!levelError.empty()) return;
-                                  auto record = LevelFormat::ToLevel(std::move(level), number, levelError);
-                                  if (record) levels.push_back(std::move(*record));
+                                  auto record = LevelFormat::ToLevel(std::move(level), number);
+                                  if (record)
+                                      levels.push_back(std::move(*record));
+                                  else
+                                      levelError = record.Error();
                               });
             reader.OnLevelsRestart = [&]
             {
@@ -485,39 +478,33 @@ LevelParser::Result LevelParser::DeserializeLevelPack(const std::string& fileTex
                 levelError.clear();
             };
             ser = reader.ReadPack();
-        },
-        result.Error);
-    if (!ok) return result;
-    if (!levelError.empty())
-    {
-        result.Error = Data::PrintableText(levelError);
-        return result;
-    }
+        });
+    if (failure) return PackResult::Fail(*failure);
+    if (!levelError.empty()) return PackResult::Fail(Data::PrintableText(levelError));
     try
     {
-        result.Pack = LevelFormat::ToLevelPack(std::move(*ser), std::move(levels), result.Error);
+        auto pack = LevelFormat::ToLevelPack(std::move(*ser), std::move(levels));
+        if (!pack) return PackResult::Fail(Data::PrintableText(pack.Error()));
+        return pack;
     }
     catch (const std::exception& e)
     {
-        result.Pack.reset();
-        result.Error = std::string("line 1: cannot read the pack: ") + e.what();
+        return PackResult::Fail(
+            Data::PrintableText(std::string("line 1: cannot read the pack: ") + e.what()));
     }
-    if (!result.Pack) result.Error = Data::PrintableText(result.Error);
-    return result;
 }
 
-LevelParser::Result LevelParser::ReadLevelPackFile(const std::string& filePath)
+Base::Result<LevelPack> LevelParser::ReadLevelPackFile(const std::string& filePath)
 {
     const auto read = SafeFile::Read(filePath, MaxFileBytes);
-    if (!read) return Result{std::nullopt, read.Error()};
+    if (!read) return Base::Result<LevelPack>::Fail(read.Error());
     return DeserializeLevelPack(*read);
 }
 
-LevelParser::Result LevelParser::DeserializeLevelPackDef(const std::string& filePath)
+Base::Result<LevelPack> LevelParser::DeserializeLevelPackDef(const std::string& filePath)
 {
-    std::string error;
-    const auto text = LevelFormat::LoadResource(filePath, error);
-    if (!text) return Result{std::nullopt, error};
+    const auto text = LevelFormat::LoadResource(filePath);
+    if (!text) return Base::Result<LevelPack>::Fail(text.Error());
     return DeserializeLevelPack(*text);
 }
 

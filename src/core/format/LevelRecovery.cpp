@@ -56,17 +56,16 @@ std::optional<std::string> LevelParser::UnreadableCopyPath(const std::string& fi
     return std::nullopt;
 }
 
-LevelParser::Result LevelParser::DeserializeLevelPack(const std::string& filePath,
-                                                      const std::string& fallbackFilePath,
-                                                      LevelPack* shippedPack)
+Base::Result<LevelPack> LevelParser::DeserializeLevelPack(const std::string& filePath,
+                                                          const std::string& fallbackFilePath,
+                                                          LevelPack* shippedPack)
 {
     // The shipped pack is always read: it is what the player gets when the saved copy fails.
-    std::string resourceError;
-    const auto resourceText = LevelFormat::LoadResource(fallbackFilePath, resourceError);
-    if (!resourceText) return Result{std::nullopt, resourceError};
-    Result shipped = DeserializeLevelPack(*resourceText);
-    if (!shipped) return Result{std::nullopt, fallbackFilePath + ": " + shipped.Error};
-    if (shippedPack != nullptr) *shippedPack = *shipped.Pack;
+    const auto resourceText = LevelFormat::LoadResource(fallbackFilePath);
+    if (!resourceText) return Base::Result<LevelPack>::Fail(resourceText.Error());
+    Base::Result<LevelPack> shipped = DeserializeLevelPack(*resourceText);
+    if (!shipped) return Base::Result<LevelPack>::Fail(fallbackFilePath + ": " + shipped.Error());
+    if (shippedPack != nullptr) *shippedPack = *shipped;
 
     // A temporary file is only ever left by a write that a crash cut short; it is never read.
     // (With another game holding the folder it may be that game's write under way.)
@@ -78,9 +77,9 @@ LevelParser::Result LevelParser::DeserializeLevelPack(const std::string& filePat
     std::string reason = read.Error();
     if (read && *read)
     {
-        Result saved = DeserializeLevelPack(**read);
+        Base::Result<LevelPack> saved = DeserializeLevelPack(**read);
         if (saved) return saved;
-        reason = saved.Error;
+        reason = saved.Error();
     }
     if (readOnly)
     {

@@ -27,8 +27,8 @@ std::vector<std::int32_t> FromPoint(Point point)
     return {point.x, point.y};
 }
 
-std::optional<std::vector<PointDir>> ToPointDirs(const std::vector<LevelParser::PointDirSer>& list,
-                                                 int levelLine, const std::string& what, std::string& error)
+Base::Result<std::vector<PointDir>> ToPointDirs(const std::vector<LevelParser::PointDirSer>& list,
+                                                int levelLine, const std::string& what)
 {
     std::vector<PointDir> result;
     result.reserve(list.size());
@@ -36,13 +36,11 @@ std::optional<std::vector<PointDir>> ToPointDirs(const std::vector<LevelParser::
     {
         const auto parent = ToPoint(item.Parent);
         if (!parent)
-        {
-            error = LineText(item.Line > 0 ? item.Line : levelLine, what + ": an entry has no parent [x, y]");
-            return std::nullopt;
-        }
+            return Base::Result<std::vector<PointDir>>::Fail(
+                LineText(item.Line > 0 ? item.Line : levelLine, what + ": an entry has no parent [x, y]"));
         result.emplace_back(*parent, item.Direction);
     }
-    return result;
+    return Base::Result<std::vector<PointDir>>::Ok(std::move(result));
 }
 
 } // namespace
@@ -104,30 +102,20 @@ namespace
 {
 
 // The record of a serialised level, with its name and description already taken out of it.
-std::optional<Level> MakeLevel(const LevelParser::LevelSer& levelSer, std::string name,
-                               std::string description, int number, std::string& error)
+Base::Result<Level> MakeLevel(const LevelParser::LevelSer& levelSer, std::string name,
+                              std::string description, int number)
 {
+    const auto fail = [](std::string message) { return Base::Result<Level>::Fail(std::move(message)); };
     const std::string what = "level " + std::to_string(number);
     const int line = levelSer.Line;
-    if (!levelSer.Nodes)
-    {
-        error = LineText(line, what + " has no nodes");
-        return std::nullopt;
-    }
+    if (!levelSer.Nodes) return fail(LineText(line, what + " has no nodes"));
     if (!levelSer.Arcs)
-    {
-        error = LineText(line, what + " has no arcs (write 'arcs: []' for a level without arcs)");
-        return std::nullopt;
-    }
+        return fail(LineText(line, what + " has no arcs (write 'arcs: []' for a level without arcs)"));
     std::vector<Point> nodes;
     nodes.reserve(levelSer.Nodes->size());
     for (const auto& numbers : *levelSer.Nodes)
     {
-        if (numbers.size() < 2)
-        {
-            error = LineText(line, what + ": a node has fewer than two numbers");
-            return std::nullopt;
-        }
+        if (numbers.size() < 2) return fail(LineText(line, what + ": a node has fewer than two numbers"));
         nodes.emplace_back(numbers[0], numbers[1]);
     }
     std::optional<Point> startNode;
@@ -135,94 +123,71 @@ std::optional<Level> MakeLevel(const LevelParser::LevelSer& levelSer, std::strin
     if (levelSer.StartNode)
     {
         startNode = ToPoint(levelSer.StartNode);
-        if (!startNode)
-        {
-            error = LineText(line, what + ": startNode has fewer than two numbers");
-            return std::nullopt;
-        }
+        if (!startNode) return fail(LineText(line, what + ": startNode has fewer than two numbers"));
     }
     if (levelSer.FinalNode)
     {
         finalNode = ToPoint(levelSer.FinalNode);
-        if (!finalNode)
-        {
-            error = LineText(line, what + ": finalNode has fewer than two numbers");
-            return std::nullopt;
-        }
+        if (!finalNode) return fail(LineText(line, what + ": finalNode has fewer than two numbers"));
     }
-    if (!startNode && nodes.empty())
-    {
-        error = LineText(line, what + " has no nodes and no startNode");
-        return std::nullopt;
-    }
-    if (!finalNode && nodes.empty())
-    {
-        error = LineText(line, what + " has no nodes and no finalNode");
-        return std::nullopt;
-    }
-    auto arcs = ToPointDirs(*levelSer.Arcs, line, what + ": arcs", error);
-    if (!arcs) return std::nullopt;
+    if (!startNode && nodes.empty()) return fail(LineText(line, what + " has no nodes and no startNode"));
+    if (!finalNode && nodes.empty()) return fail(LineText(line, what + " has no nodes and no finalNode"));
+    auto arcs = ToPointDirs(*levelSer.Arcs, line, what + ": arcs");
+    if (!arcs) return fail(arcs.Error());
     std::optional<std::vector<PointDir>> tutorial;
     if (levelSer.Tutorial)
     {
-        tutorial = ToPointDirs(*levelSer.Tutorial, line, what + ": tutorial", error);
-        if (!tutorial) return std::nullopt;
+        auto read = ToPointDirs(*levelSer.Tutorial, line, what + ": tutorial");
+        if (!read) return fail(read.Error());
+        tutorial = std::move(*read);
     }
     const Point start = startNode ? *startNode : nodes.front();
     const Point finish = finalNode ? *finalNode : nodes.back();
-    return Level(std::move(name), std::move(description), number, std::move(nodes), std::move(*arcs), start,
-                 finish, levelSer.StartPull, levelSer.Moves, levelSer.MovesBestScore, levelSer.TimeElapsed,
-                 levelSer.WinCount, std::move(tutorial));
+    return Base::Result<Level>::Ok(Level(std::move(name), std::move(description), number, std::move(nodes),
+                                         std::move(*arcs), start, finish, levelSer.StartPull, levelSer.Moves,
+                                         levelSer.MovesBestScore, levelSer.TimeElapsed, levelSer.WinCount,
+                                         std::move(tutorial)));
 }
 
 } // namespace
 
-std::optional<Level> LevelParser::ToLevel(const LevelSer& levelSer, int number, std::string& error)
+Base::Result<Level> LevelParser::ToLevel(const LevelSer& levelSer, int number)
 {
-    return MakeLevel(levelSer, levelSer.Name.value_or(""), levelSer.Description.value_or(""), number, error);
+    return MakeLevel(levelSer, levelSer.Name.value_or(""), levelSer.Description.value_or(""), number);
 }
 
-std::optional<Level> LevelFormat::ToLevel(LevelParser::LevelSer&& levelSer, int number, std::string& error)
+Base::Result<Level> LevelFormat::ToLevel(LevelParser::LevelSer&& levelSer, int number)
 {
     std::string name = std::move(levelSer.Name).value_or("");
     std::string description = std::move(levelSer.Description).value_or("");
-    return MakeLevel(levelSer, std::move(name), std::move(description), number, error);
+    return MakeLevel(levelSer, std::move(name), std::move(description), number);
 }
 
-std::optional<LevelPack> LevelFormat::ToLevelPack(LevelParser::LevelPackSer&& levelPackSer,
-                                                  std::vector<Level>&& levels, std::string& error)
+Base::Result<LevelPack> LevelFormat::ToLevelPack(LevelParser::LevelPackSer&& levelPackSer,
+                                                 std::vector<Level>&& levels)
 {
-    if (!levelPackSer.Levels)
-    {
-        error = "line 1: the pack has no 'levels' list";
-        return std::nullopt;
-    }
-    return LevelPack(std::move(levelPackSer.Info).value_or(LevelPackInfo{}), levelPackSer.CurrentLevel,
-                     std::move(levels), levelPackSer.AdCount, levelPackSer.LockMaxLevel);
+    if (!levelPackSer.Levels) return Base::Result<LevelPack>::Fail("line 1: the pack has no 'levels' list");
+    return Base::Result<LevelPack>::Ok(LevelPack(std::move(levelPackSer.Info).value_or(LevelPackInfo{}),
+                                                 levelPackSer.CurrentLevel, std::move(levels),
+                                                 levelPackSer.AdCount, levelPackSer.LockMaxLevel));
 }
 
-std::optional<LevelPack> LevelParser::ToLevelPack(const LevelPackSer& levelPackSer, std::string& error)
+Base::Result<LevelPack> LevelParser::ToLevelPack(const LevelPackSer& levelPackSer)
 {
-    if (!levelPackSer.Levels)
-    {
-        error = "line 1: the pack has no 'levels' list";
-        return std::nullopt;
-    }
+    if (!levelPackSer.Levels) return Base::Result<LevelPack>::Fail("line 1: the pack has no 'levels' list");
     std::vector<Level> levels;
     levels.reserve(levelPackSer.Levels->size());
     for (const auto& levelSer : *levelPackSer.Levels)
     {
         if (levels.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-        {
-            error = LineText(levelSer.Line, "too many levels");
-            return std::nullopt;
-        }
-        auto level = ToLevel(levelSer, static_cast<int>(levels.size()), error);
-        if (!level) return std::nullopt;
+            return Base::Result<LevelPack>::Fail(LineText(levelSer.Line, "too many levels"));
+        auto level = ToLevel(levelSer, static_cast<int>(levels.size()));
+        if (!level) return Base::Result<LevelPack>::Fail(level.Error());
         levels.push_back(std::move(*level));
     }
-    return LevelPack(levelPackSer.Info.value_or(LevelPackInfo{}), levelPackSer.CurrentLevel,
-                     std::move(levels), levelPackSer.AdCount, levelPackSer.LockMaxLevel);
+    return Base::Result<LevelPack>::Ok(LevelPack(levelPackSer.Info.value_or(LevelPackInfo{}),
+                                                 levelPackSer.CurrentLevel, std::move(levels),
+                                                 levelPackSer.AdCount, levelPackSer.LockMaxLevel));
 }
 
 } // namespace Core::Game

@@ -82,15 +82,16 @@ bool Levels::Init(const LevelsSettings& settings)
     s.SavedLevels = folder + "/SavedLevels.yaml";
 
     LevelPack original;
-    LevelParser::Result current = LevelParser::DeserializeLevelPack(s.SavedLevels, BeginnerLevels, &original);
+    Base::Result<LevelPack> current =
+        LevelParser::DeserializeLevelPack(s.SavedLevels, BeginnerLevels, &original);
     if (!current)
     {
-        s.InitError = current.Error;
+        s.InitError = current.Error();
         Warn("No level pack: " + s.InitError);
         return false;
     }
     s.OriginalLevels = std::move(original);
-    s.CurrentLevels = Reconcile(*current.Pack, s.OriginalLevels);
+    s.CurrentLevels = Reconcile(*current, s.OriginalLevels);
     s.Initialized = true;
     return true;
 }
@@ -145,6 +146,12 @@ std::unique_ptr<GameBoard> Levels::BuildLevel(int levelNum, bool restart)
               shipped.Tutorial() ? std::optional(*shipped.Tutorial()) : std::nullopt));
 }
 
+bool Levels::CanRestart(int levelNum)
+{
+    return levelNum >= 0 && levelNum < LevelCount() &&
+           static_cast<std::size_t>(levelNum) < S().OriginalLevels.Levels().size();
+}
+
 void Levels::SaveLevel(const Level& level, bool win)
 {
     State& s = S();
@@ -153,6 +160,13 @@ void Levels::SaveLevel(const Level& level, bool win)
     if (number < 0 || number >= LevelCount())
     {
         Warn("Level " + std::to_string(number) + " is not in the level pack; not saved");
+        return;
+    }
+    // A board that did not build leaves a record with nothing on it; stored, it would wipe the
+    // level from the player's copy for good.
+    if (level.Nodes().empty())
+    {
+        Warn("Level " + std::to_string(number) + " has no nodes; not saved");
         return;
     }
     const auto index = static_cast<std::size_t>(number);

@@ -64,7 +64,13 @@ public:
     // record does not build.
     static std::unique_ptr<GameBoard> BuildLevel(int levelNum, bool restart);
 
-    // Stores a level after a move (`win` telling whether it won) or when it is left.
+    // Whether level `levelNum` can be restarted: the shipped pack has a layout for it. A level
+    // that only the saved copy holds (it came from a longer pack) has no start to go back to:
+    // its record holds the arcs where the player left them.
+    static bool CanRestart(int levelNum);
+
+    // Stores a level after a move (`win` telling whether it won) or when it is left. A record
+    // without nodes (no board was built) is refused with a warning: it never replaces a level.
     static void SaveLevel(const Level& level, bool win);
 
     // Sets the free restarts left and saves; MaxAdCount also sends ADRESETEVENT.

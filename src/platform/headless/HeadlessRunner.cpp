@@ -30,8 +30,13 @@ bool HeadlessRunner::Start(const engine::SceneFactory& factory)
 {
     if (!_options.InputScript.empty())
     {
-        _script = InputScript::Load(_options.InputScript.string(), _error);
-        if (!_script) return false;
+        auto script = InputScript::Load(_options.InputScript.string());
+        if (!script)
+        {
+            _error = script.Error();
+            return false;
+        }
+        _script = std::move(*script);
     }
     return Begin(factory);
 }

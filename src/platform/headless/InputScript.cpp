@@ -62,7 +62,7 @@ std::optional<engine::KeyCode> InputScript::KeyFromName(std::string_view name)
     return std::nullopt;
 }
 
-std::optional<InputScript> InputScript::Parse(std::string_view text, std::string& error)
+Base::Result<InputScript> InputScript::Parse(std::string_view text)
 {
     InputScript script;
     double clock = 0.0;
@@ -71,10 +71,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
     int lineNumber = 0;
 
     const auto fail = [&](const std::string& what)
-    {
-        error = "line " + std::to_string(lineNumber) + ": " + what;
-        return std::nullopt;
-    };
+    { return Base::Result<InputScript>::Fail("line " + std::to_string(lineNumber) + ": " + what); };
 
     while (std::getline(in, line))
     {
@@ -300,19 +297,16 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
     std::stable_sort(script._steps.begin(), script._steps.end(),
                      [](const Step& a, const Step& b) { return a.Time < b.Time; });
     script._duration = clock;
-    return script;
+    return Base::Result<InputScript>::Ok(std::move(script));
 }
 
-std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error)
+Base::Result<InputScript> InputScript::Load(const std::string& path)
 {
     const auto read = Base::SafeFile::ReadIfExists(path, 8u << 20);
-    if (!read || !*read)
-    {
-        error = read ? "the input script " + path + " does not exist" : path + ": " + read.Error();
-        return std::nullopt;
-    }
-    auto script = Parse(**read, error);
-    if (!script) error = path + ", " + error;
+    if (!read) return Base::Result<InputScript>::Fail(path + ": " + read.Error());
+    if (!*read) return Base::Result<InputScript>::Fail("the input script " + path + " does not exist");
+    auto script = Parse(**read);
+    if (!script) return Base::Result<InputScript>::Fail(path + ", " + script.Error());
     return script;
 }
 

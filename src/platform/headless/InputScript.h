@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/PointerEvent.h"
 #include "engine/math/Math.h"
@@ -112,10 +113,10 @@ public:
     static constexpr std::size_t MaxSteps = 200000;
     static constexpr double MaxTime = 3600.0;
 
-    // Parses `text`; on failure returns none and sets `error` to "line N: what is wrong".
-    static std::optional<InputScript> Parse(std::string_view text, std::string& error);
-    // Reads and parses a file (at most 8 MB).
-    static std::optional<InputScript> Load(const std::string& path, std::string& error);
+    // Parses `text`; a failure says "line N: what is wrong".
+    static Base::Result<InputScript> Parse(std::string_view text);
+    // Reads and parses a file (at most 8 MB); a failure names the file.
+    static Base::Result<InputScript> Load(const std::string& path);
 
     const std::vector<Step>& Steps() const { return _steps; }
     // The clock at the end of the script.

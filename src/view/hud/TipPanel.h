@@ -53,6 +53,9 @@ namespace TipTexts
 {
 // A tap on a level that is still locked.
 inline constexpr std::string_view LockedLevel = "请先完成前置关卡！";
+// A restart of a level that this version of the game does not ship (it lives only in the
+// saved progress of a longer pack): there is no start to rebuild it from.
+inline constexpr std::string_view CannotRestart = "这一关无法重新开始：游戏里已没有它的初始布局";
 // The last level was won: every level is done.
 inline constexpr std::string_view AllLevelsDone = "恭喜！所有关卡都已完成！";
 // The platform's notice "storage.unavailable": the device keeps no saved data (a browser

@@ -30,6 +30,7 @@
 #include "view/hud/MoveDisplay.h"
 #include "view/hud/NavigationScript.h"
 #include "view/hud/ScreenAnchor.h"
+#include "view/hud/TipPanel.h"
 #include "view/list/CameraScript.h"
 #include "view/play/BoardAction.h"
 #include "view/play/LevelStoreHost.h"
@@ -306,6 +307,10 @@ void ScrollView::EnableScroll()
     }
     // A win is played out to its end and the next level started before the list can open.
     if (WinUnderWay()) return;
+    // Nor can it open while the button holder still turns into play: a second turn started
+    // from the middle of the first would leave the holder showing one face while the other
+    // takes the presses. Entering play waits for the turn the same way.
+    if (NavigationScript* nav = _navigation.Get(); nav != nullptr && nav->IsTweening()) return;
     CancelWinFlow();
     if (NavigationScript* nav = _navigation.Get()) nav->Hide();
     SetBoardEnabled(_selectedLevel, false);
@@ -371,6 +376,12 @@ void ScrollView::RestartLevel()
 {
     // During a win the restart would throw the win away, or restart a level not yet shown.
     if (_scrollEnabled || _frozen || WinUnderWay()) return;
+    // A level only the saved copy holds has no start to go back to: say so, and spend nothing.
+    if (!Core::Game::Levels::CanRestart(_selectedLevel))
+    {
+        if (NavigationScript* nav = _navigation.Get()) nav->ShowTip(std::string(TipTexts::CannotRestart));
+        return;
+    }
     if (::ResetLevel* reset = GetComponent<::ResetLevel>())
         reset->RestartLevel();
     else
@@ -380,7 +391,7 @@ void ScrollView::RestartLevel()
 void ScrollView::RestartSelectedLevel()
 {
     Game::PuzzleState* state = LevelState(_selectedLevel);
-    if (state == nullptr) return;
+    if (state == nullptr || !Core::Game::Levels::CanRestart(_selectedLevel)) return;
     state->Init(_selectedLevel, 1.0f, 1.0f, true);
     // The level as shipped is stored at once: the moves dropped stay dropped when the game is
     // opened again, as the restart they cost says.

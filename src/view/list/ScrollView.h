@@ -27,6 +27,8 @@
 // From the winning move until the next level has started, the restart and level-select presses
 // are ignored: the win is always played out and never spent on a level the player has not seen.
 // In the list, the level-select button opens only an unlocked level ("请先完成前置关卡！").
+// While the button holder turns between its faces, the level-select press is ignored in
+// either mode, so the face shown is always the one that takes the presses.
 //
 // Beyond the modes: a settings freeze of its own (ToggleFreeze) stops drags, taps, coasting and
 // mode changes without touching the mode. Levels that do not build keep an empty slot that

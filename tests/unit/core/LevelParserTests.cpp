@@ -26,8 +26,8 @@ namespace
 LevelPack Read(const std::string& text)
 {
     auto result = LevelParser::DeserializeLevelPack(text);
-    EXPECT_TRUE(result) << result.Error << "\n" << text;
-    return result ? *result.Pack : LevelPack();
+    EXPECT_TRUE(result) << result.Error() << "\n" << text;
+    return result ? *result : LevelPack();
 }
 
 const Level& Only(const LevelPack& pack)
@@ -266,14 +266,14 @@ TEST(LevelFileReading, BadTextsAreUnreadableWithTheirLine)
         SCOPED_TRACE(c.Name);
         const auto result = LevelParser::DeserializeLevelPack(c.Text);
         ASSERT_FALSE(result);
-        EXPECT_EQ(result.Error.rfind("line ", 0), 0u) << result.Error;
+        EXPECT_EQ(result.Error().rfind("line ", 0), 0u) << result.Error();
         if (c.Line > 0)
         {
-            EXPECT_EQ(result.Error.rfind("line " + std::to_string(c.Line) + ": ", 0), 0u) << result.Error;
+            EXPECT_EQ(result.Error().rfind("line " + std::to_string(c.Line) + ": ", 0), 0u) << result.Error();
         }
-        EXPECT_NE(result.Error.find(c.Says), std::string::npos) << result.Error;
-        for (const char ch : result.Error)
-            EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20) << "control character in: " << result.Error;
+        EXPECT_NE(result.Error().find(c.Says), std::string::npos) << result.Error();
+        for (const char ch : result.Error())
+            EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20) << "control character in: " << result.Error();
     }
 }
 
@@ -288,7 +288,7 @@ TEST(LevelFileReading, AliasesCannotMultiplyTheWork)
         text += "- {nodes: *n, arcs: []}\n";
     const auto result = LevelParser::DeserializeLevelPack(text);
     ASSERT_FALSE(result);
-    EXPECT_NE(result.Error.find("more than"), std::string::npos) << result.Error;
+    EXPECT_NE(result.Error().find("more than"), std::string::npos) << result.Error();
 }
 
 // `head`, then `unit` repeated while the text stays within the file-size cap, then `tail`.
@@ -352,9 +352,9 @@ TEST(LevelFileReading, HostileShapesAtTheSizeCapAreRefusedByTheirLimit)
         ASSERT_FALSE(result);
         if (c.Line > 0)
         {
-            EXPECT_EQ(result.Error.rfind("line " + std::to_string(c.Line) + ": ", 0), 0u) << result.Error;
+            EXPECT_EQ(result.Error().rfind("line " + std::to_string(c.Line) + ": ", 0), 0u) << result.Error();
         }
-        EXPECT_NE(result.Error.find(c.Says), std::string::npos) << result.Error;
+        EXPECT_NE(result.Error().find(c.Says), std::string::npos) << result.Error();
     }
 
     // What the reader skips costs no memory, however much of it there is: these read.
@@ -508,8 +508,8 @@ TEST(LevelFiles, WriteAndReadAFile)
     const std::string path = folder / "out.yaml";
     EXPECT_EQ(LevelParser::WriteLevelPackFile(pack, path), std::nullopt);
     const auto back = LevelParser::ReadLevelPackFile(path);
-    ASSERT_TRUE(back) << back.Error;
-    EXPECT_EQ(*back.Pack, pack);
+    ASSERT_TRUE(back) << back.Error();
+    EXPECT_EQ(*back, pack);
     // The temporary file was renamed into place: nothing is left beside the result, and a
     // file that has the game's temporary name is not touched.
     QuorletTest::WriteFile(folder / "TempLevels.yaml", "someone else's");
@@ -521,12 +521,12 @@ TEST(LevelFiles, WriteAndReadAFile)
     // Writing over an existing file replaces it.
     const LevelPack other = MakePack({MakeLevel("c", 0)});
     EXPECT_EQ(LevelParser::WriteLevelPackFile(other, path), std::nullopt);
-    EXPECT_EQ(*LevelParser::ReadLevelPackFile(path).Pack, other);
+    EXPECT_EQ(*LevelParser::ReadLevelPackFile(path), other);
 
     // A target that has the temporary file's own name is written through another name.
     const std::string tempNamed = folder / "TempLevels.yaml";
     EXPECT_EQ(LevelParser::WriteLevelPackFile(pack, tempNamed), std::nullopt);
-    EXPECT_EQ(*LevelParser::ReadLevelPackFile(tempNamed).Pack, pack);
+    EXPECT_EQ(*LevelParser::ReadLevelPackFile(tempNamed), pack);
 }
 
 TEST(LevelFiles, FileErrorsAreReported)
@@ -535,14 +535,14 @@ TEST(LevelFiles, FileErrorsAreReported)
     const auto missing = LevelParser::ReadLevelPackFile(folder / "missing.yaml");
     EXPECT_FALSE(missing);
     // The caller names the file; the error says what went wrong with it.
-    EXPECT_EQ(missing.Error, "cannot open: No such file or directory");
+    EXPECT_EQ(missing.Error(), "cannot open: No such file or directory");
 
     const auto aFolder = LevelParser::ReadLevelPackFile(folder.Path());
     EXPECT_FALSE(aFolder);
 
     QuorletTest::WriteFile(folder / "bad.yaml", "levels:\n- nodes: [[0,0]]\n");
     const auto bad = LevelParser::ReadLevelPackFile(folder / "bad.yaml");
-    EXPECT_EQ(bad.Error, "line 2: level 0 has no arcs (write 'arcs: []' for a level without arcs)");
+    EXPECT_EQ(bad.Error(), "line 2: level 0 has no arcs (write 'arcs: []' for a level without arcs)");
 
     // A folder that does not exist: the write fails and names the file asked for.
     const std::string nowhere = folder / "no/such/folder/out.yaml";
@@ -562,7 +562,7 @@ TEST(LevelFiles, TooLargeFilesAreRefusedBeforeParsing)
     }
     const auto result = LevelParser::ReadLevelPackFile(path);
     EXPECT_FALSE(result);
-    EXPECT_NE(result.Error.find("larger than"), std::string::npos) << result.Error;
+    EXPECT_NE(result.Error().find("larger than"), std::string::npos) << result.Error();
 }
 
 } // namespace

@@ -118,17 +118,17 @@ TEST(LevelFileLimits, WhatTheGameReadsItWritesBackAtItsSizeAndReadsAgain)
         SCOPED_TRACE(c.Name);
         ASSERT_LE(c.Text.size(), LevelParser::MaxFileBytes);
         const auto first = LevelParser::DeserializeLevelPack(c.Text);
-        ASSERT_TRUE(first) << first.Error;
+        ASSERT_TRUE(first) << first.Error();
         const std::string path = folder / "written.yaml";
-        ASSERT_FALSE(LevelParser::WriteLevelPackFile(*first.Pack, path));
+        ASSERT_FALSE(LevelParser::WriteLevelPackFile(*first, path));
         const auto written = QuorletTest::ReadFile(path);
         ASSERT_TRUE(written);
         EXPECT_LE(static_cast<double>(written->size()), static_cast<double>(c.Text.size()) * c.Growth);
         const auto again = LevelParser::ReadLevelPackFile(path);
-        ASSERT_TRUE(again) << again.Error;
-        ASSERT_EQ(again.Pack->Levels().size(), first.Pack->Levels().size());
-        EXPECT_TRUE(again.Pack->Levels().front().Name() == first.Pack->Levels().front().Name());
-        EXPECT_TRUE(LevelParser::ToYaml(*again.Pack) == *written);
+        ASSERT_TRUE(again) << again.Error();
+        ASSERT_EQ(again->Levels().size(), first->Levels().size());
+        EXPECT_TRUE(again->Levels().front().Name() == first->Levels().front().Name());
+        EXPECT_TRUE(LevelParser::ToYaml(*again) == *written);
     }
 }
 
@@ -158,8 +158,8 @@ TEST(LevelFileLimits, APackAtEachLimitIsWrittenAndReadAndOnePastItIsRefused)
         ASSERT_EQ(c.Measure(c.PastIt), c.Limit + 1);
         ASSERT_FALSE(LevelParser::WriteLevelPackFile(c.AtTheLimit, path));
         const auto read = LevelParser::ReadLevelPackFile(path);
-        ASSERT_TRUE(read) << read.Error;
-        EXPECT_TRUE(LevelParser::ToYaml(*read.Pack) == LevelParser::ToYaml(c.AtTheLimit));
+        ASSERT_TRUE(read) << read.Error();
+        EXPECT_TRUE(LevelParser::ToYaml(*read) == LevelParser::ToYaml(c.AtTheLimit));
 
         const auto kept = QuorletTest::ReadFile(path);
         const auto refused = LevelParser::WriteLevelPackFile(c.PastIt, path);
@@ -170,7 +170,7 @@ TEST(LevelFileLimits, APackAtEachLimitIsWrittenAndReadAndOnePastItIsRefused)
         QuorletTest::WriteFile(folder / "past.yaml", LevelParser::ToYaml(c.PastIt));
         const auto past = LevelParser::ReadLevelPackFile(folder / "past.yaml");
         ASSERT_FALSE(past);
-        EXPECT_NE(past.Error.find(c.Says), std::string::npos) << past.Error;
+        EXPECT_NE(past.Error().find(c.Says), std::string::npos) << past.Error();
     }
 }
 

@@ -82,8 +82,8 @@ protected:
     {
         LevelParser::FinishWrites();
         auto result = LevelParser::ReadLevelPackFile(SavedPath());
-        EXPECT_TRUE(result) << result.Error;
-        return result ? *result.Pack : LevelPack();
+        EXPECT_TRUE(result) << result.Error();
+        return result ? *result : LevelPack();
     }
 };
 
@@ -529,9 +529,9 @@ TEST_F(LevelStore, SavesDuringAWriteAreWrittenWhenItEnds)
     for (const auto& id : held.Threads())
         EXPECT_NE(id, std::this_thread::get_id());
     const auto onDisk = LevelParser::ReadLevelPackFile(SavedPath());
-    ASSERT_TRUE(onDisk) << onDisk.Error;
-    EXPECT_EQ(*onDisk.Pack, last);
-    EXPECT_EQ(onDisk.Pack->Levels()[0].Moves(), 20);
+    ASSERT_TRUE(onDisk) << onDisk.Error();
+    EXPECT_EQ(*onDisk, last);
+    EXPECT_EQ(onDisk->Levels()[0].Moves(), 20);
 }
 
 TEST_F(LevelStore, SynchronousSavesAreOnDiskWhenTheCallReturns)
@@ -551,8 +551,8 @@ TEST_F(LevelStore, SynchronousSavesAreOnDiskWhenTheCallReturns)
         Levels::SaveLevel(Snapshot(0, moves), false);
         EXPECT_FALSE(LevelParser::IsWriting());
         const auto onDisk = LevelParser::ReadLevelPackFile(SavedPath());
-        ASSERT_TRUE(onDisk) << onDisk.Error;
-        EXPECT_EQ(onDisk.Pack->Levels()[0].Moves(), moves);
+        ASSERT_TRUE(onDisk) << onDisk.Error();
+        EXPECT_EQ(onDisk->Levels()[0].Moves(), moves);
     }
     ASSERT_EQ(threads.size(), 4u);
     for (const auto& id : threads)
@@ -596,6 +596,11 @@ TEST_F(LevelStore, ASavedCopyWithMoreLevelsThanTheShippedPackKeepsThem)
     ASSERT_EQ(Levels::LevelCount(), 7);
     EXPECT_NE(Levels::BuildLevel(6, false), nullptr);
     EXPECT_EQ(Levels::BuildLevel(6, true), nullptr); // no shipped record to restart from
+    EXPECT_TRUE(Levels::CanRestart(4));
+    EXPECT_FALSE(Levels::CanRestart(5));
+    EXPECT_FALSE(Levels::CanRestart(6));
+    EXPECT_FALSE(Levels::CanRestart(7));
+    EXPECT_FALSE(Levels::CanRestart(-1));
 
     // A win of such a level is stored from its snapshot, with the win counted and no moves.
     Levels::SaveLevel(Snapshot(6, 8, 8, 1), true);
@@ -607,6 +612,25 @@ TEST_F(LevelStore, ASavedCopyWithMoreLevelsThanTheShippedPackKeepsThem)
     EXPECT_EQ(stored.Number(), 6);
     EXPECT_EQ(Levels::LockMaxLevel(), 7);
     EXPECT_EQ(Host.Finished, std::vector<int>{6});
+}
+
+TEST_F(LevelStore, ARecordWithoutNodesNeverReplacesALevel)
+{
+    // What a board that did not build leaves behind: an empty record with the level's number.
+    QuorletTest::WriteFile(SavedPath(), PackText(7, "lockMaxLevel: 6\ncurrentLevel: 6\n"));
+    ASSERT_TRUE(Start(true));
+    const Level before = Levels::CurrentLevels().Levels()[6];
+    for (const bool win : {false, true})
+    {
+        SCOPED_TRACE(win ? "as a win" : "as a move");
+        Levels::SaveLevel(
+            Level("", "", 6, {}, {}, {0, 0}, {0, 0}, Direction::None, 0, 0, 0.0, 0, std::nullopt), win);
+        EXPECT_EQ(Levels::CurrentLevels().Levels()[6], before);
+        EXPECT_EQ(OnDisk().Levels().at(6), before);
+        EXPECT_NE(Levels::BuildLevel(6, false), nullptr);
+    }
+    EXPECT_EQ(Levels::LockMaxLevel(), 6) << "an empty record wins nothing";
+    EXPECT_TRUE(Host.Finished.empty());
 }
 
 TEST_F(LevelStore, OutOfRangeLevelNumbersAreBroughtIntoRangeOnLoad)

@@ -31,8 +31,8 @@ std::string DataFile(const std::string& name)
 LevelPack ReadPack(const std::string& path)
 {
     auto result = LevelParser::ReadLevelPackFile(path);
-    EXPECT_TRUE(result) << path << ": " << result.Error;
-    return result ? *result.Pack : LevelPack();
+    EXPECT_TRUE(result) << path << ": " << result.Error();
+    return result ? *result : LevelPack();
 }
 
 // The old pack with a player's progress: levels 0 to 5 won, level 6 left after one push with its

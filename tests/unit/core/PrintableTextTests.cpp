@@ -61,9 +61,9 @@ TEST(PrintableText, ReaderErrorsCarryNoControlByteFromTheFile)
     {
         const auto result = Core::Game::LevelParser::DeserializeLevelPack(text);
         ASSERT_FALSE(result) << text;
-        EXPECT_TRUE(Base::Utf8::IsValid(result.Error)) << result.Error;
-        for (const char c : result.Error)
-            EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7f) << result.Error;
+        EXPECT_TRUE(Base::Utf8::IsValid(result.Error())) << result.Error();
+        for (const char c : result.Error())
+            EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7f) << result.Error();
     }
 }
 

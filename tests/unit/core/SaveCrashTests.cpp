@@ -85,7 +85,7 @@ std::optional<std::size_t> WhichPack(const std::string& path, const std::vector<
     const auto saved = LevelParser::ReadLevelPackFile(path);
     if (!saved) return std::nullopt;
     for (std::size_t i = 0; i < packs.size(); ++i)
-        if (*saved.Pack == packs[i]) return i;
+        if (*saved == packs[i]) return i;
     return std::nullopt;
 }
 
@@ -134,11 +134,11 @@ TEST(SavedCopyUnderCrashes, AKilledSaveLeavesTheOldOrTheNewPack)
         ++kills;
 
         const auto saved = LevelParser::ReadLevelPackFile(path);
-        ASSERT_TRUE(saved) << "after kill " << kills << ": " << saved.Error;
+        ASSERT_TRUE(saved) << "after kill " << kills << ": " << saved.Error();
         bool known = false;
         for (std::size_t i = 0; i < packs.size(); ++i)
         {
-            if (*saved.Pack == packs[i])
+            if (*saved == packs[i])
             {
                 ++seen[i];
                 known = true;

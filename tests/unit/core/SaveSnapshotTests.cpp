@@ -273,8 +273,8 @@ TEST(SaveHandOver, MovesWhileTheWriterConvertsEndWithTheNewestStateOnDisk)
     }
     EXPECT_EQ(QuorletTest::ReadFile(path), LevelParser::ToYaml(pack));
     const auto onDisk = LevelParser::ReadLevelPackFile(path);
-    ASSERT_TRUE(onDisk) << onDisk.Error;
-    EXPECT_EQ(*onDisk.Pack, pack);
+    ASSERT_TRUE(onDisk) << onDisk.Error();
+    EXPECT_EQ(*onDisk, pack);
 }
 
 TEST(SaveHandOver, TheSavedCopyAfterPlayIsWrittenByteForByteAsBefore)

@@ -226,8 +226,8 @@ TEST(SolverTests, HalfwayThroughEveryShippedLevelThePushesLeftAddUp)
     // along its best line (after a pull when the half falls there).
     auto read = Core::Game::LevelParser::ReadLevelPackFile(std::string(QUORLET_ASSETS_DIR) +
                                                            "/Levels/BeginnerLevels.yaml");
-    ASSERT_TRUE(read) << read.Error;
-    for (const auto& level : read.Pack->Levels())
+    ASSERT_TRUE(read) << read.Error();
+    for (const auto& level : read->Levels())
     {
         SCOPED_TRACE(level.Name());
         Puzzle puzzle(Core::Builders::GameBoardBuilder::BuildBoard(level));
