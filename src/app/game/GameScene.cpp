@@ -24,6 +24,7 @@
 #include "view/play/LevelStoreHost.h"
 #include "view/templates/BoardTemplates.h"
 #include "view/templates/ShellObjects.h"
+#include "view/tuning/AccessPrefs.h"
 #include "view/tuning/GameDef.h"
 #include "view/tuning/TweenRules.h"
 
@@ -64,10 +65,16 @@ GameObject& Services(Scene& scene)
     return obj;
 }
 
-GameObject& TuningRecord(Scene& scene)
+GameObject& TuningRecord(Scene& scene, const GameSceneOptions& options)
 {
     GameObject& obj = scene.CreateGameObject("GameDef");
-    View::Templates::ApplyDesignerTuning(obj.AddComponent<View::Control::GameDef>());
+    auto& def = obj.AddComponent<View::Control::GameDef>();
+    View::Templates::ApplyDesignerTuning(def);
+    if (engine::Application* app = engine::Application::TryCurrent())
+        def.ReducedMotion = View::Control::AccessPrefs::ReducedMotion(
+            app->Prefs(), options.SystemReducedMotion, options.ReducedMotion);
+    else
+        def.ReducedMotion = options.ReducedMotion || options.SystemReducedMotion;
     return obj;
 }
 
@@ -121,7 +128,7 @@ void BuildGameScene(engine::Engine& engine, const GameSceneOptions& options)
     Scene::CreationBatch batch(scene);
 
     Services(scene);
-    TuningRecord(scene);
+    TuningRecord(scene, options);
     MainCamera(scene);
     View::Control::ScrollView& list = LevelList(scene, options);
     View::Control::ShellOptions shell;

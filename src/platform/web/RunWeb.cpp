@@ -190,6 +190,28 @@ bool Start(WebGame& g, WebCanvas& canvas)
     }
     g.runtime = std::move(*runtime);
     g.runtime->GetInput().SetScreen(engine::Screen{g.width, g.height, g.dpi});
+    // Haptics where the browser offers them. A browser may refuse a pulse (no touch on the page
+    // yet, a desktop without a vibrator); the game plays on either way.
+    if (EM_ASM_INT({ return typeof navigator.vibrate == = 'function' ? 1 : 0; }) != 0)
+        g.runtime->App().SetVibrator(
+            [](const std::vector<int>& pattern)
+            {
+                return EM_ASM_INT(
+                           {
+                               var p = [];
+                               for (var i = 0; i < $1; i++)
+                                   p.push(HEAP32[($0 >> 2) + i]);
+                               try
+                               {
+                                   return navigator.vibrate(p) ? 1 : 0;
+                               }
+                               catch (e)
+                               {
+                                   return 0;
+                               }
+                           },
+                           pattern.data(), static_cast<int>(pattern.size())) != 0;
+            });
 
     auto& hook = WebTestHook::Instance();
     if (hook.Enabled())
@@ -387,6 +409,14 @@ void Frame(WebGame& g, double dt)
 }
 
 } // namespace
+
+bool PrefersReducedMotion()
+{
+    return EM_ASM_INT({
+               return typeof window.matchMedia ==
+                      = 'function' && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+           }) != 0;
+}
 
 int RunWeb(const engine::RunOptions& options, const engine::SceneFactory& scene)
 {

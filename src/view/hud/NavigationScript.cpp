@@ -11,6 +11,7 @@
 #include "view/hud/MenuRotator.h"
 #include "view/hud/MoveDisplay.h"
 #include "view/hud/TipPanel.h"
+#include "view/tuning/GameDef.h"
 
 namespace View::Control
 {
@@ -172,8 +173,8 @@ void NavigationScript::Slide(engine::GameObject* obj, engine::Vector3 to)
 {
     if (!obj) return;
     _slideIds.push_back(Tweens()
-                            .MoveLocal(*obj, to, TransitionTime)
-                            .SetDelay(TransitionDelay)
+                            .MoveLocal(*obj, to, GameDef::Get().MotionTime(TransitionTime))
+                            .SetDelay(GameDef::Get().MotionDelay(TransitionDelay))
                             .SetEase(engine::EaseKind::OutSine)
                             .Id());
 }
