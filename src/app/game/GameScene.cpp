@@ -19,6 +19,7 @@
 #include "services/restart/ResetLevel.h"
 #include "view/audio/GameSounds.h"
 #include "view/hud/TipPanel.h"
+#include "view/list/KeyboardPlay.h"
 #include "view/list/ScrollView.h"
 #include "view/play/CursorView.h"
 #include "view/play/LevelStoreHost.h"
@@ -135,6 +136,8 @@ void BuildGameScene(engine::Engine& engine, const GameSceneOptions& options)
     shell.WithFpsCounter = options.WithFpsCounter;
     View::Control::BuildShell(scene, shell);
     Restarts(scene, list);
+    // Play by keys: a focus frame on the board, arrows to move it, Shift + arrow to swipe.
+    list.GetGameObject().AddComponent<View::Control::KeyboardPlay>();
     // The mouse pointer of desktop builds (one for the scene, not one per board).
     scene.CreateGameObject("Cursor").AddComponent<View::Game::CursorView>();
 }

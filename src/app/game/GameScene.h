@@ -16,6 +16,7 @@
 //   ScrollHelperAnchor > ScrollHelper (tag "ScrollHelper")
 //   Navigation           NavigationScript (tag "Navigation"): the move display, LevelSelect,
 //                        the menu rotator (RestartLevel / Settings) and the tip panel
+//                        KeyboardPlay: the focus frame and the keys that play without a pointer
 //   RobotAnchor > Robot, GameController (the back key quits), FpsCounter (when asked for)
 //   Cursor               CursorView: the mouse pointer of desktop builds
 //
