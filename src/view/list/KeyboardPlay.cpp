@@ -266,7 +266,8 @@ void KeyboardPlay::ShowFrame()
     // What the frame goes around: the focused button, else the focused node of the board in play.
     const engine::Transform* target = nullptr;
     engine::Vector2 half{NodeFrameHalf, NodeFrameHalf};
-    if (ButtonScript* button = _button.Get(); button != nullptr && button->IsActiveAndEnabled() && button->TakesPresses())
+    if (ButtonScript* button = _button.Get();
+        button != nullptr && button->IsActiveAndEnabled() && button->TakesPresses())
     {
         target = &button->GetTransform();
         const auto* collider = button->GetGameObject().GetComponent<engine::BoxCollider>();
