@@ -11,6 +11,7 @@
 #include "view/hud/MenuRotator.h"
 #include "view/hud/MoveDisplay.h"
 #include "view/hud/TipPanel.h"
+#include "view/tuning/AccessPrefs.h"
 #include "view/tuning/GameDef.h"
 
 namespace View::Control
@@ -58,6 +59,18 @@ void NavigationScript::Awake()
         {ButtonType::SfxToggle, OnList(&ILevelList::ToggleSfx, "SfxToggle")},
         // The board in play listens to the hint button itself.
         {ButtonType::Hint, [](NavigationScript&, ILevelList*) {}},
+        {ButtonType::ReducedMotionToggle,
+         [](NavigationScript&, ILevelList*)
+         {
+             if (engine::Application* app = engine::Application::TryCurrent())
+                 AccessPrefs::SetReducedMotion(app->Prefs(), !GameDef::Get().ReducedMotion);
+         }},
+        {ButtonType::HapticsToggle,
+         [](NavigationScript&, ILevelList*)
+         {
+             if (engine::Application* app = engine::Application::TryCurrent())
+                 AccessPrefs::SetHaptics(app->Prefs(), !AccessPrefs::HapticsOn(app->Prefs()));
+         }},
     };
 
     engine::Scene& scene = GetScene();

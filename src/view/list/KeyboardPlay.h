@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "core/data/Direction.h"
@@ -47,6 +48,12 @@ namespace View::Control
 {
 
 class ButtonScript;
+
+// The keys in one line, for the settings panel's help.
+// "Arrows: move the focus · Shift+arrow (or Space, then an arrow): swipe · Tab: buttons ·
+//  Enter: press · H: hint · Esc: back"
+inline constexpr std::string_view KeysHelp = "方向键：移动焦点 · Shift+方向键（或先按空格再按方向键）：滑动 "
+                                             "· Tab：切换按钮 · Enter：按下 · H：提示 · Esc：返回";
 
 class KeyboardPlay : public engine::Component
 {

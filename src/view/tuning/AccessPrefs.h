@@ -27,6 +27,10 @@ namespace View::Control::AccessPrefs
 inline constexpr std::string_view ReducedMotionKey = "reducedMotion";
 inline constexpr std::string_view HapticsKey = "haptics";
 
+// The switches' labels in the settings panel.
+inline constexpr std::string_view ReducedMotionLabel = "减少动画"; // "Reduce motion"
+inline constexpr std::string_view HapticsLabel = "振动";           // "Vibration"
+
 // The setting as it stands: the stored choice, else the device's request; `forced` wins.
 bool ReducedMotion(const engine::Preferences& prefs, bool systemAsks, bool forced);
 // Sets the scene's tuning record (when there is one) and returns the value applied.
