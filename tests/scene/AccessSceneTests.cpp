@@ -9,6 +9,7 @@
 #include "platform/headless/HeadlessRunner.h"
 #include "support/TempFolder.h"
 #include "view/list/KeyboardPlay.h"
+#include "view/list/ScrollView.h"
 #include "view/tuning/AccessPrefs.h"
 
 #include <gtest/gtest.h>
@@ -339,6 +340,35 @@ TEST(KeyboardScene, TabReachesTheButtonsAndEnterPressesThem)
     const auto levels = run.Events("level");
     ASSERT_FALSE(levels.empty());
     EXPECT_EQ(levels.back()["mode"], "list") << Dump(levels);
+}
+
+TEST(KeyboardScene, InTheListUpAndDownGoFromLevelToLevelAndEnterOpensOne)
+{
+    // Into the list with the level-select button, up to level 1 (locked on a fresh start: Enter
+    // says so), down again to level 0, and Enter opens it.
+    TempFolder data("quorlet-access");
+    AccessRun run(data.Path());
+    run.Run("wait-idle\n"
+            "key tab\nwait 0.1\nkey tab\nwait 0.1\nkey tab\nwait 0.1\nkey enter\n"
+            "wait-idle\n"
+            "key up\n"
+            "wait-idle\n"
+            "key enter\n"
+            "wait-idle\n"
+            "key down\n"
+            "wait-idle\n"
+            "key enter\n"
+            "wait-idle\n");
+    EXPECT_TRUE(run.Events("error").empty()) << Dump(run.Events("error"));
+    std::vector<std::string> levels;
+    for (const json& e : run.Events("level"))
+        levels.push_back(std::to_string(e["level"].get<int>()) + ":" + e["mode"].get<std::string>());
+    EXPECT_EQ(levels, (std::vector<std::string>{"0:play", "0:list", "0:play"}));
+    std::vector<std::string> tips;
+    for (const json& e : run.Events("tip"))
+        tips.push_back(e["text"].get<std::string>());
+    EXPECT_EQ(std::count(tips.begin(), tips.end(), std::string(View::Control::ScrollView::LockedTip)), 1)
+        << Dump(run.Events("tip"));
 }
 
 // --- haptics -----------------------------------------------------------------------------------

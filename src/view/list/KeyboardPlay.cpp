@@ -133,10 +133,14 @@ void KeyboardPlay::Update()
         Tab(shift);
         acted = true;
     }
+    ScrollView* list = ScrollView::Find(GetScene());
+    const bool inList = list != nullptr && list->ScrollEnabled() && !list->IsFrozen();
     if (input.GetKeyDown(KeyCode::Enter))
     {
         if (ButtonScript* button = _button.Get(); button != nullptr && button->TakesPresses())
             button->Press();
+        else if (inList && _button.Get() == nullptr)
+            list->OpenCentreLevel();
         acted = true;
     }
     if (input.GetKeyDown(KeyCode::Space))
@@ -149,7 +153,14 @@ void KeyboardPlay::Update()
     {
         if (!input.GetKeyDown(arrow.Key)) continue;
         acted = true;
-        if (Game::PuzzleState* board = BoardInPlay()) Arrow(*board, arrow.Dir, shift || _armed);
+        if (inList && (arrow.Dir == Direction::Up || arrow.Dir == Direction::Down))
+        {
+            // In the list, up and down go to the next and the previous level.
+            _button = nullptr;
+            list->StepList(arrow.Dir == Direction::Up ? 1 : -1);
+        }
+        else if (Game::PuzzleState* board = BoardInPlay())
+            Arrow(*board, arrow.Dir, shift || _armed);
     }
     if (acted) _used = true;
     if (!_used) return;

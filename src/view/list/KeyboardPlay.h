@@ -11,6 +11,8 @@
 //   Tab / Shift + Tab   moves the focus over the buttons the player can press now (the frame
 //                       goes around the button), and from the last one back to the board
 //   Enter               presses the focused button
+//   in the level list   up and down glide to the next and the previous level; Enter (with
+//                       no button framed) opens the level at the centre, as a tap there does
 //
 // A swipe goes to the board's action queue like a touch (BoardAction::Play): it meets the same
 // queue, tutorial and refusal rules, and is written to the event log as a move. The focus starts

@@ -95,9 +95,15 @@ async function nextSeq(page) {
 
 // Waits for an event like `match` logged at or after `fromSeq` and returns those there are.
 async function waitForEvent(page, match, fromSeq) {
+  // The predicate runs in the page, so it carries its own filter.
   const found = (r, [m, s]) => r.events.filter((e) => e.seq >= s && Object.entries(m).every(([k, v]) => e[k] === v));
   try {
-    await waitForReport(page, (r, a) => found(r, a).length > 0, [match, fromSeq], 15_000);
+    await waitForReport(
+      page,
+      (r, [m, s]) => r.events.some((e) => e.seq >= s && Object.entries(m).every(([k, v]) => e[k] === v)),
+      [match, fromSeq],
+      15_000,
+    );
   } catch (error) {
     const seen = (await report(page)).events.filter((e) => e.seq >= fromSeq);
     throw new Error(`no ${JSON.stringify(match)} event; events since: ${JSON.stringify(seen).slice(0, 2000)}`, {
