@@ -91,7 +91,7 @@ std::optional<Point> KeyboardPlay::FocusedNode() const
 
 Game::PuzzleState* KeyboardPlay::BoardInPlay() const
 {
-    const ScrollView* list = ScrollView::Find(GetScene());
+    const ScrollView* list = GetComponent<ScrollView>();
     if (list == nullptr || list->ScrollEnabled() || list->IsFrozen()) return nullptr;
     Game::PuzzleState* board = list->LevelState(list->SelectedLevel());
     if (board == nullptr || !board->HasPuzzle() || !board->BoardEnabled() || board->NodeMap() == nullptr ||
@@ -133,7 +133,7 @@ void KeyboardPlay::Update()
         Tab(shift);
         acted = true;
     }
-    ScrollView* list = ScrollView::Find(GetScene());
+    ScrollView* list = GetComponent<ScrollView>();
     const bool inList = list != nullptr && list->ScrollEnabled() && !list->IsFrozen();
     if (input.GetKeyDown(KeyCode::Enter))
     {
