@@ -69,8 +69,12 @@ int main(int argc, char** argv)
 
     engine::Log::SetVerbose(options.Verbose);
     if (options.Demo) std::fputs("quorlet: --demo: the demo scene is gone; running the game\n", stderr);
-    const engine::SceneFactory scene = [level = options.Level](engine::Engine& engine)
-    { app::game::BuildGameScene(engine, {.Level = level}); };
+    app::game::GameSceneOptions sceneOptions{.Level = options.Level, .ReducedMotion = options.ReducedMotion};
+#if defined(QUORLET_HAS_WEB)
+    sceneOptions.SystemReducedMotion = platform::web::PrefersReducedMotion();
+#endif
+    const engine::SceneFactory scene = [sceneOptions](engine::Engine& engine)
+    { app::game::BuildGameScene(engine, sceneOptions); };
 
 #if defined(QUORLET_HAS_WEB)
     return platform::web::RunWeb(options, scene);

@@ -19,11 +19,13 @@
 #include "services/restart/ResetLevel.h"
 #include "view/audio/GameSounds.h"
 #include "view/hud/TipPanel.h"
+#include "view/list/KeyboardPlay.h"
 #include "view/list/ScrollView.h"
 #include "view/play/CursorView.h"
 #include "view/play/LevelStoreHost.h"
 #include "view/templates/BoardTemplates.h"
 #include "view/templates/ShellObjects.h"
+#include "view/tuning/AccessPrefs.h"
 #include "view/tuning/GameDef.h"
 #include "view/tuning/TweenRules.h"
 
@@ -69,10 +71,16 @@ GameObject& Services(Scene& scene)
     return obj;
 }
 
-GameObject& TuningRecord(Scene& scene)
+GameObject& TuningRecord(Scene& scene, const GameSceneOptions& options)
 {
     GameObject& obj = scene.CreateGameObject("GameDef");
-    View::Templates::ApplyDesignerTuning(obj.AddComponent<View::Control::GameDef>());
+    auto& def = obj.AddComponent<View::Control::GameDef>();
+    View::Templates::ApplyDesignerTuning(def);
+    if (engine::Application* app = engine::Application::TryCurrent())
+        def.ReducedMotion = View::Control::AccessPrefs::ReducedMotion(
+            app->Prefs(), options.SystemReducedMotion, options.ReducedMotion);
+    else
+        def.ReducedMotion = options.ReducedMotion || options.SystemReducedMotion;
     return obj;
 }
 
@@ -126,13 +134,15 @@ void BuildGameScene(engine::Engine& engine, const GameSceneOptions& options)
     Scene::CreationBatch batch(scene);
 
     Services(scene);
-    TuningRecord(scene);
+    TuningRecord(scene, options);
     MainCamera(scene);
     View::Control::ScrollView& list = LevelList(scene, options);
     View::Control::ShellOptions shell;
     shell.WithFpsCounter = options.WithFpsCounter;
     View::Control::BuildShell(scene, shell);
     Restarts(scene, list);
+    // Play by keys: a focus frame on the board, arrows to move it, Shift + arrow to swipe.
+    list.GetGameObject().AddComponent<View::Control::KeyboardPlay>();
     // The mouse pointer of desktop builds (one for the scene, not one per board).
     scene.CreateGameObject("Cursor").AddComponent<View::Game::CursorView>();
 }

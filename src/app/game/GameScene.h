@@ -16,10 +16,12 @@
 //   ScrollHelperAnchor > ScrollHelper (tag "ScrollHelper")
 //   Navigation           NavigationScript (tag "Navigation"): the move display, LevelSelect,
 //                        the menu rotator (RestartLevel / Settings) and the tip panel
+//                        KeyboardPlay: the focus frame and the keys that play without a pointer
 //   RobotAnchor > Robot, GameController (the back key quits), FpsCounter (when asked for)
 //   Cursor               CursorView: the mouse pointer of desktop builds
 //
-// `level` (from 0) opens that level instead of the player's current one.
+// `level` (from 0) opens that level instead of the player's current one. Reduced motion is set
+// on the tuning record before anything wakes (View::Control::AccessPrefs).
 
 #include <optional>
 
@@ -34,6 +36,10 @@ namespace app::game
 struct GameSceneOptions
 {
     std::optional<int> Level;
+    // Less motion for this run whatever the stored switch says (`--reduced-motion`).
+    bool ReducedMotion = false;
+    // The device asks for less motion; the player's stored switch, when there is one, wins.
+    bool SystemReducedMotion = false;
     bool WithFpsCounter = false;
 };
 

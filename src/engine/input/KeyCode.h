@@ -67,6 +67,7 @@ enum class KeyCode
     F10,
     F11,
     F12,
+    Shift, // either shift key
     Count,
 };
 

@@ -229,4 +229,19 @@ void Application::Quit()
     _events.Write("quit");
 }
 
+void Application::Vibrate(const std::vector<int>& patternMs)
+{
+    if (!_vibrator || patternMs.empty()) return;
+    bool played = false;
+    try
+    {
+        played = _vibrator(patternMs);
+    }
+    catch (const std::exception& e)
+    {
+        Log::Warning(std::string("The vibrator failed: ") + e.what());
+    }
+    _events.Write("haptic", {{"pattern", patternMs}, {"played", played}});
+}
+
 } // namespace engine

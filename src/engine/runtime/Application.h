@@ -134,6 +134,15 @@ public:
     const std::vector<Notice>& Notices() const { return _notices; }
     Event<const Notice&>& NoticePosted() { return _noticePosted; }
 
+    // Haptics: the platform's vibrator (a browser's navigator.vibrate), none unless the platform
+    // sets one. Vibrate plays a pattern (milliseconds on, off, on, ...) where there is one, and
+    // records it in the event log as "haptic" {pattern, played: whether the device took it};
+    // without a vibrator it does nothing and records nothing.
+    using Vibrator = std::function<bool(const std::vector<int>& patternMs)>;
+    void SetVibrator(Vibrator vibrator) { _vibrator = std::move(vibrator); }
+    bool CanVibrate() const { return static_cast<bool>(_vibrator); }
+    void Vibrate(const std::vector<int>& patternMs);
+
     // The start of the coming frame for the event log's "time", in seconds (the runtime sets it
     // before each frame); without it the log takes the engine's own clock.
     void SetFrameStart(double seconds) { _frameStart = seconds; }
@@ -167,6 +176,7 @@ private:
     Event<bool> _pauseChanged;
     Event<const Notice&> _noticePosted;
     std::vector<Notice> _notices;
+    Vibrator _vibrator;
     bool _ownsDataDir = false;
     bool _quit = false;
     bool _paused = false;

@@ -54,6 +54,8 @@ std::string RunOptionsUsage(const std::string& program)
            "  --level N           show level N, counted from 0 (default: the player's current level)\n"
            "  --demo              run the engine's demo scene instead of the game\n"
            "  --verbose           also print the services' progress lines (they are always in the log file)\n"
+           "  --reduced-motion    less motion: quicker waves and spins that fade in place\n"
+           "  --haptics           headless: act as a device that vibrates (pulses go to the event log)\n"
            "  --help              this text\n";
 }
 
@@ -170,6 +172,16 @@ std::string ParseRunOptions(int argc, const char* const* argv, RunOptions& optio
         {
             if (!(problem = flag()).empty()) return problem;
             options.Demo = true;
+        }
+        else if (arg == "--reduced-motion")
+        {
+            if (!(problem = flag()).empty()) return problem;
+            options.ReducedMotion = true;
+        }
+        else if (arg == "--haptics")
+        {
+            if (!(problem = flag()).empty()) return problem;
+            options.Haptics = true;
         }
         else if (arg == "--verbose")
         {

@@ -76,6 +76,10 @@ struct RunOptions
     bool Demo = false;
     // Print the services' progress lines (QuietLog) on stderr too; the log file has them anyway.
     bool Verbose = false;
+    // Less motion for this run, whatever the stored switch says (the player asked for it).
+    bool ReducedMotion = false;
+    // Headless: pretend the device vibrates, so the pulses are written to the event log.
+    bool Haptics = false;
 };
 
 // Parses the executable's command line into `options`. Returns an empty string on success, else

@@ -324,6 +324,9 @@ engine::KeyCode GlfwWindow::MapKey(int key)
         return KeyCode::Up;
     case GLFW_KEY_DOWN:
         return KeyCode::Down;
+    case GLFW_KEY_LEFT_SHIFT:
+    case GLFW_KEY_RIGHT_SHIFT:
+        return KeyCode::Shift;
     default:
         return KeyCode::None;
     }

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <vector>
 
 namespace platform::headless
 {
@@ -63,6 +64,8 @@ bool HeadlessRunner::Begin(const engine::SceneFactory& factory)
     else
         _frames = DefaultFramesWithoutScript;
     _runtime->GetInput().SetEventClock([this] { return _scriptNow; });
+    // A run that plays a vibrating device: every pulse is taken (and written to the event log).
+    if (_options.Haptics) _runtime->App().SetVibrator([](const std::vector<int>&) { return true; });
     _runtime->Load(factory);
     return true;
 }

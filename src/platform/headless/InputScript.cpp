@@ -46,6 +46,7 @@ std::optional<engine::KeyCode> InputScript::KeyFromName(std::string_view name)
         {"space", KeyCode::Space},         {"enter", KeyCode::Enter}, {"return", KeyCode::Enter},
         {"backspace", KeyCode::Backspace}, {"tab", KeyCode::Tab},     {"left", KeyCode::Left},
         {"right", KeyCode::Right},         {"up", KeyCode::Up},       {"down", KeyCode::Down},
+        {"shift", KeyCode::Shift},
     };
     for (const auto& [text, code] : Named)
         if (n == text) return code;

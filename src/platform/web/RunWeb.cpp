@@ -36,6 +36,30 @@
 #include <string>
 #include <vector>
 
+// The browser's reduced-motion request and its vibrator. The bodies are JavaScript, which the
+// C++ formatter would break.
+// clang-format off
+EM_JS(int, quorlet_prefers_reduced_motion, (), {
+    try {
+        return (typeof matchMedia === 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches) ? 1 : 0;
+    } catch (e) {
+        return 0;
+    }
+});
+EM_JS(int, quorlet_can_vibrate, (), {
+    return (typeof navigator !== 'undefined' && typeof navigator.vibrate === 'function') ? 1 : 0;
+});
+EM_JS(int, quorlet_vibrate, (const int* pattern, int count), {
+    var p = [];
+    for (var i = 0; i < count; i++) p.push(HEAP32[(pattern >> 2) + i]);
+    try {
+        return navigator.vibrate(p) ? 1 : 0;
+    } catch (e) {
+        return 0;
+    }
+});
+// clang-format on
+
 namespace platform::web
 {
 namespace
@@ -190,6 +214,12 @@ bool Start(WebGame& g, WebCanvas& canvas)
     }
     g.runtime = std::move(*runtime);
     g.runtime->GetInput().SetScreen(engine::Screen{g.width, g.height, g.dpi});
+    // Haptics where the browser offers them. A browser may refuse a pulse (no touch on the page
+    // yet, a desktop without a vibrator); the game plays on either way.
+    if (quorlet_can_vibrate() != 0)
+        g.runtime->App().SetVibrator(
+            [](const std::vector<int>& pattern)
+            { return quorlet_vibrate(pattern.data(), static_cast<int>(pattern.size())) != 0; });
 
     auto& hook = WebTestHook::Instance();
     if (hook.Enabled())
@@ -387,6 +417,11 @@ void Frame(WebGame& g, double dt)
 }
 
 } // namespace
+
+bool PrefersReducedMotion()
+{
+    return quorlet_prefers_reduced_motion() != 0;
+}
 
 int RunWeb(const engine::RunOptions& options, const engine::SceneFactory& scene)
 {

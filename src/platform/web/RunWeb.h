@@ -15,6 +15,9 @@ namespace platform::web
 inline constexpr const char* AssetsFolder = "/assets";
 inline constexpr const char* DataFolder = "/data";
 
+// The browser asks for less motion (the player's prefers-reduced-motion setting).
+bool PrefersReducedMotion();
+
 // Does not return while the page is open; the return type matches the other platforms'.
 int RunWeb(const engine::RunOptions& options, const engine::SceneFactory& scene);
 

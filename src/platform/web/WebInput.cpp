@@ -147,6 +147,8 @@ std::string WebInput::KeyName(engine::KeyCode key)
         return "Up";
     case KeyCode::Down:
         return "Down";
+    case KeyCode::Shift:
+        return "Shift";
     default:
         return "None";
     }
@@ -169,7 +171,7 @@ engine::KeyCode WebInput::MapCode(const char* code)
         {"Escape", KeyCode::Escape},     {"Space", KeyCode::Space},         {"Enter", KeyCode::Enter},
         {"NumpadEnter", KeyCode::Enter}, {"Backspace", KeyCode::Backspace}, {"Tab", KeyCode::Tab},
         {"ArrowLeft", KeyCode::Left},    {"ArrowRight", KeyCode::Right},    {"ArrowUp", KeyCode::Up},
-        {"ArrowDown", KeyCode::Down},
+        {"ArrowDown", KeyCode::Down},    {"ShiftLeft", KeyCode::Shift},     {"ShiftRight", KeyCode::Shift},
     };
     for (const Named& named : Keys)
     {

@@ -68,11 +68,16 @@ int GridTransit::WaveIn(float delay, float maxDelay, engine::Vector3 dir, engine
     engine::Transform& tr = GetTransform();
     const engine::Vector3 home = tr.LocalPosition();
     // WaveInTravel is already the nodes' travel / 1.5, so this is a third of it.
-    tr.SetLocalPosition(home + tr.LocalRotation() * (dir * (WaveInTravel() * 0.5f)));
+    // With reduced motion the lattice does not fly in; it only fades (LatticeView), quicker.
+    const GameDef& def = GameDef::Get();
+    const float travel = def.ReducedMotion ? 0.0f : WaveInTravel() * 0.5f;
+    tr.SetLocalPosition(home + tr.LocalRotation() * (dir * travel));
     Rules::TweenSetup setup;
     setup.Ease = ease;
-    setup.Delay = Spread(WaveInMoveDelayOffsetScale(), delay, maxDelay) + delayScale * WaveInMoveDelayStart();
-    return Rules::MoveLocal(Tweens(), GetGameObject(), home, WaveInTime() * animationSpeed, setup);
+    setup.Delay = def.MotionDelay(Spread(WaveInMoveDelayOffsetScale(), delay, maxDelay) +
+                                  delayScale * WaveInMoveDelayStart());
+    return Rules::MoveLocal(Tweens(), GetGameObject(), home, def.MotionTime(WaveInTime() * animationSpeed),
+                            setup);
 }
 
 int GridTransit::WaveOut(float delay, float maxDelay, engine::Vector3 dir, engine::EaseKind ease,
@@ -80,10 +85,13 @@ int GridTransit::WaveOut(float delay, float maxDelay, engine::Vector3 dir, engin
 {
     Rules::TweenSetup setup;
     setup.Ease = ease;
-    setup.Delay =
-        Spread(WaveOutMoveDelayOffsetScale(), delay, maxDelay) + delayScale * WaveOutMoveDelayStart();
-    const engine::Vector3 away = GetTransform().LocalPosition() + dir * WaveOutTravel();
-    return Rules::MoveLocal(Tweens(), GetGameObject(), away, WaveOutTime() * animationSpeed, setup);
+    const GameDef& def = GameDef::Get();
+    setup.Delay = def.MotionDelay(Spread(WaveOutMoveDelayOffsetScale(), delay, maxDelay) +
+                                  delayScale * WaveOutMoveDelayStart());
+    const float travel = def.ReducedMotion ? 0.0f : WaveOutTravel();
+    const engine::Vector3 away = GetTransform().LocalPosition() + dir * travel;
+    return Rules::MoveLocal(Tweens(), GetGameObject(), away, def.MotionTime(WaveOutTime() * animationSpeed),
+                            setup);
 }
 
 } // namespace View::Tween

@@ -44,7 +44,11 @@ void LatticeView::Prepare(engine::GameObject& obj, std::string name, engine::Vec
     obj.GetTransform().SetLocalPosition(position);
     obj.GetTransform().SetLocalScale(scale);
     if (auto* colorizer = obj.GetComponent<Items::Colorizer>())
-        colorizer->Appear(FadeTime, FadeDelay, colorizer->Ease(), animationSpeed, std::max(delayScale, 0.5f));
+    {
+        const Control::GameDef& def = Control::GameDef::Get();
+        colorizer->Appear(def.MotionTime(FadeTime), def.MotionDelay(FadeDelay), colorizer->Ease(),
+                          animationSpeed, std::max(delayScale, 0.5f));
+    }
 }
 
 void LatticeView::Init(std::int64_t h, std::int64_t v, float d, float animationSpeed, float delayScale)

@@ -135,17 +135,19 @@ void NodeTransit::WaveIn(int delay, int maxDelay, std::function<void()> onComple
     engine::Transform& tr = node.GetTransform();
     const GameDef& def = GameDef::Get();
 
+    // With reduced motion the node does not fly in: it fades in where it stands.
     const engine::Vector3 home = tr.LocalPosition();
-    tr.SetLocalPosition(home + tr.LocalRotation() * engine::Vector3(0.0f, 0.0f, def.WaveInTravel));
+    const float travel = def.ReducedMotion ? 0.0f : def.WaveInTravel;
+    tr.SetLocalPosition(home + tr.LocalRotation() * engine::Vector3(0.0f, 0.0f, travel));
 
     // Every part of the node transparent at once; each remembers its alpha to return to.
     std::vector<Colorizer*> colorizers = GetComponentsInChildren<Colorizer>(true);
     for (Colorizer* colorizer : colorizers)
         colorizer->Fade(0.0f, 0.0f, colorizer->Ease(), nullptr);
 
-    const float moveDelay =
-        WaveDelay(def.WaveInMoveDelayOffsetScale, delay, maxDelay, def.WaveInMoveDelayStart, delayScale);
-    const float moveTime = def.WaveInTime * animationSpeed;
+    const float moveDelay = def.MotionDelay(
+        WaveDelay(def.WaveInMoveDelayOffsetScale, delay, maxDelay, def.WaveInMoveDelayStart, delayScale));
+    const float moveTime = def.MotionTime(def.WaveInTime * animationSpeed);
 
     Rules::TweenSetup move = Setup(def.WaveInMoveEase, moveDelay);
     move.OnComplete = std::move(onComplete);
@@ -167,7 +169,8 @@ void NodeTransit::WaveIn(int delay, int maxDelay, std::function<void()> onComple
     _waveInColors.clear();
     for (Colorizer* colorizer : colorizers)
     {
-        if (const int id = colorizer->Previous(def.WaveInTime, moveDelay, def.WaveInColorEase))
+        if (const int id =
+                colorizer->Previous(def.MotionTime(def.WaveInTime), moveDelay, def.WaveInColorEase))
             _waveInColors.push_back(id);
     }
 }
@@ -187,11 +190,11 @@ void NodeTransit::WaveOut(int delay, int maxDelay, float animationSpeed, float d
         Tweens().Cancel(id);
     _waveInColors.clear();
 
-    const float moveDelay =
-        WaveDelay(def.WaveOutMoveDelayOffsetScale, delay, maxDelay, def.WaveOutMoveDelayStart, delayScale);
-    const float moveTime = def.WaveOutTime * animationSpeed;
-    const engine::Vector3 away =
-        node.GetTransform().LocalPosition() + engine::Vector3(0.0f, 0.0f, def.WaveOutTravel);
+    const float moveDelay = def.MotionDelay(
+        WaveDelay(def.WaveOutMoveDelayOffsetScale, delay, maxDelay, def.WaveOutMoveDelayStart, delayScale));
+    const float moveTime = def.MotionTime(def.WaveOutTime * animationSpeed);
+    const float travel = def.ReducedMotion ? 0.0f : def.WaveOutTravel;
+    const engine::Vector3 away = node.GetTransform().LocalPosition() + engine::Vector3(0.0f, 0.0f, travel);
 
     Rules::TweenSetup move = Setup(def.WaveOutMoveEase, moveDelay);
     move.OnComplete = std::move(onComplete);
@@ -216,7 +219,7 @@ void NodeTransit::WaveOut(int delay, int maxDelay, float animationSpeed, float d
     Rules::MoveLocal(Tweens(), node, away, moveTime, std::move(move));
 
     for (Colorizer* colorizer : GetComponentsInChildren<Colorizer>(true))
-        colorizer->Fade(def.WaveOutTime, moveDelay, def.WaveOutColorEase, nullptr);
+        colorizer->Fade(def.MotionTime(def.WaveOutTime), moveDelay, def.WaveOutColorEase, nullptr);
 }
 
 void NodeTransit::TurnBody(Direction axisDir, float degrees, float time, engine::EaseKind ease,
@@ -257,8 +260,13 @@ void NodeTransit::SlightRotate(Direction dir, int arcLength)
 void NodeTransit::RotateFast(Direction dir)
 {
     if (engine::GameObject* rotor = Rotor()) Tweens().Cancel(*rotor);
-    TurnBody(DirectionExtensions::Rotated(dir, 1), 900.0f, NodeRotateTime() * 3.0f,
-             engine::EaseKind::InOutSine, 0, nullptr);
+    // Reduced motion: one quarter turn at the pace of a move instead of two and a half turns.
+    if (GameDef::Get().ReducedMotion)
+        TurnBody(DirectionExtensions::Rotated(dir, 1), 90.0f, NodeRotateTime(), engine::EaseKind::InOutSine,
+                 0, nullptr);
+    else
+        TurnBody(DirectionExtensions::Rotated(dir, 1), 900.0f, NodeRotateTime() * 3.0f,
+                 engine::EaseKind::InOutSine, 0, nullptr);
 }
 
 void NodeTransit::SlightPush(Direction dir)

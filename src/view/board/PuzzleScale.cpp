@@ -66,8 +66,8 @@ void PuzzleScale::Init(Core::Data::Point /*startNode*/, Core::Data::Point boardS
         InitialPosition = t.LocalPosition();
         t.SetLocalPosition(FramedPosition());
     }
-    Tween::Rules::MoveLocal(Tweens(), GetGameObject(), FramedPosition(), 1.0f,
-                            Setup(engine::EaseKind::InOutSine));
+    Tween::Rules::MoveLocal(Tweens(), GetGameObject(), FramedPosition(),
+                            Control::GameDef::Get().MotionTime(1.0f), Setup(engine::EaseKind::InOutSine));
 
     PuzzleInit.Invoke();
     SizeCollider();

@@ -124,7 +124,9 @@ void PuzzleSpawner::CreateViews(const Core::Game::GameBoard& board)
 
 void PuzzleSpawner::StartAnimations(float animationSpeed, float delayScale)
 {
-    if (_gameAudio) _gameAudio->Play(Control::GameClip::GameStart, delayScale * 1.1f, 0.4f, 0.0f);
+    if (_gameAudio)
+        _gameAudio->Play(Control::GameClip::GameStart, Control::GameDef::Get().MotionDelay(delayScale * 1.1f),
+                         0.4f, 0.0f);
     if (_lattice)
     {
         const float scaling = _puzzleScale ? _puzzleScale->Scaling() : Control::GameDef::Get().Scaling;

@@ -28,6 +28,12 @@ void ButtonScript::Awake()
 
 void ButtonScript::Start()
 {
+    if (SecondaryWhen)
+    {
+        if (SecondaryWhen())
+            if (engine::GameObject* look = ButtonShapeSecondary.Get()) SwitchShape(look);
+        return;
+    }
     if (prefsKey.empty()) return;
     engine::Application* app = engine::Application::TryCurrent();
     if (!app || !app->Prefs().HasKey(prefsKey)) return;

@@ -7,6 +7,7 @@
 #include "engine/tween/EaseKind.h"
 #include "view/hud/ButtonType.h"
 
+#include <functional>
 #include <string>
 
 namespace engine
@@ -39,6 +40,9 @@ public:
     engine::Handle<engine::GameObject> ButtonShapeSecondary;
     engine::Handle<engine::GameObject> CurrentShape;
     std::string prefsKey;
+    // Picks the look at start from a live setting instead of prefsKey (true: the secondary
+    // shape), for a switch whose stored value may be missing while the device decides.
+    std::function<bool()> SecondaryWhen;
 
     engine::Event<View::Control::ButtonType> ButtonPressed;
 

@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenManager.h"
 #include "view/hud/ButtonScript.h"
+#include "view/tuning/GameDef.h"
 
 namespace View::Control
 {
@@ -32,21 +33,21 @@ void MenuRotator::ShowSettingsButtons()
 {
     SetColliderEnabled(_topButton, false);
     engine::Handle<MenuRotator> self(this);
-    _rotationId =
-        Tweens()
-            .RotateAround(GetGameObject(), engine::Vectors::Right, 180.0f - _currentRotation, TurnTime)
-            .SetDelay(TurnDelay)
-            .SetEase(engine::EaseKind::InOutBack)
-            .SetOnComplete(
-                [self]
-                {
-                    if (MenuRotator* rotator = self.Get())
-                    {
-                        SetColliderEnabled(rotator->_bottomButton, true);
-                        rotator->_currentRotation = 180.0f;
-                    }
-                })
-            .Id();
+    _rotationId = Tweens()
+                      .RotateAround(GetGameObject(), engine::Vectors::Right, 180.0f - _currentRotation,
+                                    GameDef::Get().MotionTime(TurnTime))
+                      .SetDelay(GameDef::Get().MotionDelay(TurnDelay))
+                      .SetEase(engine::EaseKind::InOutBack)
+                      .SetOnComplete(
+                          [self]
+                          {
+                              if (MenuRotator* rotator = self.Get())
+                              {
+                                  SetColliderEnabled(rotator->_bottomButton, true);
+                                  rotator->_currentRotation = 180.0f;
+                              }
+                          })
+                      .Id();
 }
 
 void MenuRotator::ShowLevelButtons()
@@ -54,8 +55,9 @@ void MenuRotator::ShowLevelButtons()
     SetColliderEnabled(_bottomButton, false);
     engine::Handle<MenuRotator> self(this);
     _rotationId = Tweens()
-                      .RotateAround(GetGameObject(), engine::Vectors::Right, _currentRotation, TurnTime)
-                      .SetDelay(TurnDelay)
+                      .RotateAround(GetGameObject(), engine::Vectors::Right, _currentRotation,
+                                    GameDef::Get().MotionTime(TurnTime))
+                      .SetDelay(GameDef::Get().MotionDelay(TurnDelay))
                       .SetEase(engine::EaseKind::InOutBack)
                       .SetOnComplete(
                           [self]

@@ -11,6 +11,8 @@
 #include "view/hud/MenuRotator.h"
 #include "view/hud/MoveDisplay.h"
 #include "view/hud/TipPanel.h"
+#include "view/tuning/AccessPrefs.h"
+#include "view/tuning/GameDef.h"
 
 namespace View::Control
 {
@@ -57,6 +59,18 @@ void NavigationScript::Awake()
         {ButtonType::SfxToggle, OnList(&ILevelList::ToggleSfx, "SfxToggle")},
         // The board in play listens to the hint button itself.
         {ButtonType::Hint, [](NavigationScript&, ILevelList*) {}},
+        {ButtonType::ReducedMotionToggle,
+         [](NavigationScript&, ILevelList*)
+         {
+             if (engine::Application* app = engine::Application::TryCurrent())
+                 AccessPrefs::SetReducedMotion(app->Prefs(), !GameDef::Get().ReducedMotion);
+         }},
+        {ButtonType::HapticsToggle,
+         [](NavigationScript&, ILevelList*)
+         {
+             if (engine::Application* app = engine::Application::TryCurrent())
+                 AccessPrefs::SetHaptics(app->Prefs(), !AccessPrefs::HapticsOn(app->Prefs()));
+         }},
     };
 
     engine::Scene& scene = GetScene();
@@ -172,8 +186,8 @@ void NavigationScript::Slide(engine::GameObject* obj, engine::Vector3 to)
 {
     if (!obj) return;
     _slideIds.push_back(Tweens()
-                            .MoveLocal(*obj, to, TransitionTime)
-                            .SetDelay(TransitionDelay)
+                            .MoveLocal(*obj, to, GameDef::Get().MotionTime(TransitionTime))
+                            .SetDelay(GameDef::Get().MotionDelay(TransitionDelay))
                             .SetEase(engine::EaseKind::OutSine)
                             .Id());
 }

@@ -185,12 +185,12 @@ int CameraScript::ZoomCamera(float zoom, float time, engine::EaseKind ease)
     }
     engine::Handle<engine::Camera> target(camera);
     _zoomId = Tween::Rules::Value(
-        tweens, &camera->GetGameObject(), camera->OrthographicSize, zoom, time,
+        tweens, &camera->GetGameObject(), camera->OrthographicSize, zoom, GameDef::Get().MotionTime(time),
         [target](float v)
         {
             if (engine::Camera* c = target.Get()) c->OrthographicSize = v;
         },
-        Game::Setup(ease, GameDef::Get().LevelDelay));
+        Game::Setup(ease, GameDef::Get().MotionDelay(GameDef::Get().LevelDelay)));
     zoomTweens = &tweens;
     return _zoomId;
 }

@@ -1,4 +1,5 @@
 #include "view/list/ListGeometry.h"
+#include "view/tuning/GameDef.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,7 +88,9 @@ float FlingSpeed(float lastStepPixels)
 CoastState Coast(CoastState state, const Bands& bands)
 {
     state.Height += state.PanVelocity + state.MagnetVelocity;
-    state.PanVelocity *= CoastDecay;
+    // Reduced motion: a flick coasts briefly, then the snap takes over.
+    const Control::GameDef& def = Control::GameDef::Get();
+    state.PanVelocity *= def.ReducedMotion ? def.ReducedPanDecay : CoastDecay;
     state.Height = bands.Clamp(state.Height);
     return state;
 }

@@ -109,6 +109,10 @@ public:
     bool IsFrozen() const override { return _frozen; }
 
     void DisableScroll(float delay);
+    // List mode, from the keyboard: glides to the next built level up (+1, later levels) or
+    // down (-1); opens the level at the centre as a tap there does (not a locked one).
+    void StepList(int step);
+    void OpenCentreLevel();
     void ToggleSettings();
 
     // What the list shows, for the HUD and for tests; and, with RestartSelectedLevel, what the
@@ -198,6 +202,7 @@ private:
     int _winStartId = 0;
     int _winScrollId = 0;
     int _listMoveId = 0;
+    int _stepTarget = -1; // the level a key's glide heads for
     engine::Handle<NavigationScript> _navigation;
     engine::Handle<MoveDisplay> _moveDisplay;
     engine::Handle<GameAudio> _gameAudio;

@@ -23,6 +23,7 @@
 #include "view/list/CameraScript.h"
 #include "view/play/PuzzleInfo.h"
 #include "view/play/PuzzleState.h"
+#include "view/tuning/GameDef.h"
 
 namespace View::Control
 {
@@ -141,6 +142,33 @@ void ScrollView::OnTap(const engine::TapGesture& tap)
     if (camera == nullptr) return;
     const engine::Vector3 p = camera->ScreenToViewportPoint({tap.Position.x, tap.Position.y, 0.0f});
     if (glm::length(engine::Vector2{p.x - 0.5f, p.y - 0.5f}) > TapReach) return;
+    OpenCentreLevel();
+}
+
+void ScrollView::StepList(int step)
+{
+    if (!_scrollEnabled || _frozen || _selectedLevel < 0 || _isPanning) return;
+    // A key pressed again during the glide goes on from where the glide is heading.
+    const bool gliding = _stepTarget >= 0 && Tweens().IsTweening(_listMoveId);
+    const int from = gliding ? _stepTarget : _selectedLevel;
+    const int target = ListGeometry::Neighbour(_bounds.Levels, from, step > 0 ? 1 : -1);
+    if (target < 0) return;
+    _stepTarget = target;
+    // Glides to the level's centre; the selection follows the height on the way, as in a drag.
+    _panVelocity = engine::Vector3(0.0f);
+    _magnetVelocity = engine::Vector3(0.0f);
+    if (Tweens().IsTweening(_listMoveId)) Tweens().Cancel(_listMoveId);
+    const float centre = _bounds.Levels[static_cast<std::size_t>(target)].Centre();
+    _listMoveId =
+        Tweens()
+            .MoveLocal(GetGameObject(), {0.0f, centre, 0.0f}, GameDef::Get().MotionTime(ListMoveTime))
+            .SetEase(engine::EaseKind::InOutSine)
+            .Id();
+}
+
+void ScrollView::OpenCentreLevel()
+{
+    if (!_scrollEnabled || _frozen || _selectedLevel < 0) return;
     if (glm::length(_panVelocity + _magnetVelocity) > TapMaxSpeed) return;
     if (Core::Game::Levels::LockMaxLevel() < _selectedLevel)
     {

@@ -19,6 +19,9 @@
 #include "view/play/CursorSwipe.h"
 #include "view/play/PuzzleState.h"
 #include "view/play/PuzzleView.h"
+#include "view/tuning/AccessPrefs.h"
+
+#include <vector>
 
 namespace View::Game
 {
@@ -45,6 +48,18 @@ const char* DirectionName(Direction dir)
         break;
     }
     return "None";
+}
+
+// The pulses of a move and of a refusal the player sees (milliseconds on, off, on).
+const std::vector<int> MovePulse = {15};
+const std::vector<int> RefusalPulse = {25, 60, 25};
+
+// A pulse where the device vibrates and the player has not switched haptics off.
+void Pulse(const std::vector<int>& pattern)
+{
+    engine::Application* app = engine::Application::TryCurrent();
+    if (app == nullptr || !app->CanVibrate() || !Control::AccessPrefs::HapticsOn(app->Prefs())) return;
+    app->Vibrate(pattern);
 }
 
 } // namespace
@@ -196,6 +211,7 @@ void BoardAction::Play(Items::NodeView& nodeView, Direction dir)
         // A won board held at rest answers the player's move: a win it still shows then plays.
         _winHeld = false;
         WriteMove(nodeView, dir, pull, true, "", "none");
+        Pulse(MovePulse);
         Items::ArcView* arcView = _puzzleState->PulledArcView;
         if (_puzzleState->IsPulled())
         {
@@ -220,12 +236,14 @@ void BoardAction::Play(Items::NodeView& nodeView, Direction dir)
         if (atPull || !open)
         {
             WriteMove(nodeView, dir, pull, false, reason, "shake");
+            Pulse(RefusalPulse);
             _puzzleView->Shake(nodeView, dir);
             if (_gameAudio != nullptr) _gameAudio->Play(Control::GameClip::InvalidRotate, 0.0f, 1.0f, 0.0f);
         }
         else
         {
             WriteMove(nodeView, dir, pull, false, reason, "roll");
+            Pulse(RefusalPulse);
             _puzzleView->Rotate(nodeView, dir, true);
             if (_gameAudio != nullptr) _gameAudio->Play(Control::GameClip::NodeRotate90, 0.0f, 1.0f, 0.0f);
         }

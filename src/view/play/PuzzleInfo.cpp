@@ -8,6 +8,7 @@
 #include "engine/tween/TweenManager.h"
 #include "view/board/PuzzleScale.h"
 #include "view/play/PuzzleState.h"
+#include "view/tuning/GameDef.h"
 
 namespace View::Game
 {
@@ -43,8 +44,8 @@ void PuzzleInfo::Show()
 {
     if (_canvas == nullptr) return;
     Tweens()
-        .MoveLocal(_canvas->GetGameObject(), _showPos, TransitionTime)
-        .SetDelay(TransitionDelay)
+        .MoveLocal(_canvas->GetGameObject(), _showPos, Control::GameDef::Get().MotionTime(TransitionTime))
+        .SetDelay(Control::GameDef::Get().MotionDelay(TransitionDelay))
         .SetEase(engine::EaseKind::OutBack);
 }
 
@@ -52,8 +53,9 @@ void PuzzleInfo::Hide()
 {
     if (_canvas == nullptr) return;
     Tweens()
-        .MoveLocal(_canvas->GetGameObject(), _showPos + _hidePos, TransitionTime)
-        .SetDelay(TransitionDelay)
+        .MoveLocal(_canvas->GetGameObject(), _showPos + _hidePos,
+                   Control::GameDef::Get().MotionTime(TransitionTime))
+        .SetDelay(Control::GameDef::Get().MotionDelay(TransitionDelay))
         .SetEase(engine::EaseKind::OutSine);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
 #include "view/audio/GameAudio.h"
@@ -21,6 +22,8 @@
 #include "view/hud/TipItem.h"
 #include "view/hud/TipPanel.h"
 #include "view/list/GameController.h"
+#include "view/tuning/AccessPrefs.h"
+#include "view/tuning/GameDef.h"
 
 #include <cmath>
 #include <numbers>
@@ -130,6 +133,21 @@ void Icon(Scene& scene, Transform* face, ButtonType type, bool off)
             Mesh(scene, face, "Wave", MeshKind::Box, {0.1f + 0.1f * static_cast<float>(i), 0.0f, z},
                  thin * Vector3(0.04f, 0.18f + 0.14f * static_cast<float>(i), 1.0f), IconColor);
         break;
+    case ButtonType::ReducedMotionToggle: // a ball with three speed lines behind it
+        Mesh(scene, face, "Ball", MeshKind::Sphere, {0.14f, 0.0f, z}, {0.24f, 0.24f, 0.05f}, IconColor);
+        for (int i = 0; i < 3; ++i)
+            Mesh(scene, face, "Speed", MeshKind::Box, {-0.14f, 0.12f - 0.12f * static_cast<float>(i), z},
+                 thin * Vector3(0.22f - 0.05f * static_cast<float>(i == 1 ? 0 : 1), 0.05f, 1.0f), IconColor);
+        break;
+    case ButtonType::HapticsToggle: // a phone with a buzz on either side
+        Mesh(scene, face, "Phone", MeshKind::Box, {0.0f, 0.0f, z}, thin * Vector3(0.22f, 0.4f, 1.0f),
+             IconColor);
+        for (int side = -1; side <= 1; side += 2)
+            for (int i = 0; i < 2; ++i)
+                Mesh(scene, face, "Buzz", MeshKind::Box,
+                     {static_cast<float>(side) * (0.19f + 0.07f * static_cast<float>(i)), 0.0f, z},
+                     thin * Vector3(0.035f, 0.24f - 0.08f * static_cast<float>(i), 1.0f), IconColor);
+        break;
     case ButtonType::Hint: // a light bulb on its screw base
         Mesh(scene, face, "Bulb", MeshKind::Sphere, {0.0f, 0.07f, z}, {0.34f, 0.34f, 0.05f}, Accent);
         Mesh(scene, face, "Base", MeshKind::Box, {0.0f, -0.17f, z}, thin * Vector3(0.16f, 0.14f, 1.0f),
@@ -193,7 +211,8 @@ ButtonScript& BuildButton(Scene& scene, Transform* parent, ButtonType type)
     obj.AddComponent<engine::BoxCollider>(Vector3(0.0f), Vector3(1.0f, 1.0f, 0.4f));
     auto& button = obj.AddComponent<ButtonScript>();
     button.ButtonType = type;
-    const bool toggle = type == ButtonType::MusicToggle || type == ButtonType::SfxToggle;
+    const bool comfort = type == ButtonType::ReducedMotionToggle || type == ButtonType::HapticsToggle;
+    const bool toggle = type == ButtonType::MusicToggle || type == ButtonType::SfxToggle || comfort;
     if (!toggle)
     {
         // One look, always shown: no shapes to switch between.
@@ -205,6 +224,21 @@ ButtonScript& BuildButton(Scene& scene, Transform* parent, ButtonType type)
     GameObject& offLook = Shape(scene, T(obj), "Off", type, true);
     offLook.SetActive(false);
     button.ButtonShapeSecondary = &offLook;
+    if (comfort)
+    {
+        // The comfort switches show what is in force: reduced motion crosses the motion out, and
+        // haptics switched off cross the phone out. Their stored values may be missing (the
+        // device decides), so the look comes from the setting itself.
+        if (type == ButtonType::ReducedMotionToggle)
+            button.SecondaryWhen = [] { return GameDef::Get().ReducedMotion; };
+        else
+            button.SecondaryWhen = []
+            {
+                engine::Application* app = engine::Application::TryCurrent();
+                return app != nullptr && !AccessPrefs::HapticsOn(app->Prefs());
+            };
+        return button;
+    }
     button.prefsKey =
         std::string(type == ButtonType::MusicToggle ? GameAudio::MusicStatusKey : GameAudio::SfxStatusKey);
     return button;
@@ -216,7 +250,8 @@ engine::GameObject& BuildSettingsPanel(Scene& scene, Transform* parent, float aw
     GameObject& panel = scene.CreateGameObject("SettingsPanel", parent);
     panel.SetTag("Settings");
     panel.GetTransform().SetLocalPosition({awayX, 0.0f, 0.0f});
-    Mesh(scene, T(panel), "Backdrop", MeshKind::BevelledBox, {0.0f, 0.0f, 0.6f}, {6.0f, 3.2f, 0.3f},
+    // Music and sounds on the first row, reduced motion and haptics on the second.
+    Mesh(scene, T(panel), "Backdrop", MeshKind::BevelledBox, {0.0f, -1.1f, 0.6f}, {6.0f, 5.4f, 0.3f},
          PanelColor);
     ButtonScript& music = BuildButton(scene, T(panel), ButtonType::MusicToggle);
     music.GetTransform().SetLocalPosition({-1.3f, 0.0f, 0.0f});
@@ -224,6 +259,12 @@ engine::GameObject& BuildSettingsPanel(Scene& scene, Transform* parent, float aw
     ButtonScript& sfx = BuildButton(scene, T(panel), ButtonType::SfxToggle);
     sfx.GetTransform().SetLocalPosition({1.3f, 0.0f, 0.0f});
     sfx.GetTransform().SetLocalScale(Vector3(1.6f));
+    ButtonScript& motion = BuildButton(scene, T(panel), ButtonType::ReducedMotionToggle);
+    motion.GetTransform().SetLocalPosition({-1.3f, -2.2f, 0.0f});
+    motion.GetTransform().SetLocalScale(Vector3(1.6f));
+    ButtonScript& haptics = BuildButton(scene, T(panel), ButtonType::HapticsToggle);
+    haptics.GetTransform().SetLocalPosition({1.3f, -2.2f, 0.0f});
+    haptics.GetTransform().SetLocalScale(Vector3(1.6f));
     return panel;
 }
 

@@ -2,7 +2,8 @@
 // The board's presentation tuning: grid spacing and item scales, the colours of nodes, arcs and
 // fields, the brightness of the dark state, and every time, delay, distance and ease of the
 // board animations, the buttons and the camera. One GameDef component sits in the game scene;
-// the scene may override any value after adding it, and nothing in the game writes them later.
+// the scene may override any value after adding it, and nothing in the game writes them later,
+// except ReducedMotion, which follows the player's switch (AccessPrefs).
 //
 //   auto& def = View::Control::GameDef::Get();   // the record of the running scene
 //   float x = point.x * def.Scaling;
@@ -77,6 +78,19 @@ public:
     float WaveOutTime = 0.75f;
     engine::EaseKind WaveOutMoveEase = engine::EaseKind::InBack;
     engine::EaseKind WaveOutColorEase = engine::EaseKind::InExpo;
+
+    // --- reduced motion: for players who asked their device for less motion. The waves fade in
+    // and out in place, quicker (times and delays scaled below, so every sound keeps its place
+    // in the order), the winning spin is a quarter turn, the list stops coasting soon after a
+    // flick and the menus slide and turn quickly. Rules, queue, sounds and saves are the same.
+    bool ReducedMotion = false;
+    float ReducedTimeScale = 0.3f;  // wave, slide and zoom durations
+    float ReducedDelayScale = 0.2f; // wave and slide delays
+    float ReducedPanDecay = 0.8f;   // the list's coasting kept per physics step (else 0.98)
+
+    // Durations and delays as reduced motion wants them (unchanged when it is off).
+    float MotionTime(float time) const { return ReducedMotion ? time * ReducedTimeScale : time; }
+    float MotionDelay(float delay) const { return ReducedMotion ? delay * ReducedDelayScale : delay; }
 
     // The materials node colourisers switch between: 0 dark, 1 lit. Empty until the scene sets
     // them. Each colouriser shows its own copy, so fading one board leaves the others alone.

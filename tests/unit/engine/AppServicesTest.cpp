@@ -535,6 +535,8 @@ TEST(CommandLine, OptionsAndTheirErrors)
         {{"q", "--headless", "--screenshot", "x.png"}, false, "cannot be combined"},
         {{"q", "--headless=yes"}, false, "takes no value"},
         {{"q", "--fly"}, false, "unknown option"},
+        {{"q", "--reduced-motion", "--haptics"}, true, ""},
+        {{"q", "--reduced-motion=1"}, false, "takes no value"},
     };
     for (const Case& c : cases)
     {
@@ -561,6 +563,12 @@ TEST(CommandLine, OptionsAndTheirErrors)
     EXPECT_EQ(options.EventsFile, fs::path("e.jsonl"));
     EXPECT_EQ(options.Width, 360);
     EXPECT_EQ(options.Height, 640);
+    EXPECT_FALSE(options.ReducedMotion);
+    EXPECT_FALSE(options.Haptics);
+    const char* comfort[] = {"q", "--reduced-motion", "--haptics"};
+    ASSERT_EQ(engine::ParseRunOptions(3, comfort, options, help), "");
+    EXPECT_TRUE(options.ReducedMotion);
+    EXPECT_TRUE(options.Haptics);
     const char* helpArgs[] = {"q", "--help"};
     EXPECT_EQ(engine::ParseRunOptions(2, helpArgs, options, help), "");
     EXPECT_TRUE(help);
