@@ -14,6 +14,8 @@ namespace View::Control
 //   MusicToggle   music on or off
 //   SfxToggle     sound effects on or off
 //   Hint          the next swipe on the board in play (the board's HintController answers it)
+//   CloseSettings the settings panel's close control (the panel out again)
+//   HighContrast  the high-contrast board colours on or off
 enum class ButtonType : std::int32_t
 {
     LevelSelect = 0,
@@ -22,12 +24,14 @@ enum class ButtonType : std::int32_t
     MusicToggle = 3,
     SfxToggle = 4,
     Hint = 5,
+    CloseSettings = 6,
+    HighContrast = 7,
 };
 
-inline constexpr int ButtonTypeCount = 6;
+inline constexpr int ButtonTypeCount = 8;
 
 inline constexpr std::array<std::string_view, ButtonTypeCount> ButtonTypeNames = {
-    "LevelSelect", "RestartLevel", "Settings", "MusicToggle", "SfxToggle", "Hint"};
+    "LevelSelect", "RestartLevel", "Settings", "MusicToggle", "SfxToggle", "Hint", "CloseSettings", "HighContrast"};
 
 // The type's name; empty for a value outside the enumeration.
 constexpr std::string_view ButtonTypeName(ButtonType type)
