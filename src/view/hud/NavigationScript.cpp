@@ -91,7 +91,9 @@ void NavigationScript::Awake()
                 [self]
                 {
                     NavigationScript* nav = self.Get();
-                    if (nav && nav->SettingsShown()) nav->ToggleSettings();
+                    if (!nav || !nav->SettingsShown()) return;
+                    nav->ToggleSettings();
+                    nav->PlayPressSound(ButtonType::CloseSettings);
                 });
         }
     _tipPanel = GetComponentInChildren<TipPanel>(true);
@@ -196,6 +198,7 @@ void NavigationScript::Start()
         _mainViewStart = mainView->GetTransform().LocalPosition();
     if (engine::GameObject* settings = _settings.Get())
         _settingsStart = settings->GetTransform().LocalPosition();
+    if (engine::GameObject* outside = _settingsOutside.Get()) outside->SetActive(_showSettings);
     Show();
     _idleCheck = engine::ScriptProbe::AddIdleCheck([this] { return BusyReason(); });
 

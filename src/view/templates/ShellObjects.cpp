@@ -303,13 +303,13 @@ engine::GameObject& BuildSettingsOutside(Scene& scene, Transform* parent)
 {
     // Behind the panel and the HUD's buttons, across the whole screen: a tap that lands on
     // nothing else closes the panel. Switched on while the panel is shown.
+    // (The navigation finds it, active, when it wakes, and switches it off at start.)
     GameObject& outside = scene.CreateGameObject("SettingsOutside", parent);
     outside.SetTag(std::string(NavigationScript::SettingsOutsideTag));
     outside.GetTransform().SetLocalPosition({0.0f, 0.0f, 1.5f});
     outside.AddComponent<engine::BoxCollider>(Vector3(0.0f), Vector3(200.0f, 200.0f, 0.1f));
     outside.AddComponent<TapCatcher>();
-    outside.SetActive(false);
-    return outside;
+    return outside; // the navigation finds it active, then switches it off until the panel opens
 }
 
 engine::GameObject& BuildScrollHelper(Scene& scene, Transform* parent)

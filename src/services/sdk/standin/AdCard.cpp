@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/input/KeyCode.h"
+#include "engine/log/Log.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel.h"
@@ -106,6 +107,7 @@ void AdCard::Build()
         std::string reward(RewardText);
         if (m_Ad)
             reward += m_Ad->Slot().RewardName + " ×" + std::to_string(m_Ad->Slot().RewardAmount);
+        engine::Log::Info("stand-in ads: the card offers \"" + reward + "\"");
         m_Reward = &child("AdReward", cx, cy + panelH * 0.19f)
                         .AddComponent<engine::TextLabel>(reward, unit * 0.045f,
                                                          engine::Color{0.62f, 0.25f, 0.05f, 1.0f});
