@@ -333,8 +333,10 @@ nlohmann::json ObjectPoint(const WebGame& g, const std::string& name)
         for (const float sx : {-0.5f, 0.5f})
             for (const float sy : {-0.5f, 0.5f})
             {
-                const engine::Vector3 local = collider->Center + engine::Vector3{sx, sy, 0.0f} * collider->Size;
-                const engine::Vector3 s = camera->WorldToScreenPoint(obj->GetTransform().TransformPoint(local));
+                const engine::Vector3 local =
+                    collider->Center + engine::Vector3{sx, sy, 0.0f} * collider->Size;
+                const engine::Vector3 s =
+                    camera->WorldToScreenPoint(obj->GetTransform().TransformPoint(local));
                 minX = first ? s.x : std::min(minX, s.x);
                 maxX = first ? s.x : std::max(maxX, s.x);
                 minY = first ? s.y : std::min(minY, s.y);

@@ -48,9 +48,9 @@ void BoardPalette::ApplyTo(Control::GameDef& def) const
     // Node mode shows whole materials: the dark one is the node colour at the dark brightness,
     // the lit one the node colour itself. New materials, so that every node colouriser copies
     // them afresh.
-    def.StateMats = {engine::Material::Create(engine::ShaderKind::Lit, Dark(Node, def.DarkBrightnessScale),
-                                              "NodeDark"),
-                     engine::Material::Create(engine::ShaderKind::Lit, Node, "NodeLit")};
+    def.StateMats = {
+        engine::Material::Create(engine::ShaderKind::Lit, Dark(Node, def.DarkBrightnessScale), "NodeDark"),
+        engine::Material::Create(engine::ShaderKind::Lit, Node, "NodeLit")};
 }
 
 Color BoardPalette::Dark(Color color, float darkBrightnessScale)

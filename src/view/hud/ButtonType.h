@@ -31,7 +31,8 @@ enum class ButtonType : std::int32_t
 inline constexpr int ButtonTypeCount = 8;
 
 inline constexpr std::array<std::string_view, ButtonTypeCount> ButtonTypeNames = {
-    "LevelSelect", "RestartLevel", "Settings", "MusicToggle", "SfxToggle", "Hint", "CloseSettings", "HighContrast"};
+    "LevelSelect", "RestartLevel", "Settings",      "MusicToggle",
+    "SfxToggle",   "Hint",         "CloseSettings", "HighContrast"};
 
 // The type's name; empty for a value outside the enumeration.
 constexpr std::string_view ButtonTypeName(ButtonType type)

@@ -128,7 +128,8 @@ void NavigationScript::OnDestroy()
     if (engine::Application* app = engine::Application::TryCurrent(); app && _noticeToken != 0)
         app->NoticePosted().Unsubscribe(_noticeToken);
     if (engine::GameObject* outside = _settingsOutside.Get())
-        if (TapCatcher* catcher = outside->GetComponent<TapCatcher>()) catcher->Pressed.Unsubscribe(_outsideToken);
+        if (TapCatcher* catcher = outside->GetComponent<TapCatcher>())
+            catcher->Pressed.Unsubscribe(_outsideToken);
     for (auto& [button, token] : _subscriptions)
         if (ButtonScript* b = button.Get()) b->ButtonPressed.Unsubscribe(token);
     _subscriptions.clear();
@@ -141,13 +142,6 @@ void NavigationScript::OnButtonPressed(ButtonType type)
     {
         engine::Log::Warning("Navigation: no action for button type " +
                              std::to_string(static_cast<int>(type)));
-        return;
-    }
-    // The level-select button is outside the open panel: it closes the panel, as any tap
-    // outside does (the frozen list would refuse to change mode).
-    if (_showSettings && type == ButtonType::LevelSelect)
-    {
-        ToggleSettings();
         return;
     }
     it->second(*this, LevelList());

@@ -37,9 +37,9 @@ class TipPanel;
 //   Hide()            list mode: move display and hint button out, scroll helper in, list face
 //   ToggleSettings()  the settings panel in (the list slides away to x -40) or out, and the
 //                     level list's freeze flipped; ignored while the last slide runs. While the
-//                     panel is shown, its close control, a tap outside it (on the catcher
-//                     tagged "SettingsOutside") and the level-select button close it; its own
-//                     button stays where it is and closes it too
+//                     panel is shown, its close control and a tap outside it (on the catcher
+//                     tagged "SettingsOutside", behind the panel and the HUD's buttons) close
+//                     it; its own button stays where it is and closes it too
 //   presses           the presses the level list answers without a sound of its own (the hint,
 //                     the settings button, the panel's switches and close control) play
 //                     MenuSelect once the press is taken

@@ -23,8 +23,8 @@ bool SameColor(engine::Color a, engine::Color b)
 engine::Color Carry(engine::Color c, const Items::BoardPalette& from, const Items::BoardPalette& to)
 {
     const std::pair<engine::Color, engine::Color> roles[] = {
-        {from.Node, to.Node},         {from.NodeFinal, to.NodeFinal}, {from.Arc, to.Arc},
-        {from.Field, to.Field},       {from.GridLine, to.GridLine},   {from.GridPoint, to.GridPoint},
+        {from.Node, to.Node},   {from.NodeFinal, to.NodeFinal}, {from.Arc, to.Arc},
+        {from.Field, to.Field}, {from.GridLine, to.GridLine},   {from.GridPoint, to.GridPoint},
     };
     for (const auto& [old, now] : roles)
         if (SameColor(c, old)) return now;

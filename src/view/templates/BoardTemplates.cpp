@@ -167,7 +167,8 @@ engine::Template GridLineTemplate()
                             [](Scene& scene) -> GameObject&
                             {
                                 GameObject& line = scene.CreateGameObject("GridLine");
-                                AddMesh(line, MeshKind::Box, ShaderKind::Lit, Control::GameDef::Get().GridLineColor);
+                                AddMesh(line, MeshKind::Box, ShaderKind::Lit,
+                                        Control::GameDef::Get().GridLineColor);
                                 line.AddComponent<Items::Colorizer>();
                                 line.AddComponent<Tween::GridTransit>();
                                 return line;

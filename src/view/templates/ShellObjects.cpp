@@ -143,14 +143,14 @@ void Icon(Scene& scene, Transform* face, ButtonType type, bool off)
         break;
     case ButtonType::CloseSettings: // a cross
         for (int i = 0; i < 2; ++i)
-            Mesh(scene, face, "Bar", MeshKind::Box, {0.0f, 0.0f, z}, thin * Vector3(0.56f, 0.1f, 1.0f), IconColor,
-                 {0.0f, 0.0f, 45.0f + 90.0f * static_cast<float>(i)});
+            Mesh(scene, face, "Bar", MeshKind::Box, {0.0f, 0.0f, z}, thin * Vector3(0.56f, 0.1f, 1.0f),
+                 IconColor, {0.0f, 0.0f, 45.0f + 90.0f * static_cast<float>(i)});
         break;
     case ButtonType::HighContrast: // a disc half dark, half light
         Mesh(scene, face, "Ring", MeshKind::Cylinder, {0.0f, 0.0f, z}, {0.5f, 0.04f, 0.5f}, IconColor,
              {90.0f, 0.0f, 0.0f});
-        Mesh(scene, face, "Light", MeshKind::Cylinder, {0.0f, 0.0f, z - 0.02f}, {0.4f, 0.03f, 0.4f}, ButtonFace,
-             {90.0f, 0.0f, 0.0f});
+        Mesh(scene, face, "Light", MeshKind::Cylinder, {0.0f, 0.0f, z - 0.02f}, {0.4f, 0.03f, 0.4f},
+             ButtonFace, {90.0f, 0.0f, 0.0f});
         Mesh(scene, face, "Dark", MeshKind::Box, {0.1f, 0.0f, z - 0.04f}, thin * Vector3(0.2f, 0.4f, 1.0f),
              IconColor);
         break;

@@ -105,8 +105,7 @@ void AdCard::Build()
     {
         // What the request asks to be granted, by name and amount.
         std::string reward(RewardText);
-        if (m_Ad)
-            reward += m_Ad->Slot().RewardName + " ×" + std::to_string(m_Ad->Slot().RewardAmount);
+        if (m_Ad) reward += m_Ad->Slot().RewardName + " ×" + std::to_string(m_Ad->Slot().RewardAmount);
         engine::Log::Info("stand-in ads: the card offers \"" + reward + "\"");
         m_Reward = &child("AdReward", cx, cy + panelH * 0.19f)
                         .AddComponent<engine::TextLabel>(reward, unit * 0.045f,
