@@ -215,8 +215,11 @@ ButtonScript& BuildButton(Scene& scene, Transform* parent, ButtonType type)
     Scene::CreationBatch batch(scene);
     GameObject& obj = scene.CreateGameObject(std::string(ButtonTypeName(type)), parent);
     obj.SetTag("Button");
-    // The hit area is a little larger than the disc, so a finger just off its edge still presses it.
-    obj.AddComponent<engine::BoxCollider>(Vector3(0.0f), Vector3(ButtonHitSize, ButtonHitSize, 0.4f));
+    // The hit area is a little larger than the disc, so a finger just off its edge still presses
+    // it; it reaches a little more upwards than down (towards the screen's edge for the top row,
+    // away from the board).
+    obj.AddComponent<engine::BoxCollider>(Vector3(0.0f, ButtonHitRaise, 0.0f),
+                                          Vector3(ButtonHitSize, ButtonHitSize, 0.4f));
     auto& button = obj.AddComponent<ButtonScript>();
     button.ButtonType = type;
     if (type == ButtonType::HighContrast)
@@ -454,7 +457,7 @@ ShellObjects BuildShell(Scene& scene, const ShellOptions& options)
     GameObject& topLeft = Anchor(scene, T(nav), "TopLeft", {0.0f, 1.0f}, {1.2f, -0.7f});
     shell.Display = &BuildMoveDisplay(scene, T(topLeft));
 
-    GameObject& topRight = Anchor(scene, T(nav), "TopRight", {1.0f, 1.0f}, {-0.7f, -0.7f});
+    GameObject& topRight = Anchor(scene, T(nav), "TopRight", {1.0f, 1.0f}, {-0.7f, -0.6f});
     ButtonScript& levelSelect = BuildButton(scene, T(topRight), ButtonType::LevelSelect);
     (void)levelSelect;
     GameObject& holder = scene.CreateGameObject("ButtonSelect", T(topRight));

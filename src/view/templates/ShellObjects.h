@@ -79,6 +79,7 @@ struct ShellObjects
 inline constexpr float ButtonDrawnSize = 1.2f;
 inline constexpr float ButtonHitSize = 1.3f;
 inline constexpr float ButtonSpacing = 1.4f;
+inline constexpr float ButtonHitRaise = 0.1f; // the hit area's centre above the disc's
 
 // One row of the settings panel: a labelled switch.
 struct SettingsRow
