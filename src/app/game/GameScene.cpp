@@ -92,7 +92,7 @@ GameObject& MainCamera(Scene& scene)
     obj.GetTransform().SetLocalPosition({0.0f, 0.0f, -30.0f});
     auto& camera = obj.AddComponent<engine::Camera>();
     camera.OrthographicSize = 8.0f;
-    camera.BackgroundColor = engine::Color::FromBytes(24, 32, 44);
+    camera.BackgroundColor = engine::Color::FromBytes(14, 19, 28); // the boards' background (GameDef)
     return obj;
 }
 

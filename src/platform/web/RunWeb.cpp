@@ -352,9 +352,35 @@ nlohmann::json ObjectPoint(const WebGame& g, const std::string& name)
             if (&other != obj && !other.GetTransform().IsChildOf(obj->GetTransform())) covered = other.Name();
         }
     const double ratio = g.pixelRatio > 0 ? g.pixelRatio : 1.0;
+    // The collider's extent on the page, where a press is taken (null without one).
+    nlohmann::json hitWidth = nullptr;
+    nlohmann::json hitHeight = nullptr;
+    const auto* collider = obj->GetComponent<engine::BoxCollider>();
+    if (collider != nullptr && camera != nullptr && !OnScreenCanvas(*obj))
+    {
+        float minX = 0.0f, maxX = 0.0f, minY = 0.0f, maxY = 0.0f;
+        bool first = true;
+        for (const float sx : {-0.5f, 0.5f})
+            for (const float sy : {-0.5f, 0.5f})
+            {
+                const engine::Vector3 local =
+                    collider->Center + engine::Vector3{sx, sy, 0.0f} * collider->Size;
+                const engine::Vector3 s =
+                    camera->WorldToScreenPoint(obj->GetTransform().TransformPoint(local));
+                minX = first ? s.x : std::min(minX, s.x);
+                maxX = first ? s.x : std::max(maxX, s.x);
+                minY = first ? s.y : std::min(minY, s.y);
+                maxY = first ? s.y : std::max(maxY, s.y);
+                first = false;
+            }
+        hitWidth = (maxX - minX) / ratio;
+        hitHeight = (maxY - minY) / ratio;
+    }
     return nlohmann::json{{"cssX", point.x / ratio},
                           {"cssY", (static_cast<double>(g.height) - point.y) / ratio},
-                          {"covered", std::move(covered)}};
+                          {"covered", std::move(covered)},
+                          {"cssHitWidth", std::move(hitWidth)},
+                          {"cssHitHeight", std::move(hitHeight)}};
 }
 
 // Says once, in the log and on the screen, that the browser keeps no saved data: when the

@@ -1,6 +1,8 @@
 #include "view/board/Colorizer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <utility>
 
 #include "engine/log/Log.h"
@@ -63,6 +65,31 @@ void Colorizer::SetPrimaryColor(engine::Color color)
     _primaryHsb = HsbColor::FromColor(color);
     _darkHsb = HsbColor(_primaryHsb.H, _primaryHsb.S, _primaryHsb.B * DarkBrightnessScale(), _primaryHsb.A);
     SetCurrentColor(color);
+}
+
+void Colorizer::Repaint(engine::Color color)
+{
+    const float alpha = CurrentColor().a;
+    const float b = CurrentHsb().B;
+    const bool dark = std::abs(b - _darkHsb.B) < std::abs(b - _primaryHsb.B);
+    std::optional<std::size_t> stateShown;
+    for (std::size_t i = 0; i < _stateCopies.size(); ++i)
+        if (_stateCopies[i] && _stateCopies[i] == _material) stateShown = i;
+    const engine::Color previous = _previousColor;
+    SetPrimaryColor(color);
+    _previousColor = previous;
+    engine::Color shown = dark ? HsbColor::ToColor(_darkHsb) : color;
+    // A node showing a state material takes the new one's colour; the copies are made afresh
+    // from the tuning record's new materials the next time a state is shown.
+    const auto& stateMats = GameDef::Get().StateMats;
+    if (stateShown && *stateShown < stateMats.size() && stateMats[*stateShown])
+    {
+        shown = stateMats[*stateShown]->GetColor();
+        _stateSources[*stateShown] = stateMats[*stateShown];
+    }
+    for (std::size_t i = 0; i < _stateSources.size(); ++i)
+        if (!stateShown || i != *stateShown) _stateSources[i] = nullptr;
+    SetCurrentColor(shown.WithAlpha(alpha));
 }
 
 engine::Color Colorizer::CurrentColor() const

@@ -54,6 +54,9 @@ public:
     // Saves the old primary as the previous colour, derives the dark variant, and shows `color`.
     void SetPrimaryColor(engine::Color color);
     engine::Color PreviousColor() const { return _previousColor; }
+    // A new primary colour for an object already on the board (the palette changed): it keeps
+    // the state it shows, lit or dark, its transparency and its previous colour.
+    void Repaint(engine::Color color);
     Utility::HsbColor PrimaryHsb() const { return _primaryHsb; }
     Utility::HsbColor DarkHsb() const { return _darkHsb; }
 

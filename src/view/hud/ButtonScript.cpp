@@ -1,6 +1,7 @@
 #include "view/hud/ButtonScript.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
@@ -73,10 +74,33 @@ void ButtonScript::OnPointerDown()
     Move();
 }
 
+void ButtonScript::Shade(bool pressed)
+{
+    if (!pressed)
+    {
+        for (auto& [material, color] : _shaded)
+            material->SetColor(color);
+        _shaded.clear();
+        return;
+    }
+    if (!_shaded.empty()) return;
+    for (engine::MeshRenderer* renderer : GetComponentsInChildren<engine::MeshRenderer>(true))
+        if (const std::shared_ptr<engine::Material>& material = renderer->GetMaterial())
+        {
+            const engine::Color c = material->GetColor();
+            _shaded.emplace_back(material, c);
+            material->SetColor(
+                engine::Color{c.r * PressedShade, c.g * PressedShade, c.b * PressedShade, c.a});
+        }
+}
+
 void ButtonScript::Move()
 {
     const engine::Vector3 p = GetTransform().LocalPosition();
     engine::Handle<ButtonScript> self(this);
+    _restScale = GetTransform().LocalScale();
+    Shade(true);
+    Tweens().Scale(GetGameObject(), _restScale * PressedScale, ButtonTransitionTime()).SetEase(ButtonEase());
     Tweens()
         .MoveLocalZ(GetGameObject(), p.z + ButtonDistance, ButtonTransitionTime())
         .SetEase(ButtonEase())
@@ -99,7 +123,16 @@ void ButtonScript::Move()
 
 void ButtonScript::MoveBack(engine::Vector3 pos)
 {
-    Tweens().MoveLocalZ(GetGameObject(), pos.z, ButtonTransitionTime()).SetEase(ButtonEase());
+    Tweens().Scale(GetGameObject(), _restScale, ButtonTransitionTime()).SetEase(ButtonEase());
+    engine::Handle<ButtonScript> self(this);
+    Tweens()
+        .MoveLocalZ(GetGameObject(), pos.z, ButtonTransitionTime())
+        .SetEase(ButtonEase())
+        .SetOnComplete(
+            [self]
+            {
+                if (ButtonScript* button = self.Get()) button->Shade(false);
+            });
 }
 
 } // namespace View::Control

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Event.h"
+#include "engine/math/Color.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
@@ -8,12 +9,16 @@
 #include "view/hud/ButtonType.h"
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine
 {
 class GameObject;
-}
+class Material;
+} // namespace engine
 
 namespace View::Control
 {
@@ -24,6 +29,9 @@ namespace View::Control
 // presses make one action; so is a press on a button that is hidden (nothing of it is drawn),
 // turned away from the camera (the rotator's far face) or slid out of the camera's view (a menu
 // put away): it takes no tap where the player cannot see it.
+//
+// The press is seen as well as felt: while the button is in, it is drawn a little smaller and
+// darker (PressedScale, PressedShade), and it comes back with the same timing.
 //
 // A button with one look has no shapes set (its look is simply part of it) and never changes it.
 // A button with two looks sets both: prefsKey names a stored preference that picks the look at
@@ -43,6 +51,8 @@ public:
     // Picks the look at start from a live setting instead of prefsKey (true: the secondary
     // shape), for a switch whose stored value may be missing while the device decides.
     std::function<bool()> SecondaryWhen;
+    float PressedScale = 0.88f;
+    float PressedShade = 0.78f; // the colours' factor while pressed in
 
     engine::Event<View::Control::ButtonType> ButtonPressed;
 
@@ -67,6 +77,11 @@ protected:
 
 private:
     void SwitchShape(engine::GameObject* to);
+    void Shade(bool pressed);
+
+    engine::Vector3 _restScale{1.0f};
+    // The colours of the button's materials at rest, while it is pressed in.
+    std::vector<std::pair<std::shared_ptr<engine::Material>, engine::Color>> _shaded;
 };
 
 } // namespace View::Control

@@ -16,6 +16,8 @@ namespace View::Control
 //   Hint          the next swipe on the board in play (the board's HintController answers it)
 //   ReducedMotionToggle   less motion on or off (View::Control::AccessPrefs)
 //   HapticsToggle         haptic pulses on or off
+//   CloseSettings the settings panel's close control (the panel out again)
+//   HighContrast  the high-contrast board colours on or off
 enum class ButtonType : std::int32_t
 {
     LevelSelect = 0,
@@ -26,13 +28,15 @@ enum class ButtonType : std::int32_t
     Hint = 5,
     ReducedMotionToggle = 6,
     HapticsToggle = 7,
+    CloseSettings = 8,
+    HighContrast = 9,
 };
 
-inline constexpr int ButtonTypeCount = 8;
+inline constexpr int ButtonTypeCount = 10;
 
 inline constexpr std::array<std::string_view, ButtonTypeCount> ButtonTypeNames = {
-    "LevelSelect", "RestartLevel",        "Settings",     "MusicToggle", "SfxToggle",
-    "Hint",        "ReducedMotionToggle", "HapticsToggle"};
+    "LevelSelect", "RestartLevel",        "Settings",      "MusicToggle",   "SfxToggle",
+    "Hint",        "ReducedMotionToggle", "HapticsToggle", "CloseSettings", "HighContrast"};
 
 // The type's name; empty for a value outside the enumeration.
 constexpr std::string_view ButtonTypeName(ButtonType type)

@@ -6,10 +6,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
+#include "view/audio/GameAudio.h"
 #include "view/hud/ButtonScript.h"
 #include "view/hud/ILevelList.h"
 #include "view/hud/MenuRotator.h"
 #include "view/hud/MoveDisplay.h"
+#include "view/hud/TapCatcher.h"
 #include "view/hud/TipPanel.h"
 #include "view/tuning/AccessPrefs.h"
 #include "view/tuning/GameDef.h"
@@ -57,7 +59,8 @@ void NavigationScript::Awake()
         {ButtonType::Settings, [](NavigationScript& nav, ILevelList*) { nav.ToggleSettings(); }},
         {ButtonType::MusicToggle, OnList(&ILevelList::ToggleMusic, "MusicToggle")},
         {ButtonType::SfxToggle, OnList(&ILevelList::ToggleSfx, "SfxToggle")},
-        // The board in play listens to the hint button itself.
+        // The board in play listens to the hint button itself, the board colours to the
+        // high-contrast switch.
         {ButtonType::Hint, [](NavigationScript&, ILevelList*) {}},
         {ButtonType::ReducedMotionToggle,
          [](NavigationScript&, ILevelList*)
@@ -71,6 +74,12 @@ void NavigationScript::Awake()
              if (engine::Application* app = engine::Application::TryCurrent())
                  AccessPrefs::SetHaptics(app->Prefs(), !AccessPrefs::HapticsOn(app->Prefs()));
          }},
+        {ButtonType::CloseSettings,
+         [](NavigationScript& nav, ILevelList*)
+         {
+             if (nav.SettingsShown()) nav.ToggleSettings();
+         }},
+        {ButtonType::HighContrast, [](NavigationScript&, ILevelList*) {}},
     };
 
     engine::Scene& scene = GetScene();
@@ -87,6 +96,20 @@ void NavigationScript::Awake()
     _scrollHelper = scene.FindWithTag("ScrollHelper");
     _buttonSelect = GetComponentInChildren<MenuRotator>(true);
     _settings = scene.FindWithTag("Settings");
+    _settingsOutside = scene.FindWithTag(SettingsOutsideTag);
+    if (engine::GameObject* outside = _settingsOutside.Get())
+        if (TapCatcher* catcher = outside->GetComponent<TapCatcher>())
+        {
+            engine::Handle<NavigationScript> self(this);
+            _outsideToken = catcher->Pressed.Subscribe(
+                [self]
+                {
+                    NavigationScript* nav = self.Get();
+                    if (!nav || !nav->SettingsShown()) return;
+                    nav->ToggleSettings();
+                    nav->PlayPressSound(ButtonType::CloseSettings);
+                });
+        }
     _tipPanel = GetComponentInChildren<TipPanel>(true);
 
     if (engine::Application* app = engine::Application::TryCurrent())
@@ -118,6 +141,9 @@ void NavigationScript::OnDestroy()
     engine::ScriptProbe::Remove(_idleCheck);
     if (engine::Application* app = engine::Application::TryCurrent(); app && _noticeToken != 0)
         app->NoticePosted().Unsubscribe(_noticeToken);
+    if (engine::GameObject* outside = _settingsOutside.Get())
+        if (TapCatcher* catcher = outside->GetComponent<TapCatcher>())
+            catcher->Pressed.Unsubscribe(_outsideToken);
     for (auto& [button, token] : _subscriptions)
         if (ButtonScript* b = button.Get()) b->ButtonPressed.Unsubscribe(token);
     _subscriptions.clear();
@@ -133,6 +159,25 @@ void NavigationScript::OnButtonPressed(ButtonType type)
         return;
     }
     it->second(*this, LevelList());
+    PlayPressSound(type);
+}
+
+void NavigationScript::PlayPressSound(ButtonType type)
+{
+    // The level-select and restart buttons are answered by the list's own sounds (the list
+    // opening, a board waving in); the others would be silent. Played after the action, so the
+    // sound switch is heard as it is turned on, not as it is turned off.
+    switch (type)
+    {
+    case ButtonType::LevelSelect:
+    case ButtonType::RestartLevel:
+        return;
+    default:
+        break;
+    }
+    if (engine::GameObject* obj = GetScene().FindWithTag(GameAudio::Tag))
+        if (GameAudio* audio = obj->GetComponent<GameAudio>())
+            audio->Play(GameClip::MenuSelect, 0.0f, PressVolume, 0.0f);
 }
 
 void NavigationScript::Start()
@@ -161,6 +206,7 @@ void NavigationScript::Start()
         _mainViewStart = mainView->GetTransform().LocalPosition();
     if (engine::GameObject* settings = _settings.Get())
         _settingsStart = settings->GetTransform().LocalPosition();
+    if (engine::GameObject* outside = _settingsOutside.Get()) outside->SetActive(_showSettings);
     Show();
     _idleCheck = engine::ScriptProbe::AddIdleCheck([this] { return BusyReason(); });
 
@@ -234,6 +280,8 @@ void NavigationScript::ToggleSettings()
                             .SetEase(engine::EaseKind::InOutSine)
                             .Id();
     _settingsTweenId = mainSlide != 0 ? mainSlide : settingsSlide;
+    // Taps outside the panel close it while it is shown.
+    if (engine::GameObject* outside = _settingsOutside.Get()) outside->SetActive(_showSettings);
     if (ILevelList* list = LevelList()) list->ToggleFreeze();
 }
 

@@ -36,7 +36,13 @@ class TipPanel;
 //                     play face
 //   Hide()            list mode: move display and hint button out, scroll helper in, list face
 //   ToggleSettings()  the settings panel in (the list slides away to x -40) or out, and the
-//                     level list's freeze flipped; ignored while the last slide runs
+//                     level list's freeze flipped; ignored while the last slide runs. While the
+//                     panel is shown, its close control and a tap outside it (on the catcher
+//                     tagged "SettingsOutside", behind the panel and the HUD's buttons) close
+//                     it; its own button stays where it is and closes it too
+//   presses           the presses the level list answers without a sound of its own (the hint,
+//                     the settings button, the panel's switches and close control) play
+//                     MenuSelect once the press is taken
 //   ShowTip(info)     through the tip panel
 //   IsTweening()      the menu rotator is turning (the list waits for it to enter play mode)
 //
@@ -53,6 +59,8 @@ class NavigationScript : public engine::Component
 {
 public:
     static constexpr std::string_view Tag = "Navigation";
+    static constexpr std::string_view SettingsOutsideTag = "SettingsOutside";
+    static constexpr float PressVolume = 0.3f;
     static constexpr float TransitionTime = 1.0f;
     static constexpr float TransitionDelay = 0.2f;
     static constexpr float SettingsSlideTime = 0.4f;
@@ -85,6 +93,7 @@ protected:
 
 private:
     void OnButtonPressed(View::Control::ButtonType type);
+    void PlayPressSound(View::Control::ButtonType type);
     void ShowNotice(const std::string& id, const std::string& text);
     void Slide(engine::GameObject* obj, engine::Vector3 to);
 
@@ -96,13 +105,15 @@ private:
     engine::Handle<engine::GameObject> _scrollHelper;
     engine::Handle<MenuRotator> _buttonSelect;
     engine::Handle<engine::GameObject> _settings;
+    engine::Handle<engine::GameObject> _settingsOutside;
+    engine::EventToken _outsideToken = 0;
     engine::Handle<TipPanel> _tipPanel;
     engine::Vector3 _moveDisplayStart{0.0f};
     engine::Vector3 _hintButtonStart{0.0f};
     engine::Vector3 _scrollHelperStart{0.0f};
     engine::Vector3 _buttonSelectStart{0.0f};
     engine::Vector3 _moveDisplayEnd{-4.0f, 1.5f, 0.0f};
-    engine::Vector3 _hintButtonEnd{0.0f, 1.5f, 0.0f}; // up past the top edge
+    engine::Vector3 _hintButtonEnd{0.0f, 2.0f, 0.0f}; // up past the top edge
     engine::Vector3 _buttonSelectEnd{3.0f, 1.5f, 0.0f};
     engine::Vector3 _scrollHelperEnd{5.0f, 0.0f, 0.0f};
     bool _showSettings = false;

@@ -59,7 +59,8 @@ public:
     // The HUD's corner pieces (the move display and the buttons at the top, the robot at the
     // bottom) stay within this many HUD units of the safe area's corners; the camera frames a
     // board in play clear of these corners.
-    static constexpr float HudCornerWidth = 2.5f;
+    // The top right corner holds three buttons of at least 48 CSS pixels to press: 4.2 units.
+    static constexpr float HudCornerWidth = 4.2f;
     static constexpr float HudCornerHeight = 2.3f;
 
     // The layout arithmetic, in screen pixels from the bottom-left corner.

@@ -299,7 +299,7 @@ void ScrollView::EnableScroll()
         // tap does.
         if (Core::Game::Levels::LockMaxLevel() < _selectedLevel)
         {
-            if (NavigationScript* nav = _navigation.Get()) nav->ShowTip(LockedTip);
+            RefuseLocked();
             return;
         }
         DisableScroll(0.0f);
@@ -328,6 +328,13 @@ void ScrollView::EnableScroll()
     if (GameAudio* audio = _gameAudio.Get()) audio->Play(GameClip::MenuSelect, 0.0f, 0.3f, 0.0f);
     if (Game::PuzzleInfo* caption = Caption((_selectedLevel))) caption->Show();
     WriteLevelEvent(_selectedLevel, "list");
+}
+
+void ScrollView::RefuseLocked()
+{
+    // The press is heard even though the level stays shut.
+    if (GameAudio* audio = _gameAudio.Get()) audio->Play(GameClip::MenuSelect, 0.0f, 0.3f, 0.0f);
+    if (NavigationScript* nav = _navigation.Get()) nav->ShowTip(LockedTip);
 }
 
 void ScrollView::DisableScroll(float delay)

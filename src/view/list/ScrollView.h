@@ -174,6 +174,8 @@ private:
     void ZoomAndSnap(float height);
     void SetListHeight(float height);
     void CancelWinFlow();
+    // A locked level asked for: a press sound and the tip that says so.
+    void RefuseLocked();
     void WriteLevelEvent(int level, const char* mode) const;
 
     void OnPan(const engine::PanGesture& pan);

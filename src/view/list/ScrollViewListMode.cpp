@@ -138,6 +138,9 @@ void ScrollView::OnPan(const engine::PanGesture& pan)
 void ScrollView::OnTap(const engine::TapGesture& tap)
 {
     if (!_scrollEnabled || _frozen || _selectedLevel < 0) return;
+    // The list still slides back from the settings panel: the tap that closed the panel
+    // (outside it) opens nothing.
+    if (Tweens().IsTweening(GetGameObject())) return;
     engine::Camera* camera = engine::Camera::Main(GetScene());
     if (camera == nullptr) return;
     const engine::Vector3 p = camera->ScreenToViewportPoint({tap.Position.x, tap.Position.y, 0.0f});
@@ -172,7 +175,7 @@ void ScrollView::OpenCentreLevel()
     if (glm::length(_panVelocity + _magnetVelocity) > TapMaxSpeed) return;
     if (Core::Game::Levels::LockMaxLevel() < _selectedLevel)
     {
-        if (NavigationScript* nav = _navigation.Get()) nav->ShowTip(LockedTip);
+        RefuseLocked();
         return;
     }
     EnableScroll();

@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "view/board/ArcView.h"
+#include "view/board/BoardPalette.h"
 #include "view/board/Colorizer.h"
 #include "view/board/FieldView.h"
 #include "view/board/GameBoardAudio.h"
@@ -37,9 +38,6 @@ using engine::Scene;
 using engine::ShaderKind;
 using engine::Vector3;
 
-// The lattice's colours: a quiet blue-grey behind the board, the points a little lighter.
-constexpr Color GridLineColor = Color::FromBytes(58, 78, 92, 255);
-constexpr Color GridPointColor = Color::FromBytes(92, 118, 134, 255);
 constexpr Color CheckmarkColor = Color::FromBytes(245, 250, 240, 255);
 
 MeshRenderer& AddMesh(GameObject& obj, MeshKind mesh, ShaderKind shader, Color color)
@@ -169,7 +167,8 @@ engine::Template GridLineTemplate()
                             [](Scene& scene) -> GameObject&
                             {
                                 GameObject& line = scene.CreateGameObject("GridLine");
-                                AddMesh(line, MeshKind::Box, ShaderKind::Lit, GridLineColor);
+                                AddMesh(line, MeshKind::Box, ShaderKind::Lit,
+                                        Control::GameDef::Get().GridLineColor);
                                 line.AddComponent<Items::Colorizer>();
                                 line.AddComponent<Tween::GridTransit>();
                                 return line;
@@ -183,7 +182,8 @@ engine::Template GridPointTemplate()
                             {
                                 GameObject& point = scene.CreateGameObject("GridPoint");
                                 point.GetTransform().SetLocalScale(Vector3(GridPointWidth));
-                                AddMesh(point, MeshKind::Sphere, ShaderKind::Lit, GridPointColor);
+                                AddMesh(point, MeshKind::Sphere, ShaderKind::Lit,
+                                        Control::GameDef::Get().GridPointColor);
                                 point.AddComponent<Items::Colorizer>();
                                 point.AddComponent<Tween::GridTransit>();
                                 return point;
@@ -192,14 +192,8 @@ engine::Template GridPointTemplate()
 
 void ApplyDesignerTuning(Control::GameDef& def)
 {
-    // Node mode shows whole materials: the dark one is the node colour at the dark brightness,
-    // the lit one the node colour itself.
-    const Color lit = def.NodeColor;
-    Utility::HsbColor darkHsb = Utility::HsbColor::FromColor(lit);
-    darkHsb.B *= def.DarkBrightnessScale;
-    def.StateMats = {
-        engine::Material::Create(ShaderKind::Lit, Utility::HsbColor::ToColor(darkHsb), "NodeDark"),
-        engine::Material::Create(ShaderKind::Lit, lit, "NodeLit")};
+    // The record's own colours, with the node state materials made from them.
+    Items::BoardPalette::Of(def).ApplyTo(def);
     def.RotorWidth = RotorWidth;
     def.GridPointWidth = GridPointWidth;
 }

@@ -19,14 +19,18 @@
 #include "view/hud/NavigationScript.h"
 #include "view/hud/RobotCtrl.h"
 #include "view/hud/ScreenAnchor.h"
+#include "view/hud/ShellTexts.h"
+#include "view/hud/TapCatcher.h"
 #include "view/hud/TipItem.h"
 #include "view/hud/TipPanel.h"
 #include "view/list/GameController.h"
+#include "view/play/ContrastSwitch.h"
 #include "view/tuning/AccessPrefs.h"
 #include "view/tuning/GameDef.h"
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace View::Control
 {
@@ -48,6 +52,13 @@ const Color OffColor = Color::FromBytes(214, 84, 84);
 const Color Accent = Color::FromBytes(245, 184, 72);
 const Color PanelColor = Color::FromBytes(40, 50, 70);
 const Color LabelColor = Color::FromBytes(250, 248, 240);
+const Color RuleColor = Color::FromBytes(72, 84, 108);
+
+// The settings panel's measures, in HUD units.
+constexpr float SettingsPanelWidth = 7.0f;
+constexpr float SettingsTitleHeight = 1.7f;
+constexpr float SettingsRowHeight = 1.8f;
+constexpr float SettingsSwitchScale = 1.15f;
 
 Transform* T(GameObject& obj)
 {
@@ -148,6 +159,19 @@ void Icon(Scene& scene, Transform* face, ButtonType type, bool off)
                      {static_cast<float>(side) * (0.19f + 0.07f * static_cast<float>(i)), 0.0f, z},
                      thin * Vector3(0.035f, 0.24f - 0.08f * static_cast<float>(i), 1.0f), IconColor);
         break;
+    case ButtonType::CloseSettings: // a cross
+        for (int i = 0; i < 2; ++i)
+            Mesh(scene, face, "Bar", MeshKind::Box, {0.0f, 0.0f, z}, thin * Vector3(0.56f, 0.1f, 1.0f),
+                 IconColor, {0.0f, 0.0f, 45.0f + 90.0f * static_cast<float>(i)});
+        break;
+    case ButtonType::HighContrast: // a disc half dark, half light
+        Mesh(scene, face, "Ring", MeshKind::Cylinder, {0.0f, 0.0f, z}, {0.5f, 0.04f, 0.5f}, IconColor,
+             {90.0f, 0.0f, 0.0f});
+        Mesh(scene, face, "Light", MeshKind::Cylinder, {0.0f, 0.0f, z - 0.02f}, {0.4f, 0.03f, 0.4f},
+             ButtonFace, {90.0f, 0.0f, 0.0f});
+        Mesh(scene, face, "Dark", MeshKind::Box, {0.1f, 0.0f, z - 0.04f}, thin * Vector3(0.2f, 0.4f, 1.0f),
+             IconColor);
+        break;
     case ButtonType::Hint: // a light bulb on its screw base
         Mesh(scene, face, "Bulb", MeshKind::Sphere, {0.0f, 0.07f, z}, {0.34f, 0.34f, 0.05f}, Accent);
         Mesh(scene, face, "Base", MeshKind::Box, {0.0f, -0.17f, z}, thin * Vector3(0.16f, 0.14f, 1.0f),
@@ -162,6 +186,7 @@ void Icon(Scene& scene, Transform* face, ButtonType type, bool off)
 GameObject& Shape(Scene& scene, Transform* parent, const std::string& name, ButtonType type, bool off)
 {
     GameObject& shape = scene.CreateGameObject(name, parent);
+    shape.GetTransform().SetLocalScale(Vector3(ButtonDrawnSize));
     Mesh(scene, T(shape), "Face", MeshKind::Cylinder, Vector3(0.0f), {1.0f, 0.4f, 1.0f}, ButtonFace,
          {90.0f, 0.0f, 0.0f});
     Icon(scene, T(shape), type, off);
@@ -208,9 +233,23 @@ ButtonScript& BuildButton(Scene& scene, Transform* parent, ButtonType type)
     Scene::CreationBatch batch(scene);
     GameObject& obj = scene.CreateGameObject(std::string(ButtonTypeName(type)), parent);
     obj.SetTag("Button");
-    obj.AddComponent<engine::BoxCollider>(Vector3(0.0f), Vector3(1.0f, 1.0f, 0.4f));
+    // The hit area is a little larger than the disc, so a finger just off its edge still presses
+    // it; it reaches a little more upwards than down (towards the screen's edge for the top row,
+    // away from the board).
+    obj.AddComponent<engine::BoxCollider>(Vector3(0.0f, ButtonHitRaise, 0.0f),
+                                          Vector3(ButtonHitSize, ButtonHitSize, 0.4f));
     auto& button = obj.AddComponent<ButtonScript>();
     button.ButtonType = type;
+    if (type == ButtonType::HighContrast)
+    {
+        // Off unless stored as 1: the plain look first, the stored switch picks the "on" look.
+        button.ButtonShapePrimary = &Shape(scene, T(obj), "Off", type, true);
+        GameObject& onLook = Shape(scene, T(obj), "On", type, false);
+        onLook.SetActive(false);
+        button.ButtonShapeSecondary = &onLook;
+        button.prefsKey = std::string(Game::ContrastSwitch::PrefsKey);
+        return button;
+    }
     const bool comfort = type == ButtonType::ReducedMotionToggle || type == ButtonType::HapticsToggle;
     const bool toggle = type == ButtonType::MusicToggle || type == ButtonType::SfxToggle || comfort;
     if (!toggle)
@@ -244,28 +283,72 @@ ButtonScript& BuildButton(Scene& scene, Transform* parent, ButtonType type)
     return button;
 }
 
-engine::GameObject& BuildSettingsPanel(Scene& scene, Transform* parent, float awayX)
+std::vector<SettingsRow> SettingsRows()
+{
+    return {
+        {ButtonType::MusicToggle, std::string(ShellTexts::Music)},
+        {ButtonType::SfxToggle, std::string(ShellTexts::Sfx)},
+        {ButtonType::HighContrast, std::string(ShellTexts::HighContrast)},
+        {ButtonType::ReducedMotionToggle, std::string(AccessPrefs::ReducedMotionLabel)},
+        {ButtonType::HapticsToggle, std::string(AccessPrefs::HapticsLabel)},
+    };
+}
+
+engine::GameObject& BuildSettingsPanel(Scene& scene, Transform* parent, float awayX,
+                                       const std::vector<SettingsRow>& rows)
 {
     Scene::CreationBatch batch(scene);
     GameObject& panel = scene.CreateGameObject("SettingsPanel", parent);
     panel.SetTag("Settings");
     panel.GetTransform().SetLocalPosition({awayX, 0.0f, 0.0f});
-    // Music and sounds on the first row, reduced motion and haptics on the second.
-    Mesh(scene, T(panel), "Backdrop", MeshKind::BevelledBox, {0.0f, -1.1f, 0.6f}, {6.0f, 5.4f, 0.3f},
-         PanelColor);
-    ButtonScript& music = BuildButton(scene, T(panel), ButtonType::MusicToggle);
-    music.GetTransform().SetLocalPosition({-1.3f, 0.0f, 0.0f});
-    music.GetTransform().SetLocalScale(Vector3(1.6f));
-    ButtonScript& sfx = BuildButton(scene, T(panel), ButtonType::SfxToggle);
-    sfx.GetTransform().SetLocalPosition({1.3f, 0.0f, 0.0f});
-    sfx.GetTransform().SetLocalScale(Vector3(1.6f));
-    ButtonScript& motion = BuildButton(scene, T(panel), ButtonType::ReducedMotionToggle);
-    motion.GetTransform().SetLocalPosition({-1.3f, -2.2f, 0.0f});
-    motion.GetTransform().SetLocalScale(Vector3(1.6f));
-    ButtonScript& haptics = BuildButton(scene, T(panel), ButtonType::HapticsToggle);
-    haptics.GetTransform().SetLocalPosition({1.3f, -2.2f, 0.0f});
-    haptics.GetTransform().SetLocalScale(Vector3(1.6f));
+
+    // A title bar with the close control at its right, then one row a switch: its label on the
+    // left, the switch on the right. The panel grows with its rows, centred on the screen.
+    const float rowCount = static_cast<float>(rows.size());
+    const float height = SettingsTitleHeight + SettingsRowHeight * rowCount + 0.3f;
+    const float top = height * 0.5f;
+    GameObject& backdrop = Mesh(scene, T(panel), "Backdrop", MeshKind::BevelledBox, {0.0f, 0.0f, 0.6f},
+                                {SettingsPanelWidth, height, 0.3f}, PanelColor);
+    // The backdrop takes the taps between the switches, so that only a tap outside closes it.
+    backdrop.AddComponent<engine::BoxCollider>(Vector3(0.0f), Vector3(1.0f));
+
+    const float left = -SettingsPanelWidth * 0.5f + 0.5f;
+    const float right = SettingsPanelWidth * 0.5f - 0.95f;
+    engine::TextLabel& title = Label(scene, T(panel), "SettingsTitle", std::string(ShellTexts::SettingsTitle),
+                                     {left, top - SettingsTitleHeight * 0.5f, -0.05f}, 0.62f, LabelColor);
+    title.HAlign = engine::TextLabel::HorizontalAlign::Left;
+    ButtonScript& close = BuildButton(scene, T(panel), ButtonType::CloseSettings);
+    close.GetTransform().SetLocalPosition({right, top - SettingsTitleHeight * 0.5f, 0.0f});
+
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        const float y = top - SettingsTitleHeight - SettingsRowHeight * (static_cast<float>(i) + 0.5f);
+        GameObject& row = scene.CreateGameObject(std::string(ButtonTypeName(rows[i].Type)) + "Row", T(panel));
+        row.GetTransform().SetLocalPosition({0.0f, y, 0.0f});
+        if (i > 0) // a hairline between rows
+            Mesh(scene, T(row), "Rule", MeshKind::Box, {0.0f, SettingsRowHeight * 0.5f, 0.3f},
+                 {SettingsPanelWidth - 0.8f, 0.03f, 0.05f}, RuleColor);
+        engine::TextLabel& label =
+            Label(scene, T(row), "Label", rows[i].Label, {left, 0.0f, -0.05f}, 0.52f, LabelColor);
+        label.HAlign = engine::TextLabel::HorizontalAlign::Left;
+        ButtonScript& button = BuildButton(scene, T(row), rows[i].Type);
+        button.GetTransform().SetLocalPosition({right, 0.0f, 0.0f});
+        button.GetTransform().SetLocalScale(Vector3(SettingsSwitchScale));
+    }
     return panel;
+}
+
+engine::GameObject& BuildSettingsOutside(Scene& scene, Transform* parent)
+{
+    // Behind the panel and the HUD's buttons, across the whole screen: a tap that lands on
+    // nothing else closes the panel. Switched on while the panel is shown.
+    // (The navigation finds it, active, when it wakes, and switches it off at start.)
+    GameObject& outside = scene.CreateGameObject("SettingsOutside", parent);
+    outside.SetTag(std::string(NavigationScript::SettingsOutsideTag));
+    outside.GetTransform().SetLocalPosition({0.0f, 0.0f, 1.5f});
+    outside.AddComponent<engine::BoxCollider>(Vector3(0.0f), Vector3(200.0f, 200.0f, 0.1f));
+    outside.AddComponent<TapCatcher>();
+    return outside; // the navigation finds it active, then switches it off until the panel opens
 }
 
 engine::GameObject& BuildScrollHelper(Scene& scene, Transform* parent)
@@ -396,7 +479,8 @@ ShellObjects BuildShell(Scene& scene, const ShellOptions& options)
     shell.Audio = audio.GetComponent<GameAudio>();
 
     GameObject& settingsAnchor = Anchor(scene, nullptr, "SettingsAnchor", {0.5f, 0.5f}, {0.0f, 0.0f});
-    shell.Settings = &BuildSettingsPanel(scene, T(settingsAnchor), options.SettingsAwayX);
+    BuildSettingsOutside(scene, T(settingsAnchor));
+    shell.Settings = &BuildSettingsPanel(scene, T(settingsAnchor), options.SettingsAwayX, SettingsRows());
 
     // Low at the right edge: the list's board at the centre spans nine tenths of a phone's width
     // and half the screen's height, so the hint sits below it, above the tips.
@@ -409,11 +493,11 @@ ShellObjects BuildShell(Scene& scene, const ShellOptions& options)
     GameObject& topLeft = Anchor(scene, T(nav), "TopLeft", {0.0f, 1.0f}, {1.2f, -0.7f});
     shell.Display = &BuildMoveDisplay(scene, T(topLeft));
 
-    GameObject& topRight = Anchor(scene, T(nav), "TopRight", {1.0f, 1.0f}, {-0.6f, -0.6f});
+    GameObject& topRight = Anchor(scene, T(nav), "TopRight", {1.0f, 1.0f}, {-0.7f, -0.6f});
     ButtonScript& levelSelect = BuildButton(scene, T(topRight), ButtonType::LevelSelect);
     (void)levelSelect;
     GameObject& holder = scene.CreateGameObject("ButtonSelect", T(topRight));
-    holder.GetTransform().SetLocalPosition({-1.3f, 0.0f, 0.0f});
+    holder.GetTransform().SetLocalPosition({-ButtonSpacing, 0.0f, 0.0f});
     ButtonScript& restart = BuildButton(scene, T(holder), ButtonType::RestartLevel);
     restart.GetTransform().SetLocalPosition({0.0f, 0.0f, -0.2f});
     ButtonScript& settings = BuildButton(scene, T(holder), ButtonType::Settings);
@@ -427,7 +511,7 @@ ShellObjects BuildShell(Scene& scene, const ShellOptions& options)
 
     // The hint, left of the rotator; only the board in play answers it.
     ButtonScript& hint = BuildButton(scene, T(topRight), ButtonType::Hint);
-    hint.GetTransform().SetLocalPosition({-2.6f, 0.0f, 0.0f});
+    hint.GetTransform().SetLocalPosition({-2.0f * ButtonSpacing, 0.0f, 0.0f});
 
     GameObject& tipCanvas = scene.CreateGameObject("TipCanvas", T(nav));
     tipCanvas.AddComponent<engine::Canvas>(engine::Canvas::Mode::ScreenSpace);
@@ -438,6 +522,7 @@ ShellObjects BuildShell(Scene& scene, const ShellOptions& options)
     GameObject& robotAnchor = Anchor(scene, nullptr, "RobotAnchor", {0.0f, 0.0f}, {0.9f, 0.3f});
     shell.Robot = &BuildRobot(scene, T(robotAnchor));
 
+    scene.CreateGameObject("ContrastSwitch").AddComponent<Game::ContrastSwitch>();
     scene.CreateGameObject("GameController").AddComponent<GameController>();
     if (options.WithFpsCounter) shell.Fps = &scene.CreateGameObject("FpsCounter").AddComponent<FpsCounter>();
     return shell;

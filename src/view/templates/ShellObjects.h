@@ -4,6 +4,8 @@
 #include "view/hud/ButtonType.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace engine
 {
@@ -42,15 +44,25 @@ class TipPanel;
 //         TipPanel            TipPanel; TipItem the template item
 //   ScrollHelper        tag "ScrollHelper", the list-mode hint low at the right edge (below an
 //                       anchor)
+//   SettingsOutside     tag "SettingsOutside", a screen-wide catcher behind the panel, on while the
+//                       panel is shown: a tap outside the panel closes it
 //   SettingsPanel       tag "Settings", the settings panel, kept active and slid off-screen to the
-//                       right (below a centre anchor): MusicToggle, SfxToggle
+//                       right (below a centre anchor): a title with CloseSettings, then one row a
+//                       switch, its label on the left (MusicToggle 音乐, SfxToggle 音效,
+//                       HighContrast 高对比度)
 //   GameAudio           tag "GameAudio"
 //   Robot               RobotCtrl; the figure below a bottom-left anchor
+//   ContrastSwitch      the high-contrast board colours, answering the HighContrast switch
 //   GameController      the back key
 //   FpsCounter          (when asked for)
 //
 // Buttons are named after their ButtonType and tagged "Button"; the music and sound toggles
-// keep their look in "music.status" and "sfx.status" (their secondary shape is the "off" look).
+// keep their look in "music.status" and "sfx.status" (their secondary shape is the "off" look),
+// the high-contrast switch in "contrast.high" (1 on; its secondary shape is the "on" look).
+//
+// Buttons are ButtonDrawnSize HUD units across with a hit area of ButtonHitSize, ButtonSpacing
+// apart in the top row: on a phone held upright (a HUD unit is a tenth of the width, 39 CSS
+// pixels at 390) that is 47 pixels drawn and 51 to press, with a gap between the hit areas.
 struct ShellObjects
 {
     NavigationScript* Navigation = nullptr;
@@ -63,6 +75,21 @@ struct ShellObjects
     RobotCtrl* Robot = nullptr;
     FpsCounter* Fps = nullptr;
 };
+
+inline constexpr float ButtonDrawnSize = 1.2f;
+inline constexpr float ButtonHitSize = 1.3f;
+inline constexpr float ButtonSpacing = 1.4f;
+inline constexpr float ButtonHitRaise = 0.1f; // the hit area's centre above the disc's
+
+// One row of the settings panel: a labelled switch.
+struct SettingsRow
+{
+    ButtonType Type;
+    std::string Label;
+};
+
+// The rows the game's settings panel shows, top to bottom.
+std::vector<SettingsRow> SettingsRows();
 
 struct ShellOptions
 {
@@ -83,7 +110,9 @@ ShellObjects BuildShell(engine::Scene& scene, const ShellOptions& options = {});
 // "On" and "Off" (their primary and secondary shapes), and their preference key.
 ButtonScript& BuildButton(engine::Scene& scene, engine::Transform* parent, ButtonType type);
 
-engine::GameObject& BuildSettingsPanel(engine::Scene& scene, engine::Transform* parent, float awayX);
+engine::GameObject& BuildSettingsPanel(engine::Scene& scene, engine::Transform* parent, float awayX,
+                                       const std::vector<SettingsRow>& rows);
+engine::GameObject& BuildSettingsOutside(engine::Scene& scene, engine::Transform* parent);
 engine::GameObject& BuildScrollHelper(engine::Scene& scene, engine::Transform* parent);
 MoveDisplay& BuildMoveDisplay(engine::Scene& scene, engine::Transform* parent);
 TipPanel& BuildTipPanel(engine::Scene& scene, engine::Transform* parent);

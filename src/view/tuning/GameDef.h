@@ -52,6 +52,11 @@ public:
     engine::Color ArcColor = engine::Color::FromBytes(155, 182, 181, 255);
     engine::Color FieldColor = engine::Color::FromBytes(45, 67, 75, 90); // mostly transparent
     float DarkBrightnessScale = 0.5f; // HSB brightness factor of the dark variant
+    // What lies behind the boards: the camera's background and the lattice of grid lines and
+    // points, dark enough that every node and arc the player can use stands out at least 3:1.
+    engine::Color BackgroundColor = engine::Color::FromBytes(14, 19, 28, 255);
+    engine::Color GridLineColor = engine::Color::FromBytes(40, 52, 64, 255);
+    engine::Color GridPointColor = engine::Color::FromBytes(42, 55, 68, 255);
     float ColorTransitionTime = 0.275f;
     engine::EaseKind ColorEase = engine::EaseKind::OutBack;
 

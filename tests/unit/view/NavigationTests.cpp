@@ -75,11 +75,12 @@ public:
 class NavigationTest : public ShellScene
 {
 protected:
-    void Build(int width = 720, int height = 1280)
+    void Build(int width = 720, int height = 1280, float dpi = engine::Screen::DefaultDpi)
     {
         engine::Screen screen;
         screen.Width = width;
         screen.Height = height;
+        screen.Dpi = dpi;
         App->SetScreen(screen);
         engine::Scene::CreationBatch batch(Scene());
         auto& cameraObj = Create("Main Camera");
@@ -388,3 +389,87 @@ TEST_F(NavigationTest, TheHudFitsEveryScreen)
 }
 
 } // namespace
+
+TEST_F(NavigationTest, TheSettingsPanelClosesFromItsCloseControlAndFromATapOutsideIt)
+{
+    Build();
+    Settle();
+    Tap(Named("LevelSelect"));
+    Settle();
+    const auto open = [&]
+    {
+        Tap(Named("Settings"));
+        Settle();
+        ASSERT_TRUE(Shell.Navigation->SettingsShown());
+    };
+    open();
+    Tap(Named("CloseSettings"));
+    EXPECT_FALSE(Shell.Navigation->SettingsShown());
+    EXPECT_FALSE(List->Frozen);
+    Settle();
+
+    open();
+    engine::GameObject* outside = Scene().Find("SettingsOutside");
+    ASSERT_NE(outside, nullptr) << "the catcher is on while the panel is shown";
+    // A tap on the panel between its switches keeps it open; one below it closes it.
+    Tap(Named("SettingsTitle"));
+    EXPECT_TRUE(Shell.Navigation->SettingsShown());
+    engine::PointerEvent e;
+    e.Id = 3;
+    e.Position = {360.0f, 150.0f};
+    e.Phase = engine::PointerPhase::Down;
+    App->GetInput().PushPointer(e);
+    Frame();
+    e.Phase = engine::PointerPhase::Up;
+    App->GetInput().PushPointer(e);
+    Frame();
+    EXPECT_FALSE(Shell.Navigation->SettingsShown());
+    Settle();
+    // Closed, the catcher takes no tap: the list's own taps reach the list again.
+    EXPECT_FALSE(outside->ActiveInHierarchy());
+    EXPECT_TRUE(List->ListMode);
+}
+
+TEST_F(NavigationTest, PressesTheListAnswersSilentlyPlayTheMenuSound)
+{
+    Build();
+    Settle();
+    const auto menuSounds = [&] { return static_cast<int>(Voices("MenuSelect").size()); };
+    // (name, whether the press sounds): the list answers the level-select and restart buttons
+    // with sounds of its own.
+    const std::vector<std::pair<std::string, bool>> presses = {
+        {"Hint", true},        {"RestartLevel", false}, {"LevelSelect", false}, {"Settings", true},
+        {"MusicToggle", true}, {"HighContrast", true},  {"CloseSettings", true}};
+    for (const auto& [name, sounds] : presses)
+    {
+        const int before = menuSounds();
+        Tap(Named(name));
+        EXPECT_EQ(menuSounds() - before, sounds ? 1 : 0) << name;
+        Settle();
+    }
+}
+
+TEST_F(NavigationTest, EveryButtonIsAtLeast44PointsDrawnAnd48ToPressOnAPhone)
+{
+    // 390 x 844 CSS pixels at pixel ratio 3, upright and turned.
+    for (const auto& [w, h] : {std::pair{1170, 2532}, std::pair{2532, 1170}})
+    {
+        End();
+        Begin();
+        Build(w, h, 480.0f);
+        Settle();
+        const float cssPerPixel = 1.0f / 3.0f;
+        for (const char* name : {"LevelSelect", "RestartLevel", "Hint"})
+        {
+            engine::GameObject& button = Named(name);
+            const auto* collider = button.GetComponent<engine::BoxCollider>();
+            const engine::Vector3 a = Camera->WorldToScreenPoint(
+                button.GetTransform().TransformPoint({-collider->Size.x / 2, 0, 0}));
+            const engine::Vector3 b = Camera->WorldToScreenPoint(
+                button.GetTransform().TransformPoint({collider->Size.x / 2, 0, 0}));
+            const float hit = std::abs(b.x - a.x) * cssPerPixel;
+            EXPECT_GE(hit, 48.0f) << name << " at " << w << "x" << h;
+            EXPECT_GE(hit * ButtonDrawnSize / ButtonHitSize, 44.0f) << name << " at " << w << "x" << h;
+        }
+    }
+}

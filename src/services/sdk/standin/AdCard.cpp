@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/input/KeyCode.h"
+#include "engine/log/Log.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel.h"
@@ -41,6 +42,18 @@ AdCard* AdCard::Find(engine::Scene& scene)
 const std::string& AdCard::CountdownText() const
 {
     const engine::TextLabel* label = m_Countdown.Get();
+    return label != nullptr ? label->Text : Empty();
+}
+
+const std::string& AdCard::RewardLine() const
+{
+    const engine::TextLabel* label = m_Reward.Get();
+    return label != nullptr ? label->Text : Empty();
+}
+
+const std::string& AdCard::NoticeText() const
+{
+    const engine::TextLabel* label = m_Notice.Get();
     return label != nullptr ? label->Text : Empty();
 }
 
@@ -88,10 +101,24 @@ void AdCard::Build()
                                               engine::Color{0.97f, 0.96f, 0.93f, 1.0f});
     child("AdTitle", cx, cy + panelH * 0.36f)
         .AddComponent<engine::TextLabel>("广告", unit * 0.07f, engine::Color{0.2f, 0.2f, 0.22f, 1.0f});
+    if (!m_NoFill)
+    {
+        // What the request asks to be granted, by name and amount.
+        std::string reward(RewardText);
+        if (m_Ad) reward += m_Ad->Slot().RewardName + " ×" + std::to_string(m_Ad->Slot().RewardAmount);
+        engine::Log::Info("stand-in ads: the card offers \"" + reward + "\"");
+        m_Reward = &child("AdReward", cx, cy + panelH * 0.19f)
+                        .AddComponent<engine::TextLabel>(reward, unit * 0.045f,
+                                                         engine::Color{0.62f, 0.25f, 0.05f, 1.0f});
+    }
     auto& countdown =
-        child("AdCountdown", cx, cy + panelH * 0.05f)
+        child("AdCountdown", cx, cy + panelH * 0.03f)
             .AddComponent<engine::TextLabel>("", unit * 0.06f, engine::Color{0.3f, 0.3f, 0.33f, 1.0f});
     m_Countdown = &countdown;
+    if (!m_NoFill)
+        m_Notice = &child("AdNotice", cx, cy - panelH * 0.12f)
+                        .AddComponent<engine::TextLabel>(std::string(EarlyCloseText), unit * 0.042f,
+                                                         engine::Color{0.36f, 0.36f, 0.4f, 1.0f});
     m_CloseSize = {unit * 0.36f, unit * 0.12f};
     m_CloseCentre = {cx, cy - panelH * 0.32f};
     engine::GameObject& close = child(CloseButtonName.data(), m_CloseCentre.x, m_CloseCentre.y);
@@ -132,7 +159,10 @@ void AdCard::Update()
         {
             m_SecondsLeft = 0.0f;
             m_Finished = true;
-            if (m_Ad) m_Ad->ReportComplete(m_Ad->Rewards());
+            const bool rewards = m_Ad && m_Ad->Rewards();
+            if (m_Ad) m_Ad->ReportComplete(rewards);
+            if (engine::TextLabel* notice = m_Notice.Get())
+                notice->Text = std::string(rewards ? RewardedText : RefusedText);
         }
         ShowSeconds();
     }

@@ -5,8 +5,13 @@
 //     AdBackdrop      the game dimmed beneath
 //     AdPanel         the card
 //     AdTitle         "广告"
+//     AdReward        what watching earns, from the request: "观看完整视频可获得奖励：体力 ×1"
 //     AdCountdown     "倒计时 5 秒" ... "倒计时 0 秒"; without fill "暂无可播放的广告"
+//     AdNotice        "提前关闭将无法获得奖励" while it counts down; at zero "奖励已发放，可以关闭",
+//                     or "本次观看未能获得奖励" when the reward is refused
 //     AdClose         the close button ("关闭")
+//
+// Without fill the card shows no reward and no notice: there is nothing to watch.
 //
 // While it is up the card takes every pointer (engine::Input's capture) and the game's clock is
 // paused (time scale 0); the countdown runs on unscaled time. At zero it reports the video
@@ -35,6 +40,11 @@ public:
     static constexpr std::string_view ObjectName = "AdCard";
     static constexpr std::string_view CloseButtonName = "AdClose";
     static constexpr std::string_view NoFillText = "暂无可播放的广告";
+    // The card's own words, as an advertising service shows them.
+    static constexpr std::string_view RewardText = "观看完整视频可获得奖励：";
+    static constexpr std::string_view EarlyCloseText = "提前关闭将无法获得奖励";
+    static constexpr std::string_view RewardedText = "奖励已发放，可以关闭";
+    static constexpr std::string_view RefusedText = "本次观看未能获得奖励";
 
     AdCard(std::shared_ptr<StandInRewardVideoAd> ad, bool noFill);
 
@@ -46,6 +56,10 @@ public:
     bool CountdownFinished() const { return m_Finished; }
     // The text the countdown label shows.
     const std::string& CountdownText() const;
+    // The reward line ("观看完整视频可获得奖励：体力 ×1") and the notice under the countdown; empty
+    // without fill.
+    const std::string& RewardLine() const;
+    const std::string& NoticeText() const;
 
     // The close button's centre and size, in screen pixels.
     engine::Vector2 CloseButtonCentre() const { return m_CloseCentre; }
@@ -77,6 +91,8 @@ private:
     engine::Vector2 m_CloseCentre{0.0f, 0.0f};
     engine::Vector2 m_CloseSize{0.0f, 0.0f};
     engine::Handle<engine::TextLabel> m_Countdown;
+    engine::Handle<engine::TextLabel> m_Reward;
+    engine::Handle<engine::TextLabel> m_Notice;
 };
 
 } // namespace sdk
