@@ -14,6 +14,7 @@ namespace View::Control
 //   MusicToggle   music on or off
 //   SfxToggle     sound effects on or off
 //   Hint          the next swipe on the board in play (the board's HintController answers it)
+//   LanguageToggle  the game's language: Chinese or English (kept in the preferences)
 enum class ButtonType : std::int32_t
 {
     LevelSelect = 0,
@@ -22,12 +23,13 @@ enum class ButtonType : std::int32_t
     MusicToggle = 3,
     SfxToggle = 4,
     Hint = 5,
+    LanguageToggle = 6,
 };
 
-inline constexpr int ButtonTypeCount = 6;
+inline constexpr int ButtonTypeCount = 7;
 
 inline constexpr std::array<std::string_view, ButtonTypeCount> ButtonTypeNames = {
-    "LevelSelect", "RestartLevel", "Settings", "MusicToggle", "SfxToggle", "Hint"};
+    "LevelSelect", "RestartLevel", "Settings", "MusicToggle", "SfxToggle", "Hint", "LanguageToggle"};
 
 // The type's name; empty for a value outside the enumeration.
 constexpr std::string_view ButtonTypeName(ButtonType type)

@@ -6,6 +6,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
+#include "infra/texts/GameTexts.h"
+#include "infra/texts/LanguageChoice.h"
 #include "view/hud/ButtonScript.h"
 #include "view/hud/ILevelList.h"
 #include "view/hud/MenuRotator.h"
@@ -57,6 +59,13 @@ void NavigationScript::Awake()
         {ButtonType::SfxToggle, OnList(&ILevelList::ToggleSfx, "SfxToggle")},
         // The board in play listens to the hint button itself.
         {ButtonType::Hint, [](NavigationScript&, ILevelList*) {}},
+        // Every label on the screen that comes from the text table reads itself again.
+        {ButtonType::LanguageToggle,
+         [](NavigationScript&, ILevelList*)
+         {
+             engine::Application* app = engine::Application::TryCurrent();
+             LanguageChoice::Toggle(app != nullptr ? &app->Prefs() : nullptr);
+         }},
     };
 
     engine::Scene& scene = GetScene();
@@ -155,15 +164,20 @@ void NavigationScript::Start()
     if (engine::Application* app = engine::Application::TryCurrent())
         for (const engine::Application::Notice& notice : app->Notices())
             ShowNotice(notice.Id, notice.Text);
+
+    // A first start on a device that speaks another language: say, in English, where the switch is.
+    engine::Application* app = engine::Application::TryCurrent();
+    if (LanguageChoice::TakeOffer(app != nullptr ? &app->Prefs() : nullptr))
+        ShowTip(std::string(GameTexts::Get(TextId::LanguageOffer, GameLanguage::English)));
 }
 
 void NavigationScript::ShowNotice(const std::string& id, const std::string& text)
 {
     // The game's own words for the notices it knows; the platform's sentence for the others.
     if (id == "storage.unavailable")
-        ShowTip(std::string(TipTexts::StorageUnavailable));
+        ShowTip(std::string(GameTexts::Get(TextId::StorageUnavailable)));
     else if (id == engine::Application::DataFolderInUseNotice)
-        ShowTip(std::string(TipTexts::DataFolderInUse));
+        ShowTip(std::string(GameTexts::Get(TextId::DataFolderInUse)));
     else
         ShowTip(text);
 }

@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenManager.h"
+#include "infra/texts/GameTexts.h"
 #include "view/audio/GameAudio.h"
 #include "view/audio/GameClip.h"
 #include "view/board/PuzzleScale.h"
@@ -144,7 +145,8 @@ void ScrollView::OnTap(const engine::TapGesture& tap)
     if (glm::length(_panVelocity + _magnetVelocity) > TapMaxSpeed) return;
     if (Core::Game::Levels::LockMaxLevel() < _selectedLevel)
     {
-        if (NavigationScript* nav = _navigation.Get()) nav->ShowTip(LockedTip);
+        if (NavigationScript* nav = _navigation.Get())
+            nav->ShowTip(std::string(GameTexts::Get(TextId::LockedLevel)));
         return;
     }
     EnableScroll();

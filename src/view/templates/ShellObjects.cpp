@@ -18,6 +18,7 @@
 #include "view/hud/NavigationScript.h"
 #include "view/hud/RobotCtrl.h"
 #include "view/hud/ScreenAnchor.h"
+#include "view/hud/TableText.h"
 #include "view/hud/TipItem.h"
 #include "view/hud/TipPanel.h"
 #include "view/list/GameController.h"
@@ -130,6 +131,8 @@ void Icon(Scene& scene, Transform* face, ButtonType type, bool off)
             Mesh(scene, face, "Wave", MeshKind::Box, {0.1f + 0.1f * static_cast<float>(i), 0.0f, z},
                  thin * Vector3(0.04f, 0.18f + 0.14f * static_cast<float>(i), 1.0f), IconColor);
         break;
+    case ButtonType::LanguageToggle: // the language's name, a text of its own (see Shape)
+        break;
     case ButtonType::Hint: // a light bulb on its screw base
         Mesh(scene, face, "Bulb", MeshKind::Sphere, {0.0f, 0.07f, z}, {0.34f, 0.34f, 0.05f}, Accent);
         Mesh(scene, face, "Base", MeshKind::Box, {0.0f, -0.17f, z}, thin * Vector3(0.16f, 0.14f, 1.0f),
@@ -147,6 +150,12 @@ GameObject& Shape(Scene& scene, Transform* parent, const std::string& name, Butt
     Mesh(scene, T(shape), "Face", MeshKind::Cylinder, Vector3(0.0f), {1.0f, 0.4f, 1.0f}, ButtonFace,
          {90.0f, 0.0f, 0.0f});
     Icon(scene, T(shape), type, off);
+    if (type == ButtonType::LanguageToggle)
+    {
+        engine::TextLabel& languageName =
+            Label(scene, T(shape), "LanguageName", "", {0.0f, 0.0f, -0.3f}, 0.4f, IconColor);
+        languageName.GetGameObject().AddComponent<TableText>(TextId::LanguageName);
+    }
     return shape;
 }
 
@@ -216,7 +225,8 @@ engine::GameObject& BuildSettingsPanel(Scene& scene, Transform* parent, float aw
     GameObject& panel = scene.CreateGameObject("SettingsPanel", parent);
     panel.SetTag("Settings");
     panel.GetTransform().SetLocalPosition({awayX, 0.0f, 0.0f});
-    Mesh(scene, T(panel), "Backdrop", MeshKind::BevelledBox, {0.0f, 0.0f, 0.6f}, {6.0f, 3.2f, 0.3f},
+    // Two rows: the sound switches, and below them the language switch with its caption.
+    Mesh(scene, T(panel), "Backdrop", MeshKind::BevelledBox, {0.0f, -1.0f, 0.6f}, {6.0f, 5.2f, 0.3f},
          PanelColor);
     ButtonScript& music = BuildButton(scene, T(panel), ButtonType::MusicToggle);
     music.GetTransform().SetLocalPosition({-1.3f, 0.0f, 0.0f});
@@ -224,6 +234,12 @@ engine::GameObject& BuildSettingsPanel(Scene& scene, Transform* parent, float aw
     ButtonScript& sfx = BuildButton(scene, T(panel), ButtonType::SfxToggle);
     sfx.GetTransform().SetLocalPosition({1.3f, 0.0f, 0.0f});
     sfx.GetTransform().SetLocalScale(Vector3(1.6f));
+    engine::TextLabel& caption =
+        Label(scene, T(panel), "LanguageCaption", "", {-1.0f, -2.4f, 0.0f}, 0.6f, LabelColor);
+    caption.GetGameObject().AddComponent<TableText>(TextId::SettingsLanguage);
+    ButtonScript& language = BuildButton(scene, T(panel), ButtonType::LanguageToggle);
+    language.GetTransform().SetLocalPosition({1.3f, -2.4f, 0.0f});
+    language.GetTransform().SetLocalScale(Vector3(1.4f));
     return panel;
 }
 

@@ -18,6 +18,7 @@
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
+#include "infra/texts/GameTexts.h"
 
 namespace engine
 {
@@ -34,7 +35,7 @@ class AdCard : public engine::Component
 public:
     static constexpr std::string_view ObjectName = "AdCard";
     static constexpr std::string_view CloseButtonName = "AdClose";
-    static constexpr std::string_view NoFillText = "暂无可播放的广告";
+    static constexpr std::string_view NoFillText = GameTexts::Chinese(TextId::AdNoFill);
 
     AdCard(std::shared_ptr<StandInRewardVideoAd> ad, bool noFill);
 
