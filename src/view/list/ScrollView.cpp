@@ -295,7 +295,8 @@ void ScrollView::EnableScroll()
         // tap does.
         if (Core::Game::Levels::LockMaxLevel() < _selectedLevel)
         {
-            if (NavigationScript* nav = _navigation.Get()) nav->ShowTip(std::string(GameTexts::Get(TextId::LockedLevel)));
+            if (NavigationScript* nav = _navigation.Get())
+                nav->ShowTip(std::string(GameTexts::Get(TextId::LockedLevel)));
             return;
         }
         DisableScroll(0.0f);
