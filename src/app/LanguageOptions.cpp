@@ -5,6 +5,20 @@
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
+
+// The bodies are JavaScript, which the C++ formatter would break.
+// clang-format off
+// The browser's language ("en-US") into `out` (of `size` bytes); empty when it has none.
+EM_JS(void, quorlet_browser_language, (char* out, int size), {
+    var lang = (typeof navigator !== 'undefined' && navigator.language) ? String(navigator.language) : "";
+    stringToUTF8(lang.slice(0, 64), out, size);
+});
+
+// Tells the page the game's language ("zh" or "en").
+EM_JS(void, quorlet_page_language, (const char* code), {
+    if (typeof Module.quorletLanguage === 'function') Module.quorletLanguage(UTF8ToString(code));
+});
+// clang-format on
 #endif
 
 namespace app
@@ -43,14 +57,9 @@ std::string DeviceLocale(bool readEnvironment)
 {
 #if defined(__EMSCRIPTEN__)
     (void)readEnvironment;
-    char* text = static_cast<char*>(EM_ASM_PTR({
-        var lang =
-            (typeof navigator != = 'undefined' && navigator.language) ? String(navigator.language) : '';
-        return stringToNewUTF8(lang.slice(0, 64));
-    }));
-    std::string locale = text != nullptr ? text : "";
-    std::free(text);
-    return locale;
+    char text[72] = {};
+    quorlet_browser_language(text, static_cast<int>(sizeof text));
+    return std::string(text);
 #else
     if (!readEnvironment) return {};
     // The order the C library reads them in for messages.
@@ -67,11 +76,7 @@ void FollowPageLanguage()
     const auto tell = [](GameLanguage language)
     {
         const std::string code(GameTexts::Code(language));
-        EM_ASM(
-            {
-                if (Module.quorletLanguage) Module.quorletLanguage(UTF8ToString($0));
-            },
-            code.c_str());
+        quorlet_page_language(code.c_str());
     };
     tell(GameTexts::Language());
     static bool following = false;

@@ -165,10 +165,21 @@ void NavigationScript::Start()
         for (const engine::Application::Notice& notice : app->Notices())
             ShowNotice(notice.Id, notice.Text);
 
-    // A first start on a device that speaks another language: say, in English, where the switch is.
-    engine::Application* app = engine::Application::TryCurrent();
-    if (LanguageChoice::TakeOffer(app != nullptr ? &app->Prefs() : nullptr))
-        ShowTip(std::string(GameTexts::Get(TextId::LanguageOffer, GameLanguage::English)));
+    // A first start on a device that speaks another language: once the first board has come in,
+    // say (in English) where the switch is.
+    if (LanguageChoice::OfferPending())
+    {
+        engine::Handle<NavigationScript> self(this);
+        Tweens().DelayedCall(
+            &GetGameObject(), LanguageOfferDelay,
+            [self]
+            {
+                engine::Application* app = engine::Application::TryCurrent();
+                NavigationScript* nav = self.Get();
+                if (nav != nullptr && LanguageChoice::TakeOffer(app != nullptr ? &app->Prefs() : nullptr))
+                    nav->ShowTip(std::string(GameTexts::Get(TextId::LanguageOffer, GameLanguage::English)));
+            });
+    }
 }
 
 void NavigationScript::ShowNotice(const std::string& id, const std::string& text)
