@@ -1,5 +1,7 @@
 #include "infra/texts/LevelTexts.h"
 
+#include "core/records/Level.h"
+
 #include <nlohmann/json.hpp>
 
 namespace
@@ -118,4 +120,14 @@ std::string LevelTexts::Description(int number, std::string_view packName, std::
     const Entry* entry = Match(number, packName);
     return entry != nullptr ? entry->Description[static_cast<std::size_t>(language)]
                             : std::string(packDescription);
+}
+
+std::string LevelTexts::Name(const Core::Game::Level& level)
+{
+    return Name(level.Number(), level.Name());
+}
+
+std::string LevelTexts::Description(const Core::Game::Level& level)
+{
+    return Description(level.Number(), level.Name(), level.Description());
 }

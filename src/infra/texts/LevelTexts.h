@@ -20,6 +20,11 @@
 #include <string_view>
 #include <vector>
 
+namespace Core::Game
+{
+class Level;
+}
+
 class LevelTexts
 {
 public:
@@ -47,6 +52,10 @@ public:
     static std::string Description(int number, std::string_view packName, std::string_view packDescription);
     static std::string Description(int number, std::string_view packName, std::string_view packDescription,
                                    GameLanguage language);
+
+    // The same for a level record (its number, name and description), as captions show it.
+    static std::string Name(const Core::Game::Level& level);
+    static std::string Description(const Core::Game::Level& level);
 
     // The entry for a level number (an empty one when the table has none).
     static const Entry& At(int number);

@@ -200,9 +200,11 @@ TEST_F(GameTextsTest, TheLevelNamesTableNamesEveryShippedLevelInBothLanguages)
             << "level " << n;
     }
     // The game's language decides by default.
-    EXPECT_EQ(LevelTexts::Name(0, "First Steps"), "第一步");
+    const auto& first = pack.Pack->Levels().front();
+    EXPECT_EQ(LevelTexts::Name(first), "第一步");
     GameTexts::SetLanguage(GameLanguage::English);
-    EXPECT_EQ(LevelTexts::Name(0, "First Steps"), "First Steps");
+    EXPECT_EQ(LevelTexts::Name(first), "First Steps");
+    EXPECT_EQ(LevelTexts::Description(first), first.Description());
 }
 
 TEST_F(GameTextsTest, ALevelTheTableDoesNotKnowShowsThePacksOwnName)
