@@ -7,6 +7,8 @@
 //   GameTexts::Format(TextId::LevelCaption, "3") with "{0}" filled in
 //   GameTexts::SetLanguage(lang)                 switches, then raises LanguageChanged
 //
+// Tips are one line of about 40 characters at most (the tip's backdrop on a phone).
+//
 // Adding a text: a new TextId before Count, and its row in Table at the same place (the order
 // is checked when this header compiles); both languages must be filled in, which the unit tests
 // check. Labels that stay on the screen listen to LanguageChanged and read their text again;
@@ -83,13 +85,13 @@ public:
         {TextId::LockedLevel, "LockedLevel", {"请先完成前置关卡！", "Finish the level before this one first!"}},
         {TextId::AllLevelsDone, "AllLevelsDone", {"恭喜！所有关卡都已完成！", "Well done! Every level is complete!"}},
         {TextId::StorageUnavailable, "StorageUnavailable",
-         {"无法保存进度：本次游戏的进度不会被保留", "Cannot save: progress in this game will not be kept"}},
+         {"无法保存进度：本次游戏的进度不会被保留", "This game's progress cannot be saved"}},
         {TextId::DataFolderInUse, "DataFolderInUse",
-         {"游戏已经开启：本次游戏的进度不会被保留", "The game is already open: this one will not save"}},
+         {"游戏已经开启：本次游戏的进度不会被保留", "Game already open: this one won't save"}},
         {TextId::RestartsLeft, "RestartsLeft", {"还有{0}次重置机会！", "Restarts left: {0}"}},
         {TextId::HintGaveUp, "HintGaveUp", {"局面太复杂，暂时给不出提示", "Too tangled for a hint just now"}},
         {TextId::HintUnsolvable, "HintUnsolvable",
-         {"此局已无法完成，请重新开始本关", "This board cannot be won: restart the level"}},
+         {"此局已无法完成，请重新开始本关", "No win from here: restart the level"}},
         {TextId::AdTitle, "AdTitle", {"广告", "Advertisement"}},
         {TextId::AdCountdown, "AdCountdown", {"倒计时 {0} 秒", "{0} s left"}},
         {TextId::AdNoFill, "AdNoFill", {"暂无可播放的广告", "No video to show right now"}},

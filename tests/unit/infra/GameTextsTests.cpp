@@ -82,6 +82,19 @@ TEST_F(GameTextsTest, EveryTextHasBothLanguagesWithTheSamePlaceholderAndAKeyOfIt
     EXPECT_EQ(keys.size(), TextCount);
 }
 
+// A tip is one line on a phone: its backdrop holds about 42 Latin characters.
+TEST_F(GameTextsTest, EveryEnglishTipFitsOneLineOfTheTipPanel)
+{
+    const TextId tips[] = {TextId::LockedLevel,     TextId::AllLevelsDone, TextId::StorageUnavailable,
+                           TextId::DataFolderInUse, TextId::RestartsLeft,  TextId::HintGaveUp,
+                           TextId::HintUnsolvable,  TextId::LanguageOffer};
+    for (TextId id : tips)
+    {
+        const std::string_view text = GameTexts::Get(id, GameLanguage::English);
+        EXPECT_LE(CodePoints(text).size(), 42u) << "\"" << text << "\"";
+    }
+}
+
 TEST_F(GameTextsTest, TheChineseTextsAreTheGamesOwnWordsAndTheDefault)
 {
     struct Case
