@@ -37,3 +37,5 @@ done
 (cd tests/e2e/web && QUORLET_WEB_SITE="$PWD/../../../$SITE" timeout 900 node --test web.test.mjs access.test.mjs shell.test.mjs)
 step "installed and offline: the manifest, the service worker, a new build at the next start"
 (cd tests/e2e/web && QUORLET_WEB_SITE="$PWD/../../../$SITE" timeout 300 node --test offline.test.mjs)
+# The game's language (English beside Chinese), in a browser of its own after the others.
+(cd tests/e2e/web && QUORLET_WEB_SITE="$PWD/../../../$SITE" timeout 300 node --test language.test.mjs)

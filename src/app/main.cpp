@@ -9,8 +9,11 @@
 // `--ads MODE` and `--compliance LIST` (or QUORLET_ADS, QUORLET_COMPLIANCE) tell the stand-in
 // advertising and compliance services how to behave in this run; their progress lines reach
 // the terminal only with `--verbose` (the log file in the data folder always has them).
+// `--lang zh|en` picks the language for this run (the settings switch's stored choice
+// otherwise; Chinese by default).
 
 #include "GameIdentity.h"
+#include "LanguageOptions.h"
 #include "engine/log/Log.h"
 #include "engine/runtime/RunOptions.h"
 #include "game/GameScene.h"
@@ -26,6 +29,7 @@
 #endif
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 int main(int argc, char** argv)
@@ -45,6 +49,12 @@ int main(int argc, char** argv)
         return 2;
     }
     sdk::StandInSettings::SetCurrent(stand);
+    std::optional<GameLanguage> language;
+    if (const std::string bad = app::TakeLanguageOption(argc, argv, language); !bad.empty())
+    {
+        std::fprintf(stderr, "quorlet: %s\n", bad.c_str());
+        return 2;
+    }
 
     const std::string problem = engine::ParseRunOptions(argc, argv, options, help);
     if (help)
@@ -55,7 +65,8 @@ int main(int argc, char** argv)
             "  --ads MODE          the stand-in ads: fill, no-fill, init-fail, load-error,\n"
             "                      reward-refused, never-answer (also QUORLET_ADS; default fill)\n"
             "  --compliance LIST   the stand-in compliance kit's messages, e.g. 500,stop@30\n"
-            "                      (also QUORLET_COMPLIANCE; default 500)\n";
+            "                      (also QUORLET_COMPLIANCE; default 500)\n"
+            "  --lang CODE         the game's language for this run: zh (the default) or en\n";
         const std::size_t helpLine = usage.find("  --help");
         usage.insert(helpLine == std::string::npos ? usage.size() : helpLine, services);
         std::fputs(usage.c_str(), stdout);
@@ -69,12 +80,21 @@ int main(int argc, char** argv)
 
     engine::Log::SetVerbose(options.Verbose);
     if (options.Demo) std::fputs("quorlet: --demo: the demo scene is gone; running the game\n", stderr);
-    app::game::GameSceneOptions sceneOptions{.Level = options.Level, .ReducedMotion = options.ReducedMotion};
+    // The device's language, for the one-time offer of the switch: the browser's, or the
+    // desktop's locale when a window opens (a headless run belongs to no one's device).
+    const std::string deviceLocale = app::DeviceLocale(options.RunMode != engine::RunOptions::Mode::Headless);
+    app::game::GameSceneOptions sceneOptions{.Level = options.Level,
+                                             .ReducedMotion = options.ReducedMotion,
+                                             .Language = language,
+                                             .DeviceLocale = deviceLocale};
 #if defined(QUORLET_HAS_WEB)
     sceneOptions.SystemReducedMotion = platform::web::PrefersReducedMotion();
 #endif
     const engine::SceneFactory scene = [sceneOptions](engine::Engine& engine)
-    { app::game::BuildGameScene(engine, sceneOptions); };
+    {
+        app::game::BuildGameScene(engine, sceneOptions);
+        app::FollowPageLanguage();
+    };
 
 #if defined(QUORLET_HAS_WEB)
     return platform::web::RunWeb(options, scene);

@@ -12,6 +12,8 @@
 #include "game/PuzzleTemplate.h"
 #include "infra/resources/ResourcesLoader.h"
 #include "infra/tables/TableManager.h"
+#include "infra/texts/LanguageChoice.h"
+#include "infra/texts/LevelTexts.h"
 #include "infra/timers/TimeMgr.h"
 #include "services/SdkManager.h"
 #include "services/ads/ADManager.h"
@@ -119,6 +121,25 @@ void Restarts(Scene& scene, View::Control::ScrollView& list)
     list.GetGameObject().AddComponent<ResetLevel>().Connect(list, *tips);
 }
 
+// The game's language for this scene, and the levels' names and descriptions in each language.
+void Language(const GameSceneOptions& options)
+{
+    engine::Application* app = engine::Application::TryCurrent();
+    LanguageChoice::Start(app != nullptr ? &app->Prefs() : nullptr, options.Language, options.DeviceLocale);
+    LevelTexts::Clear();
+    const std::optional<std::string> table =
+        app != nullptr ? app->GetResources().LoadText(LevelTexts::ResourcePath) : std::nullopt;
+    if (!table)
+    {
+        engine::Log::Warning("No level names table (" + std::string(LevelTexts::ResourcePath) +
+                             "): the levels show the pack's own names");
+        return;
+    }
+    if (const auto loaded = LevelTexts::Load(*table); !loaded)
+        engine::Log::Warning("The level names table " + std::string(LevelTexts::ResourcePath) +
+                             " is not used: " + loaded.Error());
+}
+
 } // namespace
 
 void BuildGameScene(engine::Engine& engine, const GameSceneOptions& options)
@@ -128,6 +149,7 @@ void BuildGameScene(engine::Engine& engine, const GameSceneOptions& options)
     if (engine::Application* app = engine::Application::TryCurrent())
         View::Control::GameSounds::RegisterResources(app->GetResources());
     RegisterPuzzleTemplate(engine);
+    Language(options);
 
     Scene& scene = engine.GetScene();
     // Every object below is awoken in the order it is created, once all of them exist.

@@ -21,9 +21,16 @@
 //   Cursor               CursorView: the mouse pointer of desktop builds
 //
 // `level` (from 0) opens that level instead of the player's current one. Reduced motion is set
-// on the tuning record before anything wakes (View::Control::AccessPrefs).
+// on the tuning record before anything wakes (View::Control::AccessPrefs). The game speaks the
+// language asked for in the run (`language`), else the stored one, else Chinese; the levels'
+// names and descriptions come from the shipped table "Texts/LevelTexts". `deviceLocale` is the
+// device's language ("en-US", "zh_CN.UTF-8"; empty when unknown): on a first start where it is
+// not Chinese, the game says once where the language switch is.
+
+#include "infra/texts/GameTexts.h"
 
 #include <optional>
+#include <string>
 
 namespace engine
 {
@@ -41,6 +48,8 @@ struct GameSceneOptions
     // The device asks for less motion; the player's stored switch, when there is one, wins.
     bool SystemReducedMotion = false;
     bool WithFpsCounter = false;
+    std::optional<GameLanguage> Language = std::nullopt;
+    std::string DeviceLocale = {};
 };
 
 void BuildGameScene(engine::Engine& engine, const GameSceneOptions& options = {});

@@ -9,6 +9,7 @@
 #include "engine/log/Log.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
+#include "infra/texts/GameTexts.h"
 #include "view/board/PuzzleScale.h"
 #include "view/board/PuzzleSpawner.h"
 #include "view/list/CameraScript.h"
@@ -84,7 +85,9 @@ void LevelDirector::Start()
     if (_level >= count)
         engine::Log::Error("There is no level " + std::to_string(_level) + ": the pack has " +
                            std::to_string(count) + " levels, numbered from 0");
-    if (_caption) _caption->Text = "第 " + std::to_string(static_cast<std::int64_t>(_level) + 1) + " 关";
+    if (_caption)
+        _caption->Text =
+            GameTexts::Format(TextId::LevelCaption, std::to_string(static_cast<std::int64_t>(_level) + 1));
 
     // Once the board is framed the camera follows, as in play.
     engine::Handle<View::Game::PuzzleScale> scale(_scale);

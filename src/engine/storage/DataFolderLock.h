@@ -40,7 +40,8 @@ public:
     const std::string& Problem() const { return _problem; }
 
 private:
-    int _fd = -1;
+    // The lock file (unused where the platform has no file locks, as in the browser).
+    [[maybe_unused]] int _fd = -1;
     State _state = State::Held;
     std::string _problem;
 };

@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/Handle.h"
 #include "engine/time/Time.h"
+#include "infra/texts/GameTexts.h"
 #include "infra/tools/MyTools.h"
 #include "services/ServiceEvents.h"
 #include "services/analytics/UmengManager.h"
@@ -53,7 +54,9 @@ void ResetLevel::OnAdResult(std::uint64_t request, int level, bool rewarded)
 void ResetLevel::Restart()
 {
     const std::int32_t r = m_Services->AdCount();
-    if (r != 1) m_Tips->ShowTip(MyTools::HandleDescribeText(TipText, std::to_string(r - 1)));
+    if (r != 1)
+        m_Tips->ShowTip(
+            MyTools::HandleDescribeText(GameTexts::Get(TextId::RestartsLeft), std::to_string(r - 1)));
     m_Services->SaveAd(r - 1);
     m_List->RestartSelectedLevel();
     const int level = m_List->SelectedLevel();

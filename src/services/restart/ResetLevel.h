@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "engine/scene/Component.h"
+#include "infra/texts/GameTexts.h"
 #include "services/restart/IRestartLevelList.h"
 #include "services/restart/IRestartServices.h"
 #include "services/restart/ITipPanel.h"
@@ -29,7 +30,7 @@ class ResetLevel : public engine::Component
 public:
     static constexpr std::int32_t MaxAdCount = 2;
     static constexpr float RequestTimeout = 30.0f;
-    static constexpr const char* TipText = "还有{0}次重置机会！";
+    static constexpr std::string_view TipText = GameTexts::Chinese(TextId::RestartsLeft);
 
     // The level list and the tip panel must outlive the component (they are the scene's).
     // Without `services` the game's own are used.

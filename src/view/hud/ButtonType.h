@@ -18,6 +18,7 @@ namespace View::Control
 //   HapticsToggle         haptic pulses on or off
 //   CloseSettings the settings panel's close control (the panel out again)
 //   HighContrast  the high-contrast board colours on or off
+//   LanguageToggle  the game's language: Chinese or English (kept in the preferences)
 enum class ButtonType : std::int32_t
 {
     LevelSelect = 0,
@@ -30,13 +31,14 @@ enum class ButtonType : std::int32_t
     HapticsToggle = 7,
     CloseSettings = 8,
     HighContrast = 9,
+    LanguageToggle = 10,
 };
 
-inline constexpr int ButtonTypeCount = 10;
+inline constexpr int ButtonTypeCount = 11;
 
 inline constexpr std::array<std::string_view, ButtonTypeCount> ButtonTypeNames = {
-    "LevelSelect", "RestartLevel",        "Settings",      "MusicToggle",   "SfxToggle",
-    "Hint",        "ReducedMotionToggle", "HapticsToggle", "CloseSettings", "HighContrast"};
+    "LevelSelect",         "RestartLevel",  "Settings",      "MusicToggle",  "SfxToggle",     "Hint",
+    "ReducedMotionToggle", "HapticsToggle", "CloseSettings", "HighContrast", "LanguageToggle"};
 
 // The type's name; empty for a value outside the enumeration.
 constexpr std::string_view ButtonTypeName(ButtonType type)

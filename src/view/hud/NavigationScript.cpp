@@ -6,6 +6,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
+#include "infra/texts/GameTexts.h"
+#include "infra/texts/LanguageChoice.h"
 #include "view/audio/GameAudio.h"
 #include "view/hud/ButtonScript.h"
 #include "view/hud/ILevelList.h"
@@ -80,6 +82,13 @@ void NavigationScript::Awake()
              if (nav.SettingsShown()) nav.ToggleSettings();
          }},
         {ButtonType::HighContrast, [](NavigationScript&, ILevelList*) {}},
+        // Every label on the screen that comes from the text table reads itself again.
+        {ButtonType::LanguageToggle,
+         [](NavigationScript&, ILevelList*)
+         {
+             engine::Application* app = engine::Application::TryCurrent();
+             LanguageChoice::Toggle(app != nullptr ? &app->Prefs() : nullptr);
+         }},
     };
 
     engine::Scene& scene = GetScene();
@@ -215,15 +224,31 @@ void NavigationScript::Start()
     if (engine::Application* app = engine::Application::TryCurrent())
         for (const engine::Application::Notice& notice : app->Notices())
             ShowNotice(notice.Id, notice.Text);
+
+    // A first start on a device that speaks another language: once the first board has come in,
+    // say (in English) where the switch is.
+    if (LanguageChoice::OfferPending())
+    {
+        engine::Handle<NavigationScript> self(this);
+        Tweens().DelayedCall(
+            &GetGameObject(), LanguageOfferDelay,
+            [self]
+            {
+                engine::Application* app = engine::Application::TryCurrent();
+                NavigationScript* nav = self.Get();
+                if (nav != nullptr && LanguageChoice::TakeOffer(app != nullptr ? &app->Prefs() : nullptr))
+                    nav->ShowTip(std::string(GameTexts::Get(TextId::LanguageOffer, GameLanguage::English)));
+            });
+    }
 }
 
 void NavigationScript::ShowNotice(const std::string& id, const std::string& text)
 {
     // The game's own words for the notices it knows; the platform's sentence for the others.
     if (id == "storage.unavailable")
-        ShowTip(std::string(TipTexts::StorageUnavailable));
+        ShowTip(std::string(GameTexts::Get(TextId::StorageUnavailable)));
     else if (id == engine::Application::DataFolderInUseNotice)
-        ShowTip(std::string(TipTexts::DataFolderInUse));
+        ShowTip(std::string(GameTexts::Get(TextId::DataFolderInUse)));
     else
         ShowTip(text);
 }

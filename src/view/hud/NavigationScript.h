@@ -65,6 +65,9 @@ public:
     static constexpr float TransitionDelay = 0.2f;
     static constexpr float SettingsSlideTime = 0.4f;
     static constexpr float MainViewAwayX = -40.0f;
+    // Seconds after the start before a device in another language is told where the language
+    // switch is: by then the first board has come in.
+    static constexpr float LanguageOfferDelay = 2.0f;
 
     using ButtonAction = std::function<void(NavigationScript&, ILevelList*)>;
 

@@ -3,6 +3,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Template.h"
+#include "infra/texts/GameTexts.h"
 #include "services/restart/ITipPanel.h"
 
 #include <deque>
@@ -48,22 +49,23 @@ private:
     std::size_t _made = 0;
 };
 
-// The tips the shell shows itself.
+// The tips the shell shows itself, in Chinese (the game's default language); what is shown comes
+// from GameTexts in the game's language.
 namespace TipTexts
 {
 // A tap on a level that is still locked.
-inline constexpr std::string_view LockedLevel = "请先完成前置关卡！";
+inline constexpr std::string_view LockedLevel = GameTexts::Chinese(TextId::LockedLevel);
 // A restart of a level that this version of the game does not ship (it lives only in the
 // saved progress of a longer pack): there is no start to rebuild it from.
 inline constexpr std::string_view CannotRestart = "这一关无法重新开始：游戏里已没有它的初始布局";
 // The last level was won: every level is done.
-inline constexpr std::string_view AllLevelsDone = "恭喜！所有关卡都已完成！";
+inline constexpr std::string_view AllLevelsDone = GameTexts::Chinese(TextId::AllLevelsDone);
 // The platform's notice "storage.unavailable": the device keeps no saved data (a browser
 // without storage, or with its quota used up).
-inline constexpr std::string_view StorageUnavailable = "无法保存进度：本次游戏的进度不会被保留";
+inline constexpr std::string_view StorageUnavailable = GameTexts::Chinese(TextId::StorageUnavailable);
 // The platform's notice "datafolder.inuse": another copy of the game is running on the same
 // saved data, which it keeps; this one plays on without saving.
-inline constexpr std::string_view DataFolderInUse = "游戏已经开启：本次游戏的进度不会被保留";
+inline constexpr std::string_view DataFolderInUse = GameTexts::Chinese(TextId::DataFolderInUse);
 } // namespace TipTexts
 
 } // namespace View::Control

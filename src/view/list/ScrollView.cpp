@@ -334,7 +334,8 @@ void ScrollView::RefuseLocked()
 {
     // The press is heard even though the level stays shut.
     if (GameAudio* audio = _gameAudio.Get()) audio->Play(GameClip::MenuSelect, 0.0f, 0.3f, 0.0f);
-    if (NavigationScript* nav = _navigation.Get()) nav->ShowTip(LockedTip);
+    if (NavigationScript* nav = _navigation.Get())
+        nav->ShowTip(std::string(GameTexts::Get(TextId::LockedLevel)));
 }
 
 void ScrollView::DisableScroll(float delay)

@@ -53,6 +53,7 @@
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
+#include "infra/texts/GameTexts.h"
 #include "services/restart/IRestartLevelList.h"
 #include "view/hud/ILevelList.h"
 #include "view/list/ListGeometry.h"
@@ -92,7 +93,7 @@ public:
     static constexpr float ListMoveTime = 0.5f;
     static constexpr float WinScrollDelay = 1.0f;
     static constexpr float WinStartDelay = 0.5f;
-    static constexpr const char* LockedTip = "请先完成前置关卡！";
+    static constexpr std::string_view LockedTip = GameTexts::Chinese(TextId::LockedLevel);
     static constexpr const char* CompleteEvent = "quorlet.level.complete";
 
     // The registered template each level's puzzle object is made from.

@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenManager.h"
+#include "infra/texts/GameTexts.h"
 #include "view/audio/GameAudio.h"
 #include "view/audio/GameClip.h"
 #include "view/board/PuzzleScale.h"

@@ -14,6 +14,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenManager.h"
+#include "infra/texts/GameTexts.h"
 #include "view/board/GameBoardAudio.h"
 #include "view/hud/NavigationScript.h"
 #include "view/hud/TipPanel.h"
@@ -94,7 +95,8 @@ void ScrollView::OnPuzzleWin(int level)
     if (next < 0)
     {
         next = LevelObject(level) != nullptr ? level : _selectedLevel;
-        if (NavigationScript* nav = _navigation.Get()) nav->ShowTip(std::string(TipTexts::AllLevelsDone));
+        if (NavigationScript* nav = _navigation.Get())
+            nav->ShowTip(std::string(GameTexts::Get(TextId::AllLevelsDone)));
     }
     _selectedLevel = next;
     SetBoardEnabled(next, false);

@@ -205,12 +205,12 @@ void HintController::Finish(const Core::Solve::SolveResult& result, bool timedOu
         engine::Log::Info("Hint for level " + std::to_string(_puzzleState->CurrentLevel) + ": " +
                           (timedOut ? "out of time after " + std::to_string(result.Positions) + " positions"
                                     : result.Describe()));
-        ShowTip(HintTexts::GaveUp, "gave-up");
+        ShowTip(GameTexts::Get(TextId::HintGaveUp), "gave-up");
         return;
     }
     if (result.Outcome == Core::Solve::SolveOutcome::Unsolvable)
     {
-        ShowTip(HintTexts::Unsolvable, "unsolvable");
+        ShowTip(GameTexts::Get(TextId::HintUnsolvable), "unsolvable");
         return;
     }
     const std::optional<Core::Data::PointDir> swipe = result.NextSwipe();

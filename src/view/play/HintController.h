@@ -43,6 +43,7 @@
 #include "engine/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
+#include "infra/texts/GameTexts.h"
 
 namespace View::Control
 {
@@ -61,9 +62,9 @@ class PuzzleView;
 namespace HintTexts
 {
 // The search ran out of its budget before it found a line.
-inline constexpr std::string_view GaveUp = "局面太复杂，暂时给不出提示";
+inline constexpr std::string_view GaveUp = GameTexts::Chinese(TextId::HintGaveUp);
 // No line wins from here any more.
-inline constexpr std::string_view Unsolvable = "此局已无法完成，请重新开始本关";
+inline constexpr std::string_view Unsolvable = GameTexts::Chinese(TextId::HintUnsolvable);
 } // namespace HintTexts
 
 class HintController : public engine::Component

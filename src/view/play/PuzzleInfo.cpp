@@ -4,8 +4,10 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/TextLabel.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenManager.h"
+#include "infra/texts/GameTexts.h"
 #include "view/board/PuzzleScale.h"
 #include "view/play/PuzzleState.h"
 #include "view/tuning/GameDef.h"
@@ -19,6 +21,13 @@ void PuzzleInfo::Awake()
     _puzzleScale = GetComponentInParent<PuzzleScale>(true);
     _canvas = GetComponentInChildren<engine::Canvas>(true);
     _text = _canvas != nullptr ? _canvas->GetComponentInChildren<engine::TextLabel>(true) : nullptr;
+    // A caption already shown takes the new language at once.
+    if (_languageToken == 0 && _text != nullptr)
+        _languageToken = GameTexts::LanguageChanged().Subscribe(
+            [self = engine::Handle<PuzzleInfo>(this)](GameLanguage)
+            {
+                if (PuzzleInfo* info = self.Get(); info != nullptr && info->_shown) info->ShowCaptionText();
+            });
     if (_canvas == nullptr) return;
     engine::Transform& t = _canvas->GetTransform();
     _initPos = t.LocalPosition();
@@ -33,11 +42,24 @@ void PuzzleInfo::Init()
     _showPos = _initPos - engine::Vector3(offset.x, offset.y, 0.0f) - engine::Vector3(0.0f, offset.y, 0.0f);
     engine::Transform& t = _canvas->GetTransform();
     t.SetLocalPosition(_showPos);
-    const Core::Game::Level* level = _puzzleState != nullptr ? _puzzleState->Metadata() : nullptr;
-    if (_text != nullptr)
-        _text->Text = "第 " + std::to_string((level != nullptr ? level->Number() : 0) + 1) + " 关";
+    ShowCaptionText();
+    _shown = true;
     t.SetLocalPosition(_showPos + t.LocalRotation() * _hidePos);
     Highlight(false);
+}
+
+void PuzzleInfo::ShowCaptionText()
+{
+    if (_text == nullptr) return;
+    const Core::Game::Level* level = _puzzleState != nullptr ? _puzzleState->Metadata() : nullptr;
+    _text->Text =
+        GameTexts::Format(TextId::LevelCaption, std::to_string((level != nullptr ? level->Number() : 0) + 1));
+}
+
+void PuzzleInfo::OnDestroy()
+{
+    GameTexts::LanguageChanged().Unsubscribe(_languageToken);
+    _languageToken = 0;
 }
 
 void PuzzleInfo::Show()

@@ -1,11 +1,14 @@
 #pragma once
 
-// The level caption beside a board: "第 N 关" (N counting from 1), sliding in and out, coloured
+// The level caption beside a board: "第 N 关" (N counting from 1; in the game's language, and
+// again when the language changes), sliding in and out, coloured
 // by whether the level is unlocked. Its object's descendants hold a canvas and, under it, a text.
 
 #include "engine/math/Color.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
+
+#include <cstdint>
 
 namespace engine
 {
@@ -35,8 +38,14 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
 
 private:
+    // The caption's words for its level, in the game's language now.
+    void ShowCaptionText();
+
+    std::uint64_t _languageToken = 0;
+    bool _shown = false;
     PuzzleState* _puzzleState = nullptr;
     PuzzleScale* _puzzleScale = nullptr;
     engine::Canvas* _canvas = nullptr;

@@ -20,6 +20,7 @@
 #include "view/hud/RobotCtrl.h"
 #include "view/hud/ScreenAnchor.h"
 #include "view/hud/ShellTexts.h"
+#include "view/hud/TableText.h"
 #include "view/hud/TapCatcher.h"
 #include "view/hud/TipItem.h"
 #include "view/hud/TipPanel.h"
@@ -172,6 +173,8 @@ void Icon(Scene& scene, Transform* face, ButtonType type, bool off)
         Mesh(scene, face, "Dark", MeshKind::Box, {0.1f, 0.0f, z - 0.04f}, thin * Vector3(0.2f, 0.4f, 1.0f),
              IconColor);
         break;
+    case ButtonType::LanguageToggle: // the language's name, a text of its own (see Shape)
+        break;
     case ButtonType::Hint: // a light bulb on its screw base
         Mesh(scene, face, "Bulb", MeshKind::Sphere, {0.0f, 0.07f, z}, {0.34f, 0.34f, 0.05f}, Accent);
         Mesh(scene, face, "Base", MeshKind::Box, {0.0f, -0.17f, z}, thin * Vector3(0.16f, 0.14f, 1.0f),
@@ -190,6 +193,12 @@ GameObject& Shape(Scene& scene, Transform* parent, const std::string& name, Butt
     Mesh(scene, T(shape), "Face", MeshKind::Cylinder, Vector3(0.0f), {1.0f, 0.4f, 1.0f}, ButtonFace,
          {90.0f, 0.0f, 0.0f});
     Icon(scene, T(shape), type, off);
+    if (type == ButtonType::LanguageToggle)
+    {
+        engine::TextLabel& languageName =
+            Label(scene, T(shape), "LanguageName", "", {0.0f, 0.0f, -0.3f}, 0.4f, IconColor);
+        languageName.GetGameObject().AddComponent<TableText>(TextId::LanguageName);
+    }
     return shape;
 }
 
@@ -291,6 +300,7 @@ std::vector<SettingsRow> SettingsRows()
         {ButtonType::HighContrast, std::string(ShellTexts::HighContrast)},
         {ButtonType::ReducedMotionToggle, std::string(AccessPrefs::ReducedMotionLabel)},
         {ButtonType::HapticsToggle, std::string(AccessPrefs::HapticsLabel)},
+        {ButtonType::LanguageToggle, std::string(GameTexts::Get(TextId::SettingsLanguage))},
     };
 }
 
@@ -331,6 +341,9 @@ engine::GameObject& BuildSettingsPanel(Scene& scene, Transform* parent, float aw
         engine::TextLabel& label =
             Label(scene, T(row), "Label", rows[i].Label, {left, 0.0f, -0.05f}, 0.52f, LabelColor);
         label.HAlign = engine::TextLabel::HorizontalAlign::Left;
+        // The language row's caption follows the language it switches.
+        if (rows[i].Type == ButtonType::LanguageToggle)
+            label.GetGameObject().AddComponent<TableText>(TextId::SettingsLanguage);
         ButtonScript& button = BuildButton(scene, T(row), rows[i].Type);
         button.GetTransform().SetLocalPosition({right, 0.0f, 0.0f});
         button.GetTransform().SetLocalScale(Vector3(SettingsSwitchScale));

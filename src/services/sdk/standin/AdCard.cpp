@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel.h"
 #include "engine/runtime/Application.h"
+#include "infra/texts/GameTexts.h"
 #include "services/sdk/standin/StandInAds.h"
 
 namespace sdk
@@ -100,7 +101,8 @@ void AdCard::Build()
         .AddComponent<engine::SpriteRenderer>(engine::Vector2{panelW, panelH},
                                               engine::Color{0.97f, 0.96f, 0.93f, 1.0f});
     child("AdTitle", cx, cy + panelH * 0.36f)
-        .AddComponent<engine::TextLabel>("广告", unit * 0.07f, engine::Color{0.2f, 0.2f, 0.22f, 1.0f});
+        .AddComponent<engine::TextLabel>(std::string(GameTexts::Get(TextId::AdTitle)), unit * 0.07f,
+                                         engine::Color{0.2f, 0.2f, 0.22f, 1.0f});
     if (!m_NoFill)
     {
         // What the request asks to be granted, by name and amount.
@@ -124,7 +126,8 @@ void AdCard::Build()
     engine::GameObject& close = child(CloseButtonName.data(), m_CloseCentre.x, m_CloseCentre.y);
     close.AddComponent<engine::SpriteRenderer>(m_CloseSize, engine::Color{0.16f, 0.55f, 0.85f, 1.0f});
     engine::GameObject& closeText = scene.CreateGameObject("AdCloseText", &close.GetTransform());
-    closeText.AddComponent<engine::TextLabel>("关闭", unit * 0.055f, engine::Color::White());
+    closeText.AddComponent<engine::TextLabel>(std::string(GameTexts::Get(TextId::AdClose)), unit * 0.055f,
+                                              engine::Color::White());
     ShowSeconds();
 }
 
@@ -134,13 +137,13 @@ void AdCard::ShowSeconds()
     if (label == nullptr) return;
     if (m_NoFill)
     {
-        label->Text = std::string(NoFillText);
+        label->Text = std::string(GameTexts::Get(TextId::AdNoFill));
         return;
     }
     const int seconds = static_cast<int>(std::ceil(std::max(0.0f, m_SecondsLeft) - 1e-4f));
     if (seconds == m_ShownSeconds) return;
     m_ShownSeconds = seconds;
-    label->Text = "倒计时 " + std::to_string(seconds) + " 秒";
+    label->Text = GameTexts::Format(TextId::AdCountdown, std::to_string(seconds));
 }
 
 bool AdCard::OnCloseButton(engine::Vector2 point) const

@@ -23,6 +23,7 @@
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
+#include "infra/texts/GameTexts.h"
 
 namespace engine
 {
@@ -39,7 +40,7 @@ class AdCard : public engine::Component
 public:
     static constexpr std::string_view ObjectName = "AdCard";
     static constexpr std::string_view CloseButtonName = "AdClose";
-    static constexpr std::string_view NoFillText = "暂无可播放的广告";
+    static constexpr std::string_view NoFillText = GameTexts::Chinese(TextId::AdNoFill);
     // The card's own words, as an advertising service shows them.
     static constexpr std::string_view RewardText = "观看完整视频可获得奖励：";
     static constexpr std::string_view EarlyCloseText = "提前关闭将无法获得奖励";

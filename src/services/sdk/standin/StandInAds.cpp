@@ -9,6 +9,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel.h"
 #include "engine/runtime/Application.h"
+#include "infra/texts/GameTexts.h"
 #include "services/sdk/standin/AdCard.h"
 
 namespace sdk
@@ -400,7 +401,8 @@ void StandInAds::ShowBannerBar(float height)
                                                engine::Color{0.93f, 0.93f, 0.9f, 1.0f});
     engine::GameObject& text = m_Engine->GetScene().CreateGameObject("AdBannerText", &bar.GetTransform());
     text.GetTransform().SetLocalPosition({w * 0.5f, h * 0.5f, 0.0f});
-    text.AddComponent<engine::TextLabel>("广告", h * 0.45f, engine::Color{0.35f, 0.35f, 0.35f, 1.0f});
+    text.AddComponent<engine::TextLabel>(std::string(GameTexts::Get(TextId::AdBanner)), h * 0.45f,
+                                         engine::Color{0.35f, 0.35f, 0.35f, 1.0f});
 }
 
 void StandInAds::RemoveBannerBar()
