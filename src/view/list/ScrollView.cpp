@@ -134,6 +134,7 @@ void ScrollView::Start()
         {0.0f, _bounds.Levels[static_cast<std::size_t>(_selectedLevel)].Centre(), 0.0f});
     if (Game::PuzzleState* state = LevelState(_selectedLevel)) state->Init(_selectedLevel, 1.0f, 1.0f, false);
     WriteLevelEvent(_selectedLevel, "play");
+    ShowPlayHud(_selectedLevel, false);
 }
 
 bool ScrollView::StartLevelStore()
@@ -320,6 +321,7 @@ void ScrollView::EnableScroll()
     if (GameAudio* audio = _gameAudio.Get()) audio->Play(GameClip::MenuSelect, 0.0f, 0.3f, 0.0f);
     if (Game::PuzzleInfo* caption = Caption((_selectedLevel))) caption->Show();
     WriteLevelEvent(_selectedLevel, "list");
+    ShowPlayHud(_selectedLevel, true);
 }
 
 void ScrollView::DisableScroll(float delay)
@@ -363,6 +365,7 @@ void ScrollView::DisableScroll(float delay)
     if (state != nullptr && state->HasPuzzle())
         if (Game::LevelStoreHost* store = _store.Get()) store->SaveLevel(state->LevelState(), false);
     WriteLevelEvent(_selectedLevel, "play");
+    ShowPlayHud(_selectedLevel, false);
 }
 
 void ScrollView::RestartLevel()

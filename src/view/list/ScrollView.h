@@ -168,6 +168,11 @@ private:
     void SetListHeight(float height);
     void CancelWinFlow();
     void WriteLevelEvent(int level, const char* mode) const;
+    // The play screen's caption for a level entering play, or, in list mode, the list's hints
+    // (ScrollViewPlayHud.cpp).
+    void ShowPlayHud(int level, bool listMode);
+    void ShowListHint(int level);
+    void ShowWinMoment(int level, std::int64_t moves, std::int64_t bestBefore);
 
     void OnPan(const engine::PanGesture& pan);
     void OnTap(const engine::TapGesture& tap);

@@ -114,6 +114,7 @@ void ScrollView::RevealLevelsAround(int level)
         }
     if (Game::PuzzleInfo* caption = Caption((level)))
         caption->Highlight(level <= Core::Game::Levels::LockMaxLevel());
+    ShowListHint(level);
     if (GameAudio* audio = _gameAudio.Get()) audio->Play(GameClip::LevelEnable, 0.0f, 1.0f, 0.0f);
 }
 

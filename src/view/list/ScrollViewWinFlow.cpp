@@ -89,6 +89,8 @@ void ScrollView::OnPuzzleWin(int level)
                                                                {"level.timeElapsed", done.TimeElapsed},
                                                                {"level.winCount", done.WinCount}});
 
+    ShowWinMoment(level, done.Moves, done.MovesBestScore);
+
     // The next level that builds; after the last one the last level starts again.
     int next = ListGeometry::Neighbour(_bounds.Levels, level, +1);
     if (next < 0)
@@ -142,6 +144,7 @@ void ScrollView::StartWonNext(int won, int next)
     if (Game::LevelStoreHost* store = _store.Get(); store != nullptr && state->HasPuzzle())
         store->SaveLevel(state->LevelState(), false);
     WriteLevelEvent(next, "play");
+    ShowPlayHud(next, false);
 }
 
 } // namespace View::Control
