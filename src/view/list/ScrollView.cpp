@@ -309,12 +309,8 @@ void ScrollView::EnableScroll()
     SetBoardEnabled(_selectedLevel, false);
     RevealLevelsAround(_selectedLevel);
     Unsubscribe();
-    if (engine::GameObject* obj = LevelObject(_selectedLevel))
-        if (auto* scale = obj->GetComponent<Game::PuzzleScale>())
-            _cameraZoomId = CameraScript::ZoomCamera(
-                CameraScript::CameraZoomToFit(scale->FramedDimensions(), scale->Margin(),
-                                              {_scaleRatio.x, _scaleRatio.y}),
-                CameraZoomTime, engine::EaseKind::InSine);
+    if (const std::optional<float> zoom = ListZoom(_selectedLevel))
+        _cameraZoomId = CameraScript::ZoomCamera(*zoom, CameraZoomTime, engine::EaseKind::InSine);
     _panVelocity = {0.0f, 1.0f / VelocityScalingFactor, 0.0f};
     _magnetVelocity = engine::Vector3{0.0f};
     _scrollEnabled = true;

@@ -165,6 +165,9 @@ private:
     Game::PuzzleInfo* Caption(int level) const;
     void RevealLevelsAround(int level);
     void ZoomAndSnap(float height);
+    // The list-mode zoom for a level at the centre: it fills the share _scaleRatio of the
+    // screen, and its neighbours fit the same share of its width; none for an empty slot.
+    std::optional<float> ListZoom(int level) const;
     void SetListHeight(float height);
     void CancelWinFlow();
     void WriteLevelEvent(int level, const char* mode) const;

@@ -82,13 +82,24 @@ PlayHudObjects BuildPlayHud(Scene& scene)
     Label(scene, card, "WinNote", "", {0.0f, -1.3f, -0.05f}, 0.4f, Accent);
     hud.Win = &win.AddComponent<WinMoment>();
 
-    // The list's hints: how to open the level at the centre (its board fills at most half the
-    // screen's height, so the space below it is free), and how to leave the list.
+    // The list's hints: how to open the level at the centre, below its board (which fills at
+    // most half the screen's height; above the tips on a tall screen, below the board between
+    // the robot and the scroll helper on a wide one), and how to leave the list, under the
+    // level-select button.
     GameObject& hints = scene.CreateGameObject("ListHints");
     hints.SetTag("ListHints");
-    GameObject& below = AnchorAt(scene, "TapToOpenAnchor", {0.5f, 0.2f}, {0.0f, 0.0f});
+    GameObject& below = AnchorAt(scene, "TapToOpenAnchor", {0.5f, 0.0f}, {0.0f, 2.6f});
+    auto* belowAnchor = below.GetComponent<ScreenAnchor>();
+    belowAnchor->WideAnchor = engine::Vector2{0.5f, 0.0f};
+    belowAnchor->WideOffset = {0.0f, 0.75f};
     below.GetTransform().SetParent(&hints.GetTransform(), false);
-    Label(scene, below, "TapToOpen", std::string(HudTexts::TapToOpen), Vector3(0.0f), 0.5f, TitleColor);
+    // On a pill of its own: it may lie over the next board.
+    GameObject& pill = scene.CreateGameObject("Pill", &below.GetTransform());
+    pill.GetTransform().SetLocalPosition({0.0f, 0.0f, 0.3f});
+    pill.GetTransform().SetLocalScale({2.8f, 0.8f, 0.2f});
+    pill.AddComponent<engine::MeshRenderer>(engine::MeshKind::BevelledBox).GetMaterial()->SetColor(CardColor);
+    Label(scene, below, "TapToOpen", std::string(HudTexts::TapToOpen), {0.0f, 0.0f, -0.05f}, 0.45f,
+          TitleColor);
     GameObject& back = AnchorAt(scene, "BackToPlayAnchor", {1.0f, 1.0f}, {-0.6f, -1.45f});
     back.GetTransform().SetParent(&hints.GetTransform(), false);
     Label(scene, back, "BackToPlay", std::string(HudTexts::BackToPlay), Vector3(0.0f), 0.34f, GoalColor);

@@ -8,9 +8,9 @@
 //   WinMomentAnchor       anchor at the screen's centre
 //     WinMoment             WinMoment, tag "WinMoment"; Card: backdrop, WinTitle, WinStars,
 //                           WinFigures, WinNote
-//   ListHints             tag "ListHints", shown in list mode only: TapToOpen (below the board
-//                         at the centre: "点击进入", "未解锁" for a locked level) and BackToPlay
-//                         (under the level-select button: "返回")
+//   ListHints             tag "ListHints", its hints shown in list mode only: TapToOpen
+//                         (below the board at the centre: "点击进入", "未解锁" for a locked
+//                         level) and BackToPlay (under the level-select button: "返回")
 
 namespace engine
 {
