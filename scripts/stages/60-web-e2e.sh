@@ -31,3 +31,5 @@ for f in "$SITE"/*.wasm "$SITE"/*.js "$SITE"/*.data; do
   [ -f "$f" ] && printf -- '-- web: %s: %d bytes, %d gzipped\n' "$(basename "$f")" "$(stat -c %s "$f")" "$(gzip -9c "$f" | wc -c)"
 done
 (cd tests/e2e/web && QUORLET_WEB_SITE="$PWD/../../../$SITE" timeout 600 node --test web.test.mjs)
+step "browser tests of the caption, the win moment and the list"
+(cd tests/e2e/web && QUORLET_WEB_SITE="$PWD/../../../$SITE" timeout 600 node --test winlist.test.mjs)

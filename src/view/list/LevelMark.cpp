@@ -140,24 +140,27 @@ void LevelMark::Refresh()
 {
     const bool known = _level >= 0;
     _stars = known ? Game::LevelPars::Stars(_best, Game::LevelPars::Par(_level)) : 0;
-    if (_lock != nullptr) _lock->SetActive(known && _locked);
+    // The marks belong to the list: a board in play shows none (its caption is put away).
+    const bool listed = known && !_inPlay;
+    if (_lock != nullptr) _lock->SetActive(listed && _locked);
     if (_won != nullptr)
     {
-        const bool won = known && !_locked && _best > 0;
+        const bool won = listed && !_locked && _best > 0;
         _won->Text = std::string(HudTexts::Tick) + (_stars > 0 ? " " + HudTexts::Stars(_stars) : "");
         _won->GetGameObject().SetActive(won);
     }
     if (_current != nullptr)
     {
         _current->Text = std::string(HudTexts::Current);
-        _current->GetGameObject().SetActive(known && _isCurrent && !_locked);
+        _current->GetGameObject().SetActive(listed && _isCurrent && !_locked);
     }
     if (_veil != nullptr)
     {
         // Over the board and its nodes' bodies, a little towards the camera.
         const float node = GameDef::Get().NodeScaling;
-        _veil->GetTransform().SetLocalPosition({_veilWidth / 2.0f, _veilHeight / 2.0f, -1.4f * node});
-        _veil->GetTransform().SetLocalScale({_veilWidth + 2.5f * node, _veilHeight + 2.5f * node, 0.02f});
+        _veil->GetTransform().SetLocalPosition({_veilWidth / 2.0f, _veilHeight / 2.0f, -1.0f * node});
+        // Just past the node bodies and short of the caption above the top row.
+        _veil->GetTransform().SetLocalScale({_veilWidth + 1.4f * node, _veilHeight + 1.4f * node, 0.02f});
         _veil->SetActive(known && _locked && !_inPlay);
     }
 }

@@ -209,8 +209,11 @@ test('the list marks the won, the current and the locked levels; a locked one sh
 
       // On to the third level, which is locked: its lock is on the screen, and a tap opens nothing.
       const { width, height } = page.viewportSize();
+      // The list moves a hundredth of a unit a device pixel: about 840 device pixels a drag
+      // carries it past half a band, whatever the pixel ratio.
+      const dy = Math.min(0.9 * height, 840 / (options.deviceScaleFactor || 1));
       for (let i = 0; i < 6 && list.level < 2; i++) {
-        await drag(page, -height / 3);
+        await drag(page, -dy);
         list = await listAtRest(page);
       }
       assert.equal(list.level, 2, `${name}: the third level at the centre`);
