@@ -378,6 +378,7 @@ std::string LevelTool::UsageText()
            "                 --nodes N|A-B, --arcs N|A-B, --min-par N, --max-par N, --avoid FILE,\n"
            "                 --ideas crossings,lengths,apart|none|any, --max-boards N, --quiet\n"
            "  quorlet-levels stats FILE [LEVEL]           par, nodes, arcs, fields, crossings, positions\n"
+           "  quorlet-levels pars FILE                    every level's par as JSON (the game's par file)\n"
            "LEVEL counts from 0. Exit status: 0 ok, 1 bad file or refused input, 2 usage error.\n";
 }
 
@@ -397,6 +398,7 @@ int LevelTool::Run(const std::vector<std::string>& args, std::ostream& out, std:
     if (command == "roundtrip") return Roundtrip(args, out, err);
     if (command == "generate") return RunGenerate(args, out, err);
     if (command == "stats") return RunStats(args, out, err);
+    if (command == "pars") return RunPars(args, out, err);
     return UsageError(err, "unknown command '" + command + "'");
 }
 

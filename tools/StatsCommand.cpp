@@ -65,4 +65,34 @@ int RunStats(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return status;
 }
 
+int RunPars(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    if (args.size() != 2) return UsageError(err, "pars takes FILE");
+    const auto pack = ReadPackOrSay(args[1], err);
+    if (!pack) return 1;
+    // One number a level, by level number: the fewest pushes that win, or null for a level
+    // that does not build or has no win. The game reads this file beside its pack.
+    int status = 0;
+    out << "{\n  \"pars\": [";
+    const auto& levels = pack->Levels();
+    for (std::size_t n = 0; n < levels.size(); ++n)
+    {
+        out << (n == 0 ? "" : ",") << (n % 10 == 0 ? "\n    " : " ");
+        const auto result = Core::Solve::Solver::SolveLevel(levels[n]);
+        if (result.Outcome == Core::Solve::SolveOutcome::Solved)
+            out << result.Pushes;
+        else
+        {
+            out << "null";
+            if (result.Outcome == Core::Solve::SolveOutcome::GaveUp)
+            {
+                err << "error: level " << n << ": the search gave up before it found the par\n";
+                status = 1;
+            }
+        }
+    }
+    out << "\n  ]\n}\n";
+    return status;
+}
+
 } // namespace Tools

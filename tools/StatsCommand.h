@@ -16,6 +16,11 @@
 namespace Tools
 {
 
+// quorlet-levels pars FILE: the par of every level as JSON, {"pars": [P0, P1, ...]} by level
+// number (null for a level without a win), the file the game ships beside its pack
+// (assets/Levels/BeginnerLevels.par.json). Exit 1 when the search gives up on a level.
+int RunPars(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
 int RunStats(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 } // namespace Tools

@@ -39,3 +39,5 @@ step "installed and offline: the manifest, the service worker, a new build at th
 (cd tests/e2e/web && QUORLET_WEB_SITE="$PWD/../../../$SITE" timeout 300 node --test offline.test.mjs)
 # The game's language (English beside Chinese), in a browser of its own after the others.
 (cd tests/e2e/web && QUORLET_WEB_SITE="$PWD/../../../$SITE" timeout 300 node --test language.test.mjs)
+step "browser tests of the caption, the win moment and the list"
+(cd tests/e2e/web && QUORLET_WEB_SITE="$PWD/../../../$SITE" timeout 600 node --test winlist.test.mjs)

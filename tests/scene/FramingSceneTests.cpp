@@ -157,12 +157,15 @@ public:
     }
 
     // The screen rectangle of every mesh drawn below `obj` (each mesh a unit box on its object).
+    // The marks on a board's caption (the list's padlock) belong to the caption, not the board.
     Rect MeshRect(engine::GameObject& obj)
     {
         Rect rect;
+        const engine::Transform* caption = obj.GetTransform().Find("PuzzleInfo");
         for (engine::MeshRenderer* mesh : obj.GetComponentsInChildren<engine::MeshRenderer>())
         {
             if (!mesh->IsActiveAndEnabled()) continue;
+            if (caption != nullptr && mesh->GetTransform().IsChildOf(*caption)) continue;
             const engine::Transform& t = mesh->GetTransform();
             for (int c = 0; c < 8; ++c)
                 rect.Add(ToScreen(t.TransformPoint(

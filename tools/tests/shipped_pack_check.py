@@ -10,11 +10,14 @@
   solver positions of the hardest of the next five;
 - `quorlet-levels solve` finds a winning line for every level, and that line, played with
   `quorlet-levels play`, wins with exactly the par in pushes;
+- the par file shipped beside the pack (PACK's name with .par.json for .yaml) holds exactly
+  the pars the solver finds, level by level, and is what `quorlet-levels pars` writes;
 - the tutorials of the first two levels, played with `play`, win;
 - `quorlet-levels roundtrip` keeps every record of it.
 
     shipped_pack_check.py TOOL PACK WORKDIR
 """
+import json
 import os
 import re
 import subprocess
@@ -84,6 +87,20 @@ def main():
         if following and par > min(p for p, _ in following) + PAR_TOLERANCE:
             failures.append("level %d (par %d) is much harder than one of the next five (pars %s)" % (
                 n, par, [p for p, _ in following]))
+
+    # The game shows these pars on a win and as stars in the list: they must be the solver's.
+    par_file = re.sub(r"\.yaml$", ".par.json", pack)
+    try:
+        shipped = json.load(open(par_file, encoding="utf-8")).get("pars")
+    except (OSError, ValueError) as e:
+        shipped = None
+        failures.append("par file %s: %s" % (par_file, e))
+    if shipped is not None and shipped != [p for p, _ in stats]:
+        failures.append("par file %s differs from the solver: %s, not %s (rewrite it with "
+                        "`quorlet-levels pars`)" % (par_file, shipped, [p for p, _ in stats]))
+    out, err, rc = run([tool, "pars", pack])
+    if rc != 0 or err or (shipped is not None and json.loads(out).get("pars") != shipped):
+        failures.append("pars: exit %d, %r, not the shipped file" % (rc, err))
         if following and positions > POSITION_FACTOR * max(q for _, q in following):
             failures.append("level %d (%d positions) is much harder than the next five (%s)" % (
                 n, positions, [q for _, q in following]))

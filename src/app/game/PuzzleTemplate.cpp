@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
+#include "view/list/LevelMark.h"
 #include "view/play/PlayComponents.h"
 #include "view/templates/BoardTemplates.h"
 
@@ -23,6 +24,8 @@ engine::Template PuzzleTemplate()
                                 // copies keep none of their own (a neighbour built for the
                                 // list must not become the current level).
                                 View::Game::PlayComponents::AddTo(puzzle, /*saveMoves=*/false);
+                                // The list's marks: lock, tick and stars, the current level.
+                                View::Control::LevelMark::AddTo(puzzle);
                                 return puzzle;
                             });
 }

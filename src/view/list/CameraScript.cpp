@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Handle.h"
 #include "engine/tween/TweenManager.h"
+#include "view/hud/LevelCaption.h"
 #include "view/hud/ScreenAnchor.h"
 #include "view/tuning/GameDef.h"
 #include "view/tuning/TweenRules.h"
@@ -161,9 +162,13 @@ float CameraScript::FitZoom(engine::Vector2 dimensions, engine::Vector2 margin)
     // At orthographic size s a pixel is 2 s / h world units: an extent fits `pixels` from s on.
     const auto from = [h](float extent, float pixels)
     { return pixels > 0.0f ? extent * h / (2.0f * pixels) : std::numeric_limits<float>::infinity(); };
-    const float betweenSides = std::max({from(all.x, w), from(all.y, h), from(board.x, w - 2.0f * corner.x)});
+    // The level's caption takes a band at the top; the board, centred, keeps clear of it (and of
+    // as much at the bottom) either way.
+    const float captionBand = from(board.y, h - 2.0f * LevelCaption::BandHeight(screen));
+    const float betweenSides =
+        std::max({from(all.x, w), from(all.y, h), from(board.x, w - 2.0f * corner.x), captionBand});
     const float betweenTopAndBottom =
-        std::max({from(all.x, w), from(all.y, h), from(board.y, h - 2.0f * corner.y)});
+        std::max({from(all.x, w), from(all.y, h), from(board.y, h - 2.0f * corner.y), captionBand});
     const float zoom = std::min(betweenSides, betweenTopAndBottom);
     const float fitted = std::isfinite(zoom) ? std::max(zoom, plain) : plain;
     lastComputed = ComputedFit{Fit{dimensions, margin, {1.0f, 1.0f}, true}, fitted};

@@ -13,7 +13,9 @@
 //                                              corners (ScreenAnchor::HudCorner): the board
 //                                              either passes between the left and right
 //                                              corners or between the top and bottom ones,
-//                                              whichever shows it larger; never closer than
+//                                              whichever shows it larger, and below the
+//                                              level caption's band at the top (as far from
+//                                              the bottom edge); never closer than
 //                                              CameraZoomToFit(dims, margin, (1, 1))
 //   ZoomCamera(zoom, time, ease)               after GameDef::LevelDelay; replaces the running
 //                                              zoom; returns the tween's id

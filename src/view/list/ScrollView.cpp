@@ -135,6 +135,7 @@ void ScrollView::Start()
         {0.0f, _bounds.Levels[static_cast<std::size_t>(_selectedLevel)].Centre(), 0.0f});
     if (Game::PuzzleState* state = LevelState(_selectedLevel)) state->Init(_selectedLevel, 1.0f, 1.0f, false);
     WriteLevelEvent(_selectedLevel, "play");
+    ShowPlayHud(_selectedLevel, false);
 }
 
 bool ScrollView::StartLevelStore()
@@ -316,18 +317,15 @@ void ScrollView::EnableScroll()
     SetBoardEnabled(_selectedLevel, false);
     RevealLevelsAround(_selectedLevel);
     Unsubscribe();
-    if (engine::GameObject* obj = LevelObject(_selectedLevel))
-        if (auto* scale = obj->GetComponent<Game::PuzzleScale>())
-            _cameraZoomId = CameraScript::ZoomCamera(
-                CameraScript::CameraZoomToFit(scale->FramedDimensions(), scale->Margin(),
-                                              {_scaleRatio.x, _scaleRatio.y}),
-                CameraZoomTime, engine::EaseKind::InSine);
+    if (const std::optional<float> zoom = ListZoom(_selectedLevel))
+        _cameraZoomId = CameraScript::ZoomCamera(*zoom, CameraZoomTime, engine::EaseKind::InSine);
     _panVelocity = {0.0f, 1.0f / VelocityScalingFactor, 0.0f};
     _magnetVelocity = engine::Vector3{0.0f};
     _scrollEnabled = true;
     if (GameAudio* audio = _gameAudio.Get()) audio->Play(GameClip::MenuSelect, 0.0f, 0.3f, 0.0f);
     if (Game::PuzzleInfo* caption = Caption((_selectedLevel))) caption->Show();
     WriteLevelEvent(_selectedLevel, "list");
+    ShowPlayHud(_selectedLevel, true);
 }
 
 void ScrollView::RefuseLocked()
@@ -378,6 +376,7 @@ void ScrollView::DisableScroll(float delay)
     // The level entered becomes the player's current one.
     SaveBoard(state);
     WriteLevelEvent(_selectedLevel, "play");
+    ShowPlayHud(_selectedLevel, false);
 }
 
 void ScrollView::RestartLevel()

@@ -173,11 +173,19 @@ private:
     Game::PuzzleInfo* Caption(int level) const;
     void RevealLevelsAround(int level);
     void ZoomAndSnap(float height);
+    // The list-mode zoom for a level at the centre: it fills the share _scaleRatio of the
+    // screen, and its neighbours fit the same share of its width; none for an empty slot.
+    std::optional<float> ListZoom(int level) const;
     void SetListHeight(float height);
     void CancelWinFlow();
     // A locked level asked for: a press sound and the tip that says so.
     void RefuseLocked();
     void WriteLevelEvent(int level, const char* mode) const;
+    // The play screen's caption for a level entering play, or, in list mode, the list's hints
+    // (ScrollViewPlayHud.cpp).
+    void ShowPlayHud(int level, bool listMode);
+    void ShowListHint(int level);
+    void ShowWinMoment(int level, std::int64_t moves, std::int64_t bestBefore);
 
     void OnPan(const engine::PanGesture& pan);
     void OnTap(const engine::TapGesture& tap);

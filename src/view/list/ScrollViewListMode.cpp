@@ -70,14 +70,7 @@ void ScrollView::ZoomAndSnap(float height)
     if (!Tweens().IsTweening(_cameraZoomId))
         if (engine::Camera* camera = engine::Camera::Main(GetScene()))
         {
-            const auto fit = [this](int level)
-            {
-                engine::GameObject* obj = LevelObject(level);
-                auto* scale = obj != nullptr ? obj->GetComponent<Game::PuzzleScale>() : nullptr;
-                if (scale == nullptr) return std::optional<float>{};
-                return std::optional<float>{CameraScript::CameraZoomToFit(
-                    scale->FramedDimensions(), scale->Margin(), {_scaleRatio.x, _scaleRatio.y})};
-            };
+            const auto fit = [this](int level) { return ListZoom(level); };
             const int neighbour = ListGeometry::Neighbour(bands, _selectedLevel, d < 0.0f ? -1 : +1);
             const std::optional<float> zs = fit(_selectedLevel);
             const std::optional<float> zn = neighbour >= 0 ? fit(neighbour) : zs;
@@ -93,6 +86,31 @@ void ScrollView::ZoomAndSnap(float height)
 
     if (!_isPanning && std::abs(_panVelocity.y) <= ListGeometry::SnapSpeed)
         _magnetVelocity = {0.0f, ListGeometry::Magnet(height, selected.Centre()), 0.0f};
+}
+
+std::optional<float> ScrollView::ListZoom(int level) const
+{
+    const auto scaleOf = [this](int n) -> const Game::PuzzleScale*
+    {
+        engine::GameObject* obj = LevelObject(n);
+        return obj != nullptr ? obj->GetComponent<Game::PuzzleScale>() : nullptr;
+    };
+    const Game::PuzzleScale* scale = scaleOf(level);
+    if (scale == nullptr) return std::nullopt;
+    float zoom = CameraScript::CameraZoomToFit(scale->FramedDimensions(), scale->Margin(),
+                                               {_scaleRatio.x, _scaleRatio.y});
+    // The boards above and below (once built) fit the screen's width as the centre one does,
+    // so that a wide neighbour of a small board never runs off both edges.
+    for (int step : {-1, +1})
+    {
+        const int n = ListGeometry::Neighbour(_bounds.Levels, level, step);
+        const Game::PuzzleScale* other = n >= 0 ? scaleOf(n) : nullptr;
+        if (other == nullptr || other->FramedDimensions().x <= 0.0f) continue;
+        zoom =
+            std::max(zoom, CameraScript::CameraZoomToFit({other->FramedDimensions().x, 0.0f},
+                                                         {other->Margin().x, 0.0f}, {_scaleRatio.x, 1.0f}));
+    }
+    return zoom;
 }
 
 void ScrollView::RevealLevelsAround(int level)
@@ -116,6 +134,7 @@ void ScrollView::RevealLevelsAround(int level)
         }
     if (Game::PuzzleInfo* caption = Caption((level)))
         caption->Highlight(level <= Core::Game::Levels::LockMaxLevel());
+    ShowListHint(level);
     if (GameAudio* audio = _gameAudio.Get()) audio->Play(GameClip::LevelEnable, 0.0f, 1.0f, 0.0f);
 }
 

@@ -90,6 +90,8 @@ void ScrollView::OnPuzzleWin(int level)
                                                                {"level.timeElapsed", done.TimeElapsed},
                                                                {"level.winCount", done.WinCount}});
 
+    ShowWinMoment(level, done.Moves, done.MovesBestScore);
+
     // The next level that builds; after the last one the last level starts again.
     int next = ListGeometry::Neighbour(_bounds.Levels, level, +1);
     if (next < 0)
@@ -143,6 +145,7 @@ void ScrollView::StartWonNext(int won, int next)
     // the game opens there next time, not on the level just won.
     SaveBoard(state);
     WriteLevelEvent(next, "play");
+    ShowPlayHud(next, false);
 }
 
 } // namespace View::Control

@@ -7,6 +7,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenManager.h"
 #include "view/board/PuzzleSpawner.h"
+#include "view/play/PuzzleState.h"
 
 namespace View::Game
 {
@@ -23,6 +24,7 @@ void CursorSwipe::Awake()
     }
     _initPos = GetTransform().LocalPosition() + engine::Vector3(0.0f, 1.0f, 0.0f) * _hotSpot.y / 2.0f;
     _spawner = GetComponentInParent<PuzzleSpawner>(true);
+    _puzzleState = GetComponentInParent<PuzzleState>(true);
 }
 
 void CursorSwipe::OnDestroy()
@@ -33,7 +35,10 @@ void CursorSwipe::OnDestroy()
 
 void CursorSwipe::Update()
 {
-    if (Showing() && _spawner != nullptr && !_spawner->HasBoard()) Hide(nullptr);
+    // Nor over a board that has left play (the list opened, the board won and sent away).
+    if (Showing() && ((_spawner != nullptr && !_spawner->HasBoard()) ||
+                      (_puzzleState != nullptr && !_puzzleState->BoardEnabled())))
+        Hide(nullptr);
 }
 
 void CursorSwipe::Hide(std::function<void()> onComplete)

@@ -3,7 +3,8 @@
 // The tutorial's swipe hint: a hand sprite that glides from the expected node in the expected
 // direction, again and again, fading in and out on every pass. Show restarts it at a node; Hide
 // fades it out within 0.225 seconds. A hint whose board has gone (the spawner above it holds no
-// board) fades out by itself: it never glides over an empty screen.
+// board) or left play (in the list, won and sent away) fades out by itself: it never glides
+// over an empty screen nor over a board of the list.
 
 #include <functional>
 
@@ -21,6 +22,7 @@ namespace View::Game
 {
 
 class PuzzleSpawner;
+class PuzzleState;
 
 class CursorSwipe : public engine::Component
 {
@@ -44,6 +46,7 @@ protected:
 private:
     engine::SpriteRenderer* _spriteRenderer = nullptr;
     PuzzleSpawner* _spawner = nullptr;
+    PuzzleState* _puzzleState = nullptr;
     engine::Color _initColor{1.0f, 1.0f, 1.0f, 1.0f};
     engine::Vector3 _initPos{0.0f};
     engine::Vector3 _hotSpot{0.0f};

@@ -57,7 +57,8 @@ void PuzzleView::OnViewUpdated()
 {
     if (_cursorSwipe != nullptr)
     {
-        if (_puzzleState != nullptr && _puzzleState->IsTutorial())
+        // The hand teaches the board in play only: a board built for the list shows none.
+        if (_puzzleState != nullptr && _puzzleState->IsTutorial() && _puzzleState->BoardEnabled())
         {
             const Core::Data::PointDir move = _puzzleState->TutorialMove();
             const float scaling = Control::GameDef::Get().Scaling;

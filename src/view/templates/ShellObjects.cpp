@@ -14,6 +14,7 @@
 #include "view/audio/GameAudioObject.h"
 #include "view/hud/ButtonScript.h"
 #include "view/hud/FpsCounter.h"
+#include "view/hud/HudTexts.h"
 #include "view/hud/MenuRotator.h"
 #include "view/hud/MoveDisplay.h"
 #include "view/hud/NavigationScript.h"
@@ -26,6 +27,7 @@
 #include "view/hud/TipPanel.h"
 #include "view/list/GameController.h"
 #include "view/play/ContrastSwitch.h"
+#include "view/templates/PlayHudObjects.h"
 #include "view/tuning/AccessPrefs.h"
 #include "view/tuning/GameDef.h"
 
@@ -396,8 +398,11 @@ MoveDisplay& BuildMoveDisplay(Scene& scene, Transform* parent)
     display.SetTag("MoveDisplay");
     Mesh(scene, T(display), "Backdrop", MeshKind::BevelledBox, {0.0f, 0.0f, 0.3f}, {2.2f, 1.1f, 0.3f},
          PanelColor);
+    // The counter counts pushes only (a pull is half a move), and its label says so.
+    Label(scene, T(display), "MoveLabel", std::string(HudTexts::MovesLabel), {0.0f, 0.3f, -0.05f}, 0.3f,
+          LabelColor.WithAlpha(0.75f));
     engine::TextLabel& moves =
-        Label(scene, T(display), "MoveText", "0", {0.0f, 0.0f, -0.05f}, 0.75f, LabelColor);
+        Label(scene, T(display), "MoveText", "0", {0.0f, -0.14f, -0.05f}, 0.62f, LabelColor);
     moves.GetGameObject().SetTag("MoveText");
 
     GameObject& best = scene.CreateGameObject("HighscoreDisplay", T(display));
@@ -531,6 +536,7 @@ ShellObjects BuildShell(Scene& scene, const ShellOptions& options)
     shell.Tips = &BuildTipPanel(scene, T(tipCanvas));
 
     shell.Navigation = &nav.AddComponent<NavigationScript>();
+    BuildPlayHud(scene);
 
     GameObject& robotAnchor = Anchor(scene, nullptr, "RobotAnchor", {0.0f, 0.0f}, {0.9f, 0.3f});
     shell.Robot = &BuildRobot(scene, T(robotAnchor));

@@ -33,6 +33,7 @@ class TipPanel;
 //   Navigation          NavigationScript, tag "Navigation"
 //     TopLeft             anchor
 //       MoveDisplay         MoveDisplay, tag "MoveDisplay"
+//         MoveLabel           label "推动" above the count
 //         MoveText            label, tag "MoveText"
 //         HighscoreDisplay    tag "HighscoreDisplay"; below it HighscoreText, tag "HighscoreText"
 //     TopRight            anchor
@@ -55,6 +56,8 @@ class TipPanel;
 //   ContrastSwitch      the high-contrast board colours, answering the HighContrast switch
 //   GameController      the back key
 //   FpsCounter          (when asked for)
+//   LevelCaption, WinMoment, ListHints   the play screen's caption, the win card and the
+//                       list's hints (PlayHudObjects)
 //
 // Buttons are named after their ButtonType and tagged "Button"; the music and sound toggles
 // keep their look in "music.status" and "sfx.status" (their secondary shape is the "off" look),

@@ -1,0 +1,111 @@
+// The play screen's pieces that are plain rules: the stars a best score earns against the par,
+// the par file's reading, and the caption's wrapping of a level's goal.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+
+#include "engine/input/Screen.h"
+#include "view/hud/LevelCaption.h"
+#include "view/hud/ScreenAnchor.h"
+#include "view/play/LevelPars.h"
+
+namespace
+{
+
+using View::Control::LevelCaption;
+using View::Game::LevelPars;
+
+TEST(LevelStars, ThreeAtParFewerAboveNoneWithoutAWinOrAPar)
+{
+    struct Case
+    {
+        std::int64_t best;
+        std::optional<std::int64_t> par;
+        int stars;
+    };
+    const Case cases[] = {
+        {0, 5, 0},            // never won
+        {3, std::nullopt, 0}, // no par known
+        {5, 5, 3},            // at par
+        {4, 5, 3},            // below par (an old par file)
+        {6, 5, 2},
+        {8, 5, 2}, // up to half as many again: 5 + 3
+        {9, 5, 1}, // any other win
+        {2, 1, 2},
+        {3, 1, 1}, // par 1: one push over still earns two
+        {15, 10, 2},
+        {16, 10, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LevelPars::Stars(c.best, c.par), c.stars)
+            << "best " << c.best << " par " << (c.par ? std::to_string(*c.par) : "none");
+}
+
+TEST(LevelParFile, ReadsOneParALevelAndRefusesWhatIsNotAParFile)
+{
+    const auto good = LevelPars::Parse(R"({"pars": [1, 2, null, 7]})", 4);
+    ASSERT_TRUE(std::holds_alternative<LevelPars::Table>(good));
+    const auto& table = std::get<LevelPars::Table>(good);
+    EXPECT_EQ(table[1], 2);
+    EXPECT_FALSE(table[2].has_value());
+    EXPECT_EQ(table[3], 7);
+
+    const struct
+    {
+        const char* text;
+        std::size_t count;
+        const char* why;
+    } bad[] = {
+        {"not json", 1, "not JSON"},
+        {R"({"par": [1]})", 1, "no \"pars\""},
+        {R"({"pars": [1, 2]})", 3, "the pack has 3"},
+        {R"({"pars": [1, -2]})", 2, "level 1"},
+        {R"({"pars": [1, "two"]})", 2, "level 1"},
+        {R"({"pars": [0]})", 1, "level 0"},
+    };
+    for (const auto& b : bad)
+    {
+        const auto parsed = LevelPars::Parse(b.text, b.count);
+        ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << b.text;
+        EXPECT_NE(std::get<std::string>(parsed).find(b.why), std::string::npos)
+            << std::get<std::string>(parsed);
+    }
+}
+
+TEST(LevelCaptionWrap, BreaksAtSpacesOrBetweenChineseCharactersAndEndsWithAnEllipsis)
+{
+    // Latin text breaks at spaces: every line fits, and the two lines are the text's start.
+    const std::string text = "Swipe away from an arc to pull it";
+    const auto lines = LevelCaption::Wrap(text, 1.0f, 9.0f, 2);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(text.rfind(lines[0] + " " + lines[1], 0), 0u) << lines[0] << " / " << lines[1];
+    for (const auto& line : lines)
+        EXPECT_LE(LevelCaption::EstimatedWidth(line, 1.0f), 9.0f) << line;
+
+    const auto chinese = LevelCaption::Wrap("从弧线处向外滑动把它拉进节点", 1.0f, 5.0f, 2);
+    ASSERT_EQ(chinese.size(), 2u);
+    EXPECT_EQ(chinese[0], "从弧线处向");
+    EXPECT_TRUE(chinese[1].ends_with("…")) << chinese[1];
+    EXPECT_LE(LevelCaption::EstimatedWidth(chinese[1], 1.0f), 5.0f);
+
+    EXPECT_EQ(LevelCaption::Wrap("short", 1.0f, 9.0f, 2), std::vector<std::string>{"short"});
+    EXPECT_TRUE(LevelCaption::Wrap("", 1.0f, 9.0f, 2).empty());
+    // A word wider than the room stands alone rather than looping.
+    EXPECT_FALSE(LevelCaption::Wrap("Unbreakable", 1.0f, 0.1f, 3).empty());
+}
+
+TEST(LevelCaptionBand, TheBandClearsTheTopCornersUprightAndTheButtonsRowOnAWideScreen)
+{
+    const engine::Screen phone{1170, 2532, 480.0f};
+    const engine::Screen landscape{2532, 1170, 480.0f};
+    // Upright, the caption hangs under the HUD's corners, so its band reaches below them.
+    EXPECT_GT(LevelCaption::BandHeight(phone), View::Control::ScreenAnchor::HudCorner(phone).y);
+    // On a wide screen it sits between the move counter and the buttons: a shallower band.
+    EXPECT_LT(LevelCaption::BandHeight(landscape), View::Control::ScreenAnchor::HudCorner(landscape).y);
+    EXPECT_GT(LevelCaption::LineRoom(phone), 8.0f);
+    EXPECT_GT(LevelCaption::LineRoom(landscape), 8.0f);
+}
+
+} // namespace
