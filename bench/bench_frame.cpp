@@ -143,12 +143,14 @@ public:
     {
         if (_gl)
         {
-            std::string error;
-            if (!_egl.Create(&error) || !_target.Create(W, H, &error) ||
-                !_renderer.Create(std::string(QUORLET_BENCH_ASSETS) + "/fonts/QuorletSans-Subset.otf", 0,
-                                  &error))
+            Base::Failure failure = _egl.Create();
+            if (!failure) failure = _target.Create(W, H);
+            if (!failure)
+                failure =
+                    _renderer.Create(std::string(QUORLET_BENCH_ASSETS) + "/fonts/QuorletSans-Subset.otf", 0);
+            if (failure)
             {
-                std::fprintf(stderr, "bench_frame: no GL: %s\n", error.c_str());
+                std::fprintf(stderr, "bench_frame: no GL: %s\n", failure->c_str());
                 return false;
             }
         }

@@ -141,12 +141,14 @@ int Run(bool withGl, int drags)
     platform::gl::DrawList drawList;
     if (withGl)
     {
-        std::string error, warning;
-        if (!context.Create(&error) || !target.Create(W, H, &error) ||
-            !renderer.Create((fs::path(QUORLET_BENCH_ASSETS) / "fonts" / "QuorletSans-Subset.otf").string(),
-                             0, &error, &warning))
+        Base::Failure failure = context.Create();
+        if (!failure) failure = target.Create(W, H);
+        if (!failure)
+            failure = renderer.Create(
+                (fs::path(QUORLET_BENCH_ASSETS) / "fonts" / "QuorletSans-Subset.otf").string(), 0);
+        if (failure)
         {
-            std::fprintf(stderr, "bench_frames: no offscreen GL: %s\n", error.c_str());
+            std::fprintf(stderr, "bench_frames: no offscreen GL: %s\n", failure->c_str());
             return 1;
         }
         std::printf("renderer: %s\n", context.Renderer().c_str());

@@ -247,11 +247,11 @@ struct Fixture
 {
     Fixture()
     {
-        std::string error, warning;
-        if (!context.Create(&error) || !target.Create(W, H, &error) ||
-            !renderer.Create(std::string(QUORLET_BENCH_ASSETS) + "/fonts/QuorletSans-Subset.otf", 0, &error,
-                             &warning))
-            throw std::runtime_error(error);
+        Base::Failure failure = context.Create();
+        if (!failure) failure = target.Create(W, H);
+        if (!failure)
+            failure = renderer.Create(std::string(QUORLET_BENCH_ASSETS) + "/fonts/QuorletSans-Subset.otf", 0);
+        if (failure) throw std::runtime_error(*failure);
     }
     ~Fixture() { Unload(); }
 

@@ -190,11 +190,13 @@ public:
 #if defined(QUORLET_ALLOC_TEST_GL)
         if (_path == Path::Gl)
         {
-            std::string error;
-            if (!_egl.Create(&error) || !_target.Create(W, H, &error) ||
-                !_renderer.Create(QUORLET_TEST_ASSETS_DIR "/fonts/QuorletSans-Subset.otf", 0, &error))
+            Base::Failure failure = _egl.Create();
+            if (!failure) failure = _target.Create(W, H);
+            if (!failure)
+                failure = _renderer.Create(QUORLET_TEST_ASSETS_DIR "/fonts/QuorletSans-Subset.otf", 0);
+            if (failure)
             {
-                _error = error;
+                _error = *failure;
                 return;
             }
         }

@@ -11,6 +11,7 @@
 //
 // SetUp fails the test (not the program) when there is no GL to be had.
 
+#include "base/Result.h"
 #include "platform/desktop/EglOffscreen.h"
 #include "platform/gl/DrawList.h"
 #include "platform/gl/GlApi.h"
@@ -36,10 +37,12 @@ protected:
 
     void SetUp() override
     {
-        std::string error;
-        ASSERT_TRUE(egl.Create(&error)) << error;
-        ASSERT_TRUE(target.Create(Width, Height, &error)) << error;
-        ASSERT_TRUE(renderer.Create(_font, 0, &error, &FontWarning)) << error;
+        const Base::Failure noContext = egl.Create();
+        ASSERT_FALSE(noContext) << *noContext;
+        const Base::Failure noTarget = target.Create(Width, Height);
+        ASSERT_FALSE(noTarget) << *noTarget;
+        const Base::Failure noRenderer = renderer.Create(_font, 0);
+        ASSERT_FALSE(noRenderer) << *noRenderer;
     }
 
     // Renders `list` into the target and reads it back into `pixels` (RGBA, top row first).
@@ -53,7 +56,6 @@ protected:
 
     const int Width;
     const int Height;
-    std::string FontWarning;
     platform::desktop::EglOffscreen egl;
     platform::gl::GlFramebuffer target;
     platform::gl::GlRenderer renderer;

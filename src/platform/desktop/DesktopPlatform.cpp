@@ -1,5 +1,6 @@
 #include "platform/desktop/DesktopPlatform.h"
 
+#include "base/Result.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/input/Input.h"
@@ -149,24 +150,23 @@ std::string FontPath(const engine::RunOptions& options)
 // The renderer with the game's font; a missing font only costs the text.
 bool CreateRenderer(gl::GlRenderer& renderer, const engine::RunOptions& options)
 {
-    std::string error, warning;
     const std::string font = FontPath(options);
-    if (!renderer.Create(font, 0, &error, font.empty() ? nullptr : &warning))
+    if (const Base::Failure failure = renderer.Create(font, 0))
     {
-        engine::Log::Error("the renderer could not start: " + error);
+        engine::Log::Error("the renderer could not start: " + *failure);
         return false;
     }
-    if (!warning.empty()) engine::Log::Warning("text will not be drawn: " + warning);
+    if (!font.empty() && !renderer.FontProblem().empty())
+        engine::Log::Warning("text will not be drawn: " + renderer.FontProblem());
     return true;
 }
 
 bool WriteImage(const std::filesystem::path& file, int width, int height, std::vector<std::uint8_t> rgba)
 {
-    std::string error;
     Image image{width, height, std::move(rgba)};
-    if (!PngFile::Write(file, image, &error))
+    if (const Base::Failure failure = PngFile::Write(file, image))
     {
-        engine::Log::Error("the screenshot could not be written: " + error);
+        engine::Log::Error("the screenshot could not be written: " + *failure);
         return false;
     }
     engine::Log::Info("screenshot written to " + file.string());
@@ -214,18 +214,17 @@ int RunScreenshot(const engine::RunOptions& options, const engine::SceneFactory&
         return 1;
     }
     EglOffscreen context;
-    std::string error;
-    if (!context.Create(&error))
+    if (const Base::Failure failure = context.Create())
     {
-        engine::Log::Error("offscreen rendering is not available: " + error);
+        engine::Log::Error("offscreen rendering is not available: " + *failure);
         return 1;
     }
     const int width = std::max(options.Width, 1);
     const int height = std::max(options.Height, 1);
     gl::GlFramebuffer target;
-    if (!target.Create(width, height, &error))
+    if (const Base::Failure failure = target.Create(width, height))
     {
-        engine::Log::Error("offscreen rendering is not available: " + error);
+        engine::Log::Error("offscreen rendering is not available: " + *failure);
         return 1;
     }
     gl::GlRenderer renderer;
@@ -301,18 +300,19 @@ int RunDesktop(const engine::RunOptions& options, const engine::SceneFactory& sc
         return 1;
     }
     GlfwWindow window;
-    std::string error;
-    if (!window.Create(options.Game.Title, options.Width, options.Height, &error))
+    if (const Base::Failure failure = window.Create(options.Game.Title, options.Width, options.Height))
     {
-        engine::Log::Error(error);
+        engine::Log::Error(*failure);
         return 1;
     }
     gl::GlRenderer renderer;
     if (!CreateRenderer(renderer, options)) return 1;
 
-    std::string problem;
-    std::unique_ptr<engine::AudioBackend> audio = openal::OpenAlAudioBackend::Open(&problem);
-    if (!audio) engine::Log::Warning(problem);
+    std::unique_ptr<engine::AudioBackend> audio;
+    if (auto opened = openal::OpenAlAudioBackend::Open())
+        audio = std::move(*opened);
+    else
+        engine::Log::Warning(opened.Error());
 
     try
     {

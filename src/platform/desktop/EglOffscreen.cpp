@@ -41,17 +41,13 @@ EglOffscreen::~EglOffscreen()
     if (!SanitizerBuild) eglTerminate(display);
 }
 
-bool EglOffscreen::Create(std::string* error)
+Base::Failure EglOffscreen::Create()
 {
-    auto fail = [&](const char* message)
+    auto fail = [](const char* message) -> Base::Failure
     {
-        if (error)
-        {
-            char code[32];
-            std::snprintf(code, sizeof code, " (EGL error 0x%x)", static_cast<unsigned>(eglGetError()));
-            *error = std::string(message) + code;
-        }
-        return false;
+        char code[32];
+        std::snprintf(code, sizeof code, " (EGL error 0x%x)", static_cast<unsigned>(eglGetError()));
+        return std::string(message) + code;
     };
 
     EGLDisplay display = SurfacelessDisplay();
@@ -94,14 +90,10 @@ bool EglOffscreen::Create(std::string* error)
     _context = context;
     if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context))
         return fail("the offscreen context could not be made current without a surface");
-    if (gladLoadGL(LoadProc) == 0)
-    {
-        if (error) *error = "the OpenGL 3.3 entry points could not be loaded";
-        return false;
-    }
+    if (gladLoadGL(LoadProc) == 0) return "the OpenGL 3.3 entry points could not be loaded";
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     _renderer = renderer ? renderer : "";
-    return true;
+    return std::nullopt;
 }
 
 } // namespace platform::desktop

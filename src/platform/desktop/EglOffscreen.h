@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "base/Result.h"
+
 namespace platform::desktop
 {
 
@@ -16,9 +18,9 @@ public:
     EglOffscreen(const EglOffscreen&) = delete;
     EglOffscreen& operator=(const EglOffscreen&) = delete;
 
-    // False with a message when no surfaceless display, no suitable config or no 3.3 core
+    // Fails with a message when no surfaceless display, no suitable config or no 3.3 core
     // context is available.
-    bool Create(std::string* error);
+    Base::Failure Create();
     // The GL_RENDERER string, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
     const std::string& Renderer() const { return _renderer; }
 

@@ -43,14 +43,10 @@ GlfwWindow::~GlfwWindow()
     if (_ownsGlfw) glfwTerminate();
 }
 
-bool GlfwWindow::Create(const std::string& title, int width, int height, std::string* error)
+Base::Failure GlfwWindow::Create(const std::string& title, int width, int height)
 {
     glfwSetErrorCallback(OnGlfwError);
-    if (!glfwInit())
-    {
-        if (error) *error = "no window can be opened: " + g_lastGlfwError;
-        return false;
-    }
+    if (!glfwInit()) return "no window can be opened: " + g_lastGlfwError;
     _ownsGlfw = true;
 
     // Keep the portrait shape but fit the monitor's work area (a 1280-pixel-tall window does
@@ -78,17 +74,9 @@ bool GlfwWindow::Create(const std::string& title, int width, int height, std::st
     // Shown once it is where it belongs (Show).
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     _window = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
-    if (_window == nullptr)
-    {
-        if (error) *error = "the window could not be opened with OpenGL 3.3: " + g_lastGlfwError;
-        return false;
-    }
+    if (_window == nullptr) return "the window could not be opened with OpenGL 3.3: " + g_lastGlfwError;
     glfwMakeContextCurrent(_window);
-    if (gladLoadGL(glfwGetProcAddress) == 0)
-    {
-        if (error) *error = "the OpenGL 3.3 entry points could not be loaded";
-        return false;
-    }
+    if (gladLoadGL(glfwGetProcAddress) == 0) return "the OpenGL 3.3 entry points could not be loaded";
     glfwSwapInterval(1);
     glfwSetWindowUserPointer(_window, this);
     glfwSetCursorPosCallback(_window, OnCursorPos);
@@ -98,7 +86,7 @@ bool GlfwWindow::Create(const std::string& title, int width, int height, std::st
     glfwSetWindowFocusCallback(_window, OnFocus);
     glfwSetWindowIconifyCallback(_window, OnIconify);
     UpdateSizes();
-    return true;
+    return std::nullopt;
 }
 
 bool GlfwWindow::GetGeometry(Geometry& geometry) const

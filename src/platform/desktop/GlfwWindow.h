@@ -13,6 +13,7 @@
 // focus it had (a window that never had the focus, as on a display without a window manager,
 // plays on).
 
+#include "base/Result.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 
@@ -48,9 +49,9 @@ public:
     GlfwWindow& operator=(const GlfwWindow&) = delete;
 
     // Opens a resizable window of about width x height screen coordinates (shrunk to fit the
-    // monitor with the same shape), makes its context current with vsync and loads GL. False
+    // monitor with the same shape), makes its context current with vsync and loads GL. Fails
     // with a message when there is no display or no GL 3.3 core.
-    bool Create(const std::string& title, int width, int height, std::string* error);
+    Base::Failure Create(const std::string& title, int width, int height);
 
     // Feeds the window's events into `input` until Detach; safe to call once per window.
     void Attach(engine::Input& input);

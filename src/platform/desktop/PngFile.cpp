@@ -1,6 +1,7 @@
 #include "platform/desktop/PngFile.h"
 
 #include <string_view>
+#include <utility>
 
 #include "base/SafeFile.h"
 
@@ -35,46 +36,31 @@ std::uint32_t Image::At(int x, int y) const
            static_cast<std::uint32_t>(Rgba[i + 2]) << 8 | static_cast<std::uint32_t>(Rgba[i + 3]);
 }
 
-bool PngFile::Write(const std::filesystem::path& path, const Image& image, std::string* error)
+Base::Failure PngFile::Write(const std::filesystem::path& path, const Image& image)
 {
     const std::size_t expected =
         static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height) * 4;
-    if (image.Width <= 0 || image.Height <= 0 || image.Rgba.size() != expected)
-    {
-        if (error) *error = "no image to write";
-        return false;
-    }
+    if (image.Width <= 0 || image.Height <= 0 || image.Rgba.size() != expected) return "no image to write";
     std::vector<unsigned char> png;
     if (!stbi_write_png_to_func(Append, &png, image.Width, image.Height, 4, image.Rgba.data(),
                                 image.Width * 4))
-    {
-        if (error) *error = "the image could not be encoded as PNG";
-        return false;
-    }
+        return "the image could not be encoded as PNG";
     // Through the crash-safe writer: a screenshot is either the old picture or the new one.
     const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
-    if (const Base::Failure failure = Base::SafeFile::Write(path.string(), bytes))
-    {
-        if (error) *error = *failure;
-        return false;
-    }
-    return true;
+    return Base::SafeFile::Write(path.string(), bytes);
 }
 
-bool PngFile::Read(const std::filesystem::path& path, Image& image, std::string* error)
+Base::Result<Image> PngFile::Read(const std::filesystem::path& path)
 {
     int w = 0, h = 0, channels = 0;
     unsigned char* data = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
-    if (data == nullptr)
-    {
-        if (error) *error = "cannot read " + path.string() + " as PNG";
-        return false;
-    }
+    if (data == nullptr) return Base::Result<Image>::Fail("cannot read " + path.string() + " as PNG");
+    Image image;
     image.Width = w;
     image.Height = h;
     image.Rgba.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     stbi_image_free(data);
-    return true;
+    return Base::Result<Image>::Ok(std::move(image));
 }
 
 } // namespace platform::desktop

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Result.h"
+
 namespace platform::desktop
 {
 
@@ -24,8 +26,8 @@ class PngFile
 {
 public:
     // Writes through a temporary file renamed over `path`, so a reader never sees half an image.
-    static bool Write(const std::filesystem::path& path, const Image& image, std::string* error);
-    static bool Read(const std::filesystem::path& path, Image& image, std::string* error);
+    static Base::Failure Write(const std::filesystem::path& path, const Image& image);
+    static Base::Result<Image> Read(const std::filesystem::path& path);
 };
 
 } // namespace platform::desktop

@@ -32,19 +32,15 @@ FontAtlas::~FontAtlas()
     if (_stb->packing) stbtt_PackEnd(&_stb->pack);
 }
 
-bool FontAtlas::LoadFile(const std::string& path, int faceIndex, std::string* error)
+Base::Failure FontAtlas::LoadFile(const std::string& path, int faceIndex)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-    {
-        if (error) *error = "cannot open font file " + path;
-        return false;
-    }
+    if (!in) return "cannot open font file " + path;
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return Load(std::move(bytes), faceIndex, error);
+    return Load(std::move(bytes), faceIndex);
 }
 
-bool FontAtlas::Load(std::vector<unsigned char> fontBytes, int faceIndex, std::string* error)
+Base::Failure FontAtlas::Load(std::vector<unsigned char> fontBytes, int faceIndex)
 {
     if (_stb->packing)
     {
@@ -57,17 +53,11 @@ bool FontAtlas::Load(std::vector<unsigned char> fontBytes, int faceIndex, std::s
     // stb_truetype reads the tables without bounds checks, so at least make sure the file
     // declares a font and that the face exists before handing it over.
     if (_fontBytes.size() < 12 || stbtt_GetNumberOfFonts(_fontBytes.data()) <= faceIndex || faceIndex < 0)
-    {
-        if (error) *error = "not a font file, or it has no face " + std::to_string(faceIndex);
-        return false;
-    }
+        return "not a font file, or it has no face " + std::to_string(faceIndex);
     const int offset = stbtt_GetFontOffsetForIndex(_fontBytes.data(), faceIndex);
     if (offset < 0 || static_cast<std::size_t>(offset) >= _fontBytes.size() ||
         !stbtt_InitFont(&_stb->font, _fontBytes.data(), offset))
-    {
-        if (error) *error = "the font face could not be read";
-        return false;
-    }
+        return "the font face could not be read";
     _faceIndex = faceIndex;
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&_stb->font, &ascent, &descent, &gap);
@@ -78,15 +68,12 @@ bool FontAtlas::Load(std::vector<unsigned char> fontBytes, int faceIndex, std::s
 
     _pixels.assign(static_cast<std::size_t>(_size) * static_cast<std::size_t>(_size), 0);
     if (!stbtt_PackBegin(&_stb->pack, _pixels.data(), _size, _size, 0, 1, nullptr))
-    {
-        if (error) *error = "could not start the glyph atlas";
-        return false;
-    }
+        return "could not start the glyph atlas";
     _stb->packing = true;
     _full = false;
     _dirty = true;
     _loaded = true;
-    return true;
+    return std::nullopt;
 }
 
 bool FontAtlas::Ensure(std::u32string_view text)

@@ -15,6 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/Result.h"
+
 namespace platform::gl
 {
 
@@ -38,9 +40,10 @@ public:
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
 
-    // faceIndex is the face's index in a collection (0 for a plain font file).
-    bool Load(std::vector<unsigned char> fontBytes, int faceIndex, std::string* error);
-    bool LoadFile(const std::string& path, int faceIndex, std::string* error);
+    // faceIndex is the face's index in a collection (0 for a plain font file). Nothing when the
+    // face is ready, else why it is not (the atlas then holds no font).
+    Base::Failure Load(std::vector<unsigned char> fontBytes, int faceIndex);
+    Base::Failure LoadFile(const std::string& path, int faceIndex);
     bool Loaded() const { return _loaded; }
 
     // Rasterises every codepoint of `text` that is not in the atlas yet. False when some did not

@@ -19,18 +19,14 @@ void GlFramebuffer::Destroy()
     _fbo = _color = _depth = 0;
 }
 
-bool GlFramebuffer::Create(int width, int height, std::string* error)
+Base::Failure GlFramebuffer::Create(int width, int height)
 {
     Destroy();
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
     if (width <= 0 || height <= 0 || width > maxSize || height > maxSize)
-    {
-        if (error)
-            *error = "image size " + std::to_string(width) + "x" + std::to_string(height) +
-                     " is outside 1.." + std::to_string(maxSize);
-        return false;
-    }
+        return "image size " + std::to_string(width) + "x" + std::to_string(height) + " is outside 1.." +
+               std::to_string(maxSize);
     _width = width;
     _height = height;
     glGenRenderbuffers(1, &_color);
@@ -46,11 +42,10 @@ bool GlFramebuffer::Create(int width, int height, std::string* error)
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE)
     {
-        if (error) *error = "the offscreen framebuffer is incomplete (status " + std::to_string(status) + ")";
         Destroy();
-        return false;
+        return "the offscreen framebuffer is incomplete (status " + std::to_string(status) + ")";
     }
-    return true;
+    return std::nullopt;
 }
 
 void GlFramebuffer::Bind() const

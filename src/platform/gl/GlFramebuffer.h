@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Result.h"
 #include "platform/gl/GlApi.h"
 
 namespace platform::gl
@@ -19,7 +20,8 @@ public:
     GlFramebuffer(const GlFramebuffer&) = delete;
     GlFramebuffer& operator=(const GlFramebuffer&) = delete;
 
-    bool Create(int width, int height, std::string* error);
+    // Nothing when the target is ready, else why it is not (then it holds nothing).
+    Base::Failure Create(int width, int height);
     void Bind() const;
     int Width() const { return _width; }
     int Height() const { return _height; }

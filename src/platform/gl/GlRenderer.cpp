@@ -32,9 +32,10 @@ glm::mat4 GlRenderer::ScreenProjection(int width, int height)
                       static_cast<float>(std::max(height, 1)), -1.0f, 1.0f);
 }
 
-bool GlRenderer::Create(const std::string& fontPath, int faceIndex, std::string* error, std::string* warning)
+Base::Failure GlRenderer::Create(const std::string& fontPath, int faceIndex)
 {
-    if (!_meshShader.Build(ShaderSources::MeshVertex(), ShaderSources::MeshFragment(), error)) return false;
+    if (Base::Failure failure = _meshShader.Build(ShaderSources::MeshVertex(), ShaderSources::MeshFragment()))
+        return failure;
     _uViewProjection = _meshShader.Uniform("uViewProjection");
     _uLightDirection = _meshShader.Uniform("uLightDirection");
     _uLightColor = _meshShader.Uniform("uLightColor");
@@ -42,11 +43,10 @@ bool GlRenderer::Create(const std::string& fontPath, int faceIndex, std::string*
     _uLit = _meshShader.Uniform("uLit");
     _meshes.Create();
     glGenBuffers(1, &_instanceBuffer);
-    if (!_text.Create(error)) return false;
-    std::string fontProblem;
-    if (!_text.LoadFont(fontPath, faceIndex, &fontProblem) && warning) *warning = fontProblem;
+    if (Base::Failure failure = _text.Create()) return failure;
+    _fontProblem = _text.LoadFont(fontPath, faceIndex).value_or(std::string());
     _created = true;
-    return true;
+    return std::nullopt;
 }
 
 void GlRenderer::Prepare(const DrawList& list)

@@ -18,6 +18,7 @@
 
 #include <glm/glm.hpp>
 
+#include "base/Result.h"
 #include "platform/gl/DrawList.h"
 #include "platform/gl/GlMeshCache.h"
 #include "platform/gl/GlShader.h"
@@ -43,10 +44,11 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
     ~GlRenderer();
 
-    // Needs a current GL 3.3 core / GLES 3.0 context with its entry points loaded. A missing
-    // font is not fatal (text is skipped, *warning says why); a shader that does not build is.
-    bool Create(const std::string& fontPath, int faceIndex, std::string* error,
-                std::string* warning = nullptr);
+    // Needs a current GL 3.3 core / GLES 3.0 context with its entry points loaded. A shader that
+    // does not build is a failure; a missing font is not (text is skipped, FontProblem() says why).
+    Base::Failure Create(const std::string& fontPath, int faceIndex);
+    // Why text is not drawn; empty when the font loaded.
+    const std::string& FontProblem() const { return _fontProblem; }
 
     void Prepare(const DrawList& list);
     void Submit(int width, int height);
@@ -105,6 +107,7 @@ private:
     std::vector<SortItem> _sort;
     std::vector<std::size_t> _buckets[MeshShapeCount][2][2]; // [shape][lit][coarse]
     RendererStats _stats;
+    std::string _fontProblem;
     bool _created = false;
 };
 

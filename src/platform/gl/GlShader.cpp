@@ -1,5 +1,6 @@
 #include "platform/gl/GlShader.h"
 
+#include <utility>
 #include <vector>
 
 #include "platform/gl/ShaderSources.h"
@@ -24,7 +25,7 @@ std::string InfoLog(GLuint object, bool program)
     return std::string(log.data());
 }
 
-GLuint Compile(GLenum type, const std::string& source, std::string* error)
+Base::Result<GLuint> Compile(GLenum type, const std::string& source)
 {
     GLuint shader = glCreateShader(type);
     const char* text = source.c_str();
@@ -34,13 +35,12 @@ GLuint Compile(GLenum type, const std::string& source, std::string* error)
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok != GL_TRUE)
     {
-        if (error)
-            *error =
-                (type == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + InfoLog(shader, false);
+        std::string log =
+            (type == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + InfoLog(shader, false);
         glDeleteShader(shader);
-        return 0;
+        return Base::Result<GLuint>::Fail(std::move(log));
     }
-    return shader;
+    return Base::Result<GLuint>::Ok(shader);
 }
 
 } // namespace
@@ -50,17 +50,21 @@ GlShader::~GlShader()
     if (_program != 0) glDeleteProgram(_program);
 }
 
-bool GlShader::Build(std::string_view vertexBody, std::string_view fragmentBody, std::string* error)
+Base::Failure GlShader::Build(std::string_view vertexBody, std::string_view fragmentBody)
 {
     const bool gles = QUORLET_GLES != 0;
-    GLuint vs = Compile(GL_VERTEX_SHADER, ShaderSources::WithVersion(vertexBody, gles), error);
-    if (vs == 0) return false;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, ShaderSources::WithVersion(fragmentBody, gles), error);
-    if (fs == 0)
+    const Base::Result<GLuint> vertex =
+        Compile(GL_VERTEX_SHADER, ShaderSources::WithVersion(vertexBody, gles));
+    if (!vertex) return vertex.Error();
+    const Base::Result<GLuint> fragment =
+        Compile(GL_FRAGMENT_SHADER, ShaderSources::WithVersion(fragmentBody, gles));
+    if (!fragment)
     {
-        glDeleteShader(vs);
-        return false;
+        glDeleteShader(*vertex);
+        return fragment.Error();
     }
+    const GLuint vs = *vertex;
+    const GLuint fs = *fragment;
     GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
@@ -71,13 +75,13 @@ bool GlShader::Build(std::string_view vertexBody, std::string_view fragmentBody,
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE)
     {
-        if (error) *error = "link: " + InfoLog(program, true);
+        std::string log = "link: " + InfoLog(program, true);
         glDeleteProgram(program);
-        return false;
+        return log;
     }
     if (_program != 0) glDeleteProgram(_program);
     _program = program;
-    return true;
+    return std::nullopt;
 }
 
 void GlShader::Use() const

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/Result.h"
 #include "platform/gl/GlApi.h"
 
 namespace platform::gl
@@ -17,8 +18,8 @@ public:
     GlShader(const GlShader&) = delete;
     GlShader& operator=(const GlShader&) = delete;
 
-    // Compiles and links; on failure returns false and leaves the compiler's log in *error.
-    bool Build(std::string_view vertexBody, std::string_view fragmentBody, std::string* error);
+    // Compiles and links; on failure returns the compiler's or the linker's log.
+    Base::Failure Build(std::string_view vertexBody, std::string_view fragmentBody);
     void Use() const;
     GLint Uniform(const char* name) const;
     GLuint Program() const { return _program; }

@@ -28,9 +28,10 @@ GlTextRenderer::~GlTextRenderer()
     if (_vbo != 0) glDeleteBuffers(1, &_vbo);
 }
 
-bool GlTextRenderer::Create(std::string* error)
+Base::Failure GlTextRenderer::Create()
 {
-    if (!_shader.Build(ShaderSources::QuadVertex(), ShaderSources::QuadFragment(), error)) return false;
+    if (Base::Failure failure = _shader.Build(ShaderSources::QuadVertex(), ShaderSources::QuadFragment()))
+        return failure;
     _viewProjection = _shader.Uniform("uViewProjection");
     _shader.Use();
     glUniform1i(_shader.Uniform("uAtlas"), 0);
@@ -58,18 +59,14 @@ bool GlTextRenderer::Create(std::string* error)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, _atlas.Size(), _atlas.Size(), 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
-    return true;
+    return std::nullopt;
 }
 
-bool GlTextRenderer::LoadFont(const std::string& fontPath, int faceIndex, std::string* error)
+Base::Failure GlTextRenderer::LoadFont(const std::string& fontPath, int faceIndex)
 {
-    if (fontPath.empty())
-    {
-        if (error) *error = "no font given; text is not drawn";
-        return false;
-    }
+    if (fontPath.empty()) return "no font given; text is not drawn";
     _cache.clear(); // kept layouts point into the old atlas
-    return _atlas.LoadFile(fontPath, faceIndex, error);
+    return _atlas.LoadFile(fontPath, faceIndex);
 }
 
 void GlTextRenderer::Begin()

@@ -19,6 +19,7 @@
 
 #include <glm/glm.hpp>
 
+#include "base/Result.h"
 #include "platform/gl/DrawList.h"
 #include "platform/gl/FontAtlas.h"
 #include "platform/gl/GlApi.h"
@@ -50,10 +51,11 @@ public:
     GlTextRenderer(const GlTextRenderer&) = delete;
     GlTextRenderer& operator=(const GlTextRenderer&) = delete;
 
-    // Needs a current context; false only when the shader does not build.
-    bool Create(std::string* error);
-    // Without a font (empty path or unreadable file) text is skipped and rectangles still draw.
-    bool LoadFont(const std::string& fontPath, int faceIndex, std::string* error);
+    // Needs a current context; fails only when the shader does not build.
+    Base::Failure Create();
+    // Without a font (empty path or unreadable file) text is skipped and rectangles still draw;
+    // the failure says why.
+    Base::Failure LoadFont(const std::string& fontPath, int faceIndex);
     FontAtlas& Atlas() { return _atlas; }
 
     // CPU side of a frame: collect vertices. With a view, an item that lies wholly outside it

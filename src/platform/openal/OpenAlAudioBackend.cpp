@@ -64,24 +64,22 @@ ALCdevice* QuietOpen(const char* deviceName)
 
 } // namespace
 
-std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(std::string* problem, const char* deviceName)
+Base::Result<std::unique_ptr<OpenAlAudioBackend>> OpenAlAudioBackend::Open(const char* deviceName)
 {
+    using Opened = Base::Result<std::unique_ptr<OpenAlAudioBackend>>;
     ALCdevice* device = QuietOpen(deviceName);
     if (device == nullptr)
-    {
-        if (problem) *problem = "no sound device could be opened; the game runs without sound";
-        return nullptr;
-    }
+        return Opened::Fail("no sound device could be opened; the game runs without sound");
     ALCcontext* context = alcCreateContext(device, nullptr);
     if (context == nullptr || alcMakeContextCurrent(context) != ALC_TRUE)
     {
-        if (problem) *problem = "the sound device gave no audio context; the game runs without sound";
         if (context != nullptr) alcDestroyContext(context);
         alcCloseDevice(device);
-        return nullptr;
+        return Opened::Fail("the sound device gave no audio context; the game runs without sound");
     }
     const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
-    return std::unique_ptr<OpenAlAudioBackend>(new OpenAlAudioBackend(device, context, name ? name : ""));
+    return Opened::Ok(
+        std::unique_ptr<OpenAlAudioBackend>(new OpenAlAudioBackend(device, context, name ? name : "")));
 }
 
 OpenAlAudioBackend::OpenAlAudioBackend(void* device, void* context, std::string deviceName)

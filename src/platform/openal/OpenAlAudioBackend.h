@@ -8,6 +8,7 @@
 // are busy a new voice takes the source of the oldest one-shot voice (looping music is never
 // taken). A voice that cannot get a source at all still gets an id and simply stays silent.
 
+#include "base/Result.h"
 #include "engine/audio/AudioBackend.h"
 
 #include <cstdint>
@@ -25,9 +26,9 @@ class OpenAlAudioBackend final : public engine::AudioBackend
 public:
     static constexpr int MaxSources = 32;
 
-    // Opens the default device (or the named one). Returns nullptr when no device opens or no
-    // context can be made on it; *problem then says why, in one line for the log.
-    static std::unique_ptr<OpenAlAudioBackend> Open(std::string* problem, const char* deviceName = nullptr);
+    // Opens the default device (or the named one). Fails when no device opens or no context can
+    // be made on it, saying why in one line for the log.
+    static Base::Result<std::unique_ptr<OpenAlAudioBackend>> Open(const char* deviceName = nullptr);
 
     ~OpenAlAudioBackend() override;
     OpenAlAudioBackend(const OpenAlAudioBackend&) = delete;

@@ -1,5 +1,6 @@
 #include "platform/web/RunWeb.h"
 
+#include "base/Result.h"
 #include "base/SafeFile.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioBackend.h"
@@ -149,17 +150,16 @@ bool CreateRenderer(WebGame& g)
 {
     g.renderer.reset();
     auto renderer = std::make_unique<gl::GlRenderer>();
-    std::string error;
-    std::string warning;
     const std::string font = g.options.Game.FontFile.empty()
                                  ? std::string()
                                  : (g.options.AssetsDir / g.options.Game.FontFile).string();
-    if (!renderer->Create(font, 0, &error, font.empty() ? nullptr : &warning))
+    if (const Base::Failure failure = renderer->Create(font, 0))
     {
-        engine::Log::Error("the renderer could not start: " + error);
+        engine::Log::Error("the renderer could not start: " + *failure);
         return false;
     }
-    if (!warning.empty()) engine::Log::Warning("text will not be drawn: " + warning);
+    if (!font.empty() && !renderer->FontProblem().empty())
+        engine::Log::Warning("text will not be drawn: " + renderer->FontProblem());
     g.renderer = std::move(renderer);
     return true;
 }
@@ -180,11 +180,11 @@ bool Start(WebGame& g, WebCanvas& canvas)
 
     if (!CreateRenderer(g)) return false;
 
-    std::string problem;
-    std::unique_ptr<engine::AudioBackend> audio = openal::OpenAlAudioBackend::Open(&problem);
+    auto opened = openal::OpenAlAudioBackend::Open();
+    std::unique_ptr<engine::AudioBackend> audio = opened ? std::move(*opened) : nullptr;
     if (!audio)
     {
-        engine::Log::Warning(problem);
+        engine::Log::Warning(opened.Error());
     }
     else
     {

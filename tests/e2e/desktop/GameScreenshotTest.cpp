@@ -55,15 +55,16 @@ TEST(GameScreenshot, TheBoardInPlayIsDrawnOverTheBackground)
     options.Height = H;
 
     platform::desktop::EglOffscreen context;
-    std::string error, warning;
-    ASSERT_TRUE(context.Create(&error)) << error;
+    const Base::Failure noContext = context.Create();
+    ASSERT_FALSE(noContext) << *noContext;
     platform::gl::GlFramebuffer target;
-    ASSERT_TRUE(target.Create(W, H, &error)) << error;
+    const Base::Failure noTarget = target.Create(W, H);
+    ASSERT_FALSE(noTarget) << *noTarget;
     platform::gl::GlRenderer renderer;
-    ASSERT_TRUE(renderer.Create(std::string(QUORLET_TEST_ASSETS) + "/fonts/QuorletSans-Subset.otf", 0, &error,
-                                &warning))
-        << error;
-    ASSERT_TRUE(warning.empty()) << warning;
+    const Base::Failure noRenderer =
+        renderer.Create(std::string(QUORLET_TEST_ASSETS) + "/fonts/QuorletSans-Subset.otf", 0);
+    ASSERT_FALSE(noRenderer) << *noRenderer;
+    ASSERT_TRUE(renderer.FontProblem().empty()) << renderer.FontProblem();
 
     {
         const auto runtimeOwned = TestSupport::NewRuntime(options, nullptr);

@@ -23,13 +23,13 @@ int main(int argc, char** argv)
                      argv[0], argv[0]);
         return 2;
     }
-    platform::desktop::Image image;
-    std::string error;
-    if (!platform::desktop::PngFile::Read(argv[1], image, &error))
+    auto read = platform::desktop::PngFile::Read(argv[1]);
+    if (!read)
     {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        std::fprintf(stderr, "%s\n", read.Error().c_str());
         return 1;
     }
+    const platform::desktop::Image& image = *read;
     if (pixel)
     {
         const int x = std::atoi(argv[3]);

@@ -61,12 +61,14 @@ TEST(SpritePicture, PicturesShowTheirColoursAndAlphaAndFlatSpritesStayFlat)
     options.Height = H;
 
     platform::desktop::EglOffscreen context;
-    std::string error;
-    ASSERT_TRUE(context.Create(&error)) << error;
+    const Base::Failure noContext = context.Create();
+    ASSERT_FALSE(noContext) << *noContext;
     platform::gl::GlFramebuffer target;
-    ASSERT_TRUE(target.Create(W, H, &error)) << error;
+    const Base::Failure noTarget = target.Create(W, H);
+    ASSERT_FALSE(noTarget) << *noTarget;
     platform::gl::GlRenderer renderer;
-    ASSERT_TRUE(renderer.Create("", 0, &error)) << error;
+    const Base::Failure noRenderer = renderer.Create("", 0);
+    ASSERT_FALSE(noRenderer) << *noRenderer;
 
     const auto picture = TestPicture();
     const engine::Color background{0.0f, 0.0f, 0.0f, 1.0f};

@@ -31,7 +31,7 @@ protected:
     {
         OffscreenGl::SetUp();
         if (HasFatalFailure()) return;
-        EXPECT_TRUE(FontWarning.empty()) << FontWarning;
+        EXPECT_TRUE(renderer.FontProblem().empty()) << renderer.FontProblem();
         // Orthographic camera 5 units tall above and below, at z = -10 looking along +z.
         const float aspect = static_cast<float>(W) / H;
         list.camera.projection = glm::orthoLH_NO(-5.0f * aspect, 5.0f * aspect, -5.0f, 5.0f, 0.3f, 100.0f);

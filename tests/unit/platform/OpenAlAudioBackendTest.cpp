@@ -68,10 +68,10 @@ protected:
 
 TEST_F(WaveDevice, PlaysAClipStopsItAndReleasesItsSource)
 {
-    std::string problem;
     {
-        auto backend = OpenAlAudioBackend::Open(&problem);
-        ASSERT_NE(backend, nullptr) << problem;
+        auto opened = OpenAlAudioBackend::Open();
+        ASSERT_TRUE(opened) << opened.Error();
+        auto backend = std::move(*opened);
         EXPECT_EQ(backend->Name(), "openal");
 
         const auto clip = Tone(0.25, 440.0);
@@ -99,9 +99,9 @@ TEST_F(WaveDevice, PlaysAClipStopsItAndReleasesItsSource)
 
 TEST_F(WaveDevice, NewVoicesTakeTheOldestOneShotWhenAllSourcesAreBusy)
 {
-    std::string problem;
-    auto backend = OpenAlAudioBackend::Open(&problem);
-    ASSERT_NE(backend, nullptr) << problem;
+    auto opened = OpenAlAudioBackend::Open();
+    ASSERT_TRUE(opened) << opened.Error();
+    auto backend = std::move(*opened);
     const auto clip = Tone(2.0, 220.0);
     const engine::VoiceId music = backend->Start({clip, 1.0f, true, 0.0, 0.0});
     engine::VoiceId first = engine::NoVoice, last = engine::NoVoice;
@@ -123,9 +123,9 @@ TEST_F(WaveDevice, NewVoicesTakeTheOldestOneShotWhenAllSourcesAreBusy)
 
 TEST_F(WaveDevice, APausedVoiceKeepsItsSourceAndItsPlaceAndGoesOnAfterThePause)
 {
-    std::string problem;
-    auto backend = OpenAlAudioBackend::Open(&problem);
-    ASSERT_NE(backend, nullptr) << problem;
+    auto opened = OpenAlAudioBackend::Open();
+    ASSERT_TRUE(opened) << opened.Error();
+    auto backend = std::move(*opened);
     const auto clip = Tone(0.3, 330.0);
     const engine::VoiceId shot = backend->Start({clip, 1.0f, false, 0.0, 0.0});
     backend->SetPaused(true);
@@ -148,9 +148,9 @@ TEST_F(WaveDevice, APausedVoiceKeepsItsSourceAndItsPlaceAndGoesOnAfterThePause)
 
 TEST_F(WaveDevice, OddClipsGetIdsButNoSound)
 {
-    std::string problem;
-    auto backend = OpenAlAudioBackend::Open(&problem);
-    ASSERT_NE(backend, nullptr) << problem;
+    auto opened = OpenAlAudioBackend::Open();
+    ASSERT_TRUE(opened) << opened.Error();
+    auto backend = std::move(*opened);
     using Clip = std::shared_ptr<const engine::AudioClip>;
     const Clip clips[] = {
         std::make_shared<engine::AudioClip>("empty", 22050, 1, std::vector<std::int16_t>{}),
@@ -169,11 +169,10 @@ TEST_F(WaveDevice, OddClipsGetIdsButNoSound)
 TEST(OpenAlDevice, MissingDeviceGivesOneLineAndNoBackend)
 {
     ::setenv("ALSOFT_DRIVERS", "null", 1);
-    std::string problem;
-    auto backend = OpenAlAudioBackend::Open(&problem, "no such sound device");
-    EXPECT_EQ(backend, nullptr);
-    EXPECT_NE(problem.find("without sound"), std::string::npos);
-    EXPECT_EQ(problem.find('\n'), std::string::npos);
+    const auto backend = OpenAlAudioBackend::Open("no such sound device");
+    ASSERT_FALSE(backend);
+    EXPECT_NE(backend.Error().find("without sound"), std::string::npos);
+    EXPECT_EQ(backend.Error().find('\n'), std::string::npos);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // Text: the glyph atlas on the shipped font subset, and the layout of labels.
+#include "base/Result.h"
 #include "base/Utf8.h"
 #include "platform/gl/FontAtlas.h"
 #include "platform/gl/GlTextRenderer.h"
@@ -24,8 +25,8 @@ class ShippedFont : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string error;
-        ASSERT_TRUE(atlas.LoadFile(QUORLET_TEST_FONT, 0, &error)) << error;
+        const Base::Failure failure = atlas.LoadFile(QUORLET_TEST_FONT, 0);
+        ASSERT_FALSE(failure) << *failure;
     }
 
     std::vector<GlyphQuad> Lay(std::u32string_view text, HAlign h, VAlign v, glm::vec2* extent = nullptr)
@@ -101,21 +102,21 @@ TEST_F(ShippedFont, AlignmentMovesTheAnchorAndLinesStackDownwards)
 TEST(FontAtlas, RefusesWhatIsNotAFont)
 {
     FontAtlas atlas;
-    std::string error;
-    EXPECT_FALSE(atlas.LoadFile("/nonexistent/font.otf", 0, &error));
-    EXPECT_NE(error.find("cannot open"), std::string::npos);
-    EXPECT_FALSE(atlas.Load({'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't', '!', '!', '!'}, 0, &error));
-    EXPECT_FALSE(atlas.Load({}, 0, &error));
+    const Base::Failure missing = atlas.LoadFile("/nonexistent/font.otf", 0);
+    ASSERT_TRUE(missing);
+    EXPECT_NE(missing->find("cannot open"), std::string::npos);
+    EXPECT_TRUE(atlas.Load({'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't', '!', '!', '!'}, 0));
+    EXPECT_TRUE(atlas.Load({}, 0));
     EXPECT_FALSE(atlas.Loaded());
     EXPECT_FALSE(atlas.Ensure(U"abc"));
-    EXPECT_FALSE(atlas.LoadFile(QUORLET_TEST_FONT, 3, &error)) << "a plain font has only face 0";
+    EXPECT_TRUE(atlas.LoadFile(QUORLET_TEST_FONT, 3)) << "a plain font has only face 0";
 }
 
 TEST(FontAtlas, FullAtlasLaysOutBlanksAndSaysSo)
 {
     FontAtlas atlas(64, 48.0f); // room for one ideograph at most
-    std::string error;
-    ASSERT_TRUE(atlas.LoadFile(QUORLET_TEST_FONT, 0, &error)) << error;
+    const Base::Failure failure = atlas.LoadFile(QUORLET_TEST_FONT, 0);
+    ASSERT_FALSE(failure) << *failure;
     EXPECT_FALSE(atlas.Ensure(U"第关请先完成"));
     EXPECT_FALSE(atlas.LastWarning().empty());
     for (char32_t c : std::u32string(U"第关请先完成"))
@@ -138,8 +139,8 @@ class KeptLayouts : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string error;
-        ASSERT_TRUE(text.LoadFont(QUORLET_TEST_FONT, 0, &error)) << error;
+        const Base::Failure failure = text.LoadFont(QUORLET_TEST_FONT, 0);
+        ASSERT_FALSE(failure) << *failure;
     }
 
     static platform::gl::TextItem Item(const std::string& s, const void* source, float size = 1.0f,
