@@ -307,6 +307,10 @@ void NavigationScript::ToggleSettings()
     _settingsTweenId = mainSlide != 0 ? mainSlide : settingsSlide;
     // Taps outside the panel close it while it is shown.
     if (engine::GameObject* outside = _settingsOutside.Get()) outside->SetActive(_showSettings);
+    // The list's own hints ("点击进入", "返回") would lie over the panel: away while it is up.
+    if (engine::GameObject* hints = GetScene().FindWithTag("ListHints"))
+        for (engine::Transform* child : hints->GetTransform().Children())
+            child->GetGameObject().SetActive(!_showSettings);
     if (ILevelList* list = LevelList()) list->ToggleFreeze();
 }
 

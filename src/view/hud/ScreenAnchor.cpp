@@ -114,7 +114,14 @@ void ScreenAnchor::Apply()
     t.SetPosition(camera->ScreenToWorldPoint({p.x, p.y, Depth}));
     t.SetRotation(camera->GetTransform().Rotation());
     const float worldPerPixel = 2.0f * camera->OrthographicSize / static_cast<float>(screen.Height);
-    t.SetLocalScale(localScale(PixelsPerUnit(screen) * worldPerPixel));
+    float fit = 1.0f;
+    if (FitUnitsTall > 0.0f)
+    {
+        const float unitsTall =
+            (static_cast<float>(screen.Height) - 2.0f * SafeMargin(screen)) / PixelsPerUnit(screen);
+        fit = std::clamp(unitsTall / FitUnitsTall, 0.1f, 1.0f);
+    }
+    t.SetLocalScale(localScale(PixelsPerUnit(screen) * worldPerPixel * fit));
 }
 
 } // namespace View::Control

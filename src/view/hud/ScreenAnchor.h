@@ -55,6 +55,9 @@ public:
     engine::Vector2 WideOffset{0.0f, 0.0f};
     float Depth = 2.0f;
     Space Mode = Space::World;
+    // When above 0: the height in HUD units of what hangs below the anchor (a panel centred on
+    // it); a screen too short for it scales it down to fit, a tall one leaves it at one unit.
+    float FitUnitsTall = 0.0f;
 
     // The HUD's corner pieces (the move display and the buttons at the top, the robot at the
     // bottom) stay within this many HUD units of the safe area's corners; the camera frames a

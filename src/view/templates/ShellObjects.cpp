@@ -497,8 +497,12 @@ ShellObjects BuildShell(Scene& scene, const ShellOptions& options)
     shell.Audio = audio.GetComponent<GameAudio>();
 
     GameObject& settingsAnchor = Anchor(scene, nullptr, "SettingsAnchor", {0.5f, 0.5f}, {0.0f, 0.0f});
+    const std::vector<SettingsRow> rows = SettingsRows();
+    // A phone on its side is about eight units tall: the panel of every row shrinks to fit it.
+    settingsAnchor.GetComponent<ScreenAnchor>()->FitUnitsTall =
+        SettingsTitleHeight + SettingsRowHeight * static_cast<float>(rows.size()) + 0.6f;
     BuildSettingsOutside(scene, T(settingsAnchor));
-    shell.Settings = &BuildSettingsPanel(scene, T(settingsAnchor), options.SettingsAwayX, SettingsRows());
+    shell.Settings = &BuildSettingsPanel(scene, T(settingsAnchor), options.SettingsAwayX, rows);
 
     // Low at the right edge: the list's board at the centre spans nine tenths of a phone's width
     // and half the screen's height, so the hint sits below it, above the tips.
