@@ -178,6 +178,16 @@ TEST(LanguageScene, TheSwitchChangesEveryLabelAtOnceAndTheNextStartKeepsIt)
                                   GameTexts::Get(TextId::SettingsLanguage, GameLanguage::English),
                                   GameTexts::Get(TextId::LanguageName, GameLanguage::English)})
         EXPECT_TRUE(first.Shows(text)) << text << " not among " << first.Labels();
+    // The panel's other captions, the list's hints and the move counter follow at once too.
+    for (TextId id : {TextId::SettingsTitle, TextId::SettingsMusic, TextId::SettingsSfx,
+                      TextId::SettingsHighContrast, TextId::SettingsReducedMotion, TextId::SettingsHaptics,
+                      TextId::TapToOpen, TextId::BackToPlay, TextId::MovesLabel})
+    {
+        EXPECT_TRUE(first.Shows(GameTexts::Get(id, GameLanguage::English)))
+            << GameTexts::Get(id, GameLanguage::English) << " not among " << first.Labels();
+        EXPECT_FALSE(first.Shows(GameTexts::Get(id, GameLanguage::Chinese)))
+            << GameTexts::Get(id, GameLanguage::Chinese) << " still among " << first.Labels();
+    }
     EXPECT_FALSE(first.Shows("第 1 关")) << first.Labels();
     EXPECT_EQ(StoredLanguage(first.Data()), "en");
 

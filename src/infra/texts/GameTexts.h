@@ -63,6 +63,36 @@ enum class TextId
     LanguageName,
     // Offered once, on a first start on a device whose language is not Chinese.
     LanguageOffer,
+    // The move counter's label on the play screen: it counts pushes only, not pulls.
+    MovesLabel,
+    // The win moment's card: after the level caption, then its figures and its note.
+    LevelWon,
+    WinMoves,
+    WinBest,
+    WinPar,
+    NewBest,
+    AtPar,
+    // The list: under the board at the centre (open or locked), beside the level-select button,
+    // and beside the caption of the level the player was last on.
+    TapToOpen,
+    Locked,
+    BackToPlay,
+    Current,
+    // The settings panel's title and its switches' captions.
+    SettingsTitle,
+    SettingsMusic,
+    SettingsSfx,
+    SettingsHighContrast,
+    SettingsReducedMotion,
+    SettingsHaptics,
+    // The stand-in rewarded video's card: the reward line (the reward's name follows), the notice
+    // while it counts down, and at zero when the reward is given or refused.
+    AdReward,
+    AdEarlyClose,
+    AdRewarded,
+    AdRefused,
+    // A restart of a level only the saved progress holds: there is no start to go back to.
+    CannotRestart,
     Count,
 };
 
@@ -101,6 +131,29 @@ public:
         {TextId::LanguageName, "LanguageName", {"中文", "EN"}},
         {TextId::LanguageOffer, "LanguageOffer",
          {"可在设置中切换语言：English", "English: level list > settings > 中文"}},
+        {TextId::MovesLabel, "MovesLabel", {"推动", "Pushes"}},
+        {TextId::LevelWon, "LevelWon", {"过关！", "cleared!"}},
+        {TextId::WinMoves, "WinMoves", {"推动", "Pushes"}},
+        {TextId::WinBest, "WinBest", {"最佳", "Best"}},
+        {TextId::WinPar, "WinPar", {"标准", "Par"}},
+        {TextId::NewBest, "NewBest", {"新纪录！", "New best!"}},
+        {TextId::AtPar, "AtPar", {"完美！", "Perfect!"}},
+        {TextId::TapToOpen, "TapToOpen", {"点击进入", "Tap to play"}},
+        {TextId::Locked, "Locked", {"未解锁", "Locked"}},
+        {TextId::BackToPlay, "BackToPlay", {"返回", "Back"}},
+        {TextId::Current, "Current", {"当前", "Current"}},
+        {TextId::SettingsTitle, "SettingsTitle", {"设置", "Settings"}},
+        {TextId::SettingsMusic, "SettingsMusic", {"音乐", "Music"}},
+        {TextId::SettingsSfx, "SettingsSfx", {"音效", "Sounds"}},
+        {TextId::SettingsHighContrast, "SettingsHighContrast", {"高对比度", "High contrast"}},
+        {TextId::SettingsReducedMotion, "SettingsReducedMotion", {"减少动画", "Less motion"}},
+        {TextId::SettingsHaptics, "SettingsHaptics", {"振动", "Vibration"}},
+        {TextId::AdReward, "AdReward", {"观看完整视频可获得奖励：", "Watch it all to earn: "}},
+        {TextId::AdEarlyClose, "AdEarlyClose", {"提前关闭将无法获得奖励", "Close early and you earn nothing"}},
+        {TextId::AdRewarded, "AdRewarded", {"奖励已发放，可以关闭", "Reward given: you may close"}},
+        {TextId::AdRefused, "AdRefused", {"本次观看未能获得奖励", "No reward for this viewing"}},
+        {TextId::CannotRestart, "CannotRestart",
+         {"这一关无法重新开始：游戏里已没有它的初始布局", "No start to restart this level from"}},
     }};
     // clang-format on
 

@@ -1,7 +1,10 @@
 #pragma once
 
-// Every text the play screen, the win moment and the list's marks show, in one place, so that a
-// language table can take them over. Tips live with the tip panel (TipTexts).
+// The words the play screen, the win moment and the list's marks show. The words come from the
+// game's text table (GameTexts); the constants name their Chinese texts, the game's default.
+// Tips live with the tip panel (TipTexts).
+
+#include "infra/texts/GameTexts.h"
 
 #include <cstdint>
 #include <string>
@@ -11,31 +14,31 @@ namespace View::Control::HudTexts
 {
 
 // The move counter's label: it counts pushes only, not pulls.
-inline constexpr std::string_view MovesLabel = "推动";
+inline constexpr std::string_view MovesLabel = GameTexts::Chinese(TextId::MovesLabel);
 
 // The win moment.
-inline constexpr std::string_view LevelWon = "过关！";
-inline constexpr std::string_view Moves = "推动";
-inline constexpr std::string_view Best = "最佳";
-inline constexpr std::string_view Par = "标准";
-inline constexpr std::string_view NewBest = "新纪录！";
-inline constexpr std::string_view AtPar = "完美！";
+inline constexpr std::string_view LevelWon = GameTexts::Chinese(TextId::LevelWon);
+inline constexpr std::string_view Moves = GameTexts::Chinese(TextId::WinMoves);
+inline constexpr std::string_view Best = GameTexts::Chinese(TextId::WinBest);
+inline constexpr std::string_view Par = GameTexts::Chinese(TextId::WinPar);
+inline constexpr std::string_view NewBest = GameTexts::Chinese(TextId::NewBest);
+inline constexpr std::string_view AtPar = GameTexts::Chinese(TextId::AtPar);
 
 // The list: under the board at the centre, and beside the level-select button.
-inline constexpr std::string_view TapToOpen = "点击进入";
-inline constexpr std::string_view Locked = "未解锁";
-inline constexpr std::string_view BackToPlay = "返回";
+inline constexpr std::string_view TapToOpen = GameTexts::Chinese(TextId::TapToOpen);
+inline constexpr std::string_view Locked = GameTexts::Chinese(TextId::Locked);
+inline constexpr std::string_view BackToPlay = GameTexts::Chinese(TextId::BackToPlay);
 // Beside the caption of the level the player was last on.
-inline constexpr std::string_view Current = "当前";
+inline constexpr std::string_view Current = GameTexts::Chinese(TextId::Current);
 
 inline constexpr std::string_view FilledStar = "★";
 inline constexpr std::string_view EmptyStar = "☆";
 inline constexpr std::string_view Tick = "✓";
 
-// "第 N 关", N counting from 1.
+// "第 N 关" ("Level N"), N counting from 1, in the game's language.
 inline std::string LevelTitle(int levelNumber)
 {
-    return "第 " + std::to_string(levelNumber + 1) + " 关";
+    return GameTexts::Format(TextId::LevelCaption, std::to_string(levelNumber + 1));
 }
 
 // Three stars, `filled` of them filled.

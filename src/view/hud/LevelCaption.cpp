@@ -1,6 +1,7 @@
 #include "view/hud/LevelCaption.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "base/Utf8.h"
 #include "engine/render/Camera.h"
@@ -36,6 +37,12 @@ float CharWidth(char32_t c)
 bool BreaksAnywhere(char32_t c)
 {
     return c >= 0x2E80;
+}
+
+// Punctuation that stays with the character before it: a line never starts with it.
+bool KeepsToItsLeft(char32_t c)
+{
+    return std::u32string_view(U"。，、；：！？）」』》〉】…,.;:!?)").find(c) != std::u32string_view::npos;
 }
 
 engine::Screen CurrentScreen(const engine::Scene& scene)
@@ -89,7 +96,7 @@ std::vector<std::string> LevelCaption::Wrap(std::string_view text, float size, f
         {
             width += CharWidth(chars[end]);
             ++end;
-            if (end < chars.size() &&
+            if (end < chars.size() && !KeepsToItsLeft(chars[end]) &&
                 (chars[end] == U' ' || BreaksAnywhere(chars[end]) || BreaksAnywhere(chars[end - 1])))
                 lastBreak = end;
         }

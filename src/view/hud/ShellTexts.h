@@ -1,17 +1,19 @@
 #pragma once
 
+#include "infra/texts/GameTexts.h"
+
 #include <string_view>
 
 namespace View::Control
 {
 
-// Every word the settings panel shows, in one place (the game's language is Chinese).
+// The settings panel's words: rows of the game's text table, named here by their Chinese texts.
 namespace ShellTexts
 {
-inline constexpr std::string_view SettingsTitle = "设置";
-inline constexpr std::string_view Music = "音乐";
-inline constexpr std::string_view Sfx = "音效";
-inline constexpr std::string_view HighContrast = "高对比度";
+inline constexpr std::string_view SettingsTitle = GameTexts::Chinese(TextId::SettingsTitle);
+inline constexpr std::string_view Music = GameTexts::Chinese(TextId::SettingsMusic);
+inline constexpr std::string_view Sfx = GameTexts::Chinese(TextId::SettingsSfx);
+inline constexpr std::string_view HighContrast = GameTexts::Chinese(TextId::SettingsHighContrast);
 } // namespace ShellTexts
 
 } // namespace View::Control

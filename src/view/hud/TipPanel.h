@@ -57,7 +57,7 @@ namespace TipTexts
 inline constexpr std::string_view LockedLevel = GameTexts::Chinese(TextId::LockedLevel);
 // A restart of a level that this version of the game does not ship (it lives only in the
 // saved progress of a longer pack): there is no start to rebuild it from.
-inline constexpr std::string_view CannotRestart = "这一关无法重新开始：游戏里已没有它的初始布局";
+inline constexpr std::string_view CannotRestart = GameTexts::Chinese(TextId::CannotRestart);
 // The last level was won: every level is done.
 inline constexpr std::string_view AllLevelsDone = GameTexts::Chinese(TextId::AllLevelsDone);
 // The platform's notice "storage.unavailable": the device keeps no saved data (a browser

@@ -55,7 +55,8 @@ void WinMoment::Show(int level, std::int64_t moves, std::int64_t best, std::opti
                                           {"stars", stars},
                                           {"newBest", newBest}});
     if (_card == nullptr) return;
-    if (_title) _title->Text = HudTexts::LevelTitle(level) + " " + std::string(HudTexts::LevelWon);
+    if (_title)
+        _title->Text = HudTexts::LevelTitle(level) + " " + std::string(GameTexts::Get(TextId::LevelWon));
     if (_stars)
     {
         _stars->Text = HudTexts::Stars(stars);
@@ -63,15 +64,17 @@ void WinMoment::Show(int level, std::int64_t moves, std::int64_t best, std::opti
     }
     if (_figures)
     {
-        std::string text = std::string(HudTexts::Moves) + " " + std::to_string(moves) + "    " +
-                           std::string(HudTexts::Best) + " " + std::to_string(best);
-        if (par) text += "    " + std::string(HudTexts::Par) + " " + std::to_string(*par);
+        std::string text = std::string(GameTexts::Get(TextId::WinMoves)) + " " + std::to_string(moves) +
+                           "    " + std::string(GameTexts::Get(TextId::WinBest)) + " " + std::to_string(best);
+        if (par) text += "    " + std::string(GameTexts::Get(TextId::WinPar)) + " " + std::to_string(*par);
         _figures->Text = text;
     }
     if (_note)
     {
         const bool atPar = par && moves <= *par;
-        _note->Text = std::string(atPar ? HudTexts::AtPar : newBest ? HudTexts::NewBest : "");
+        _note->Text = atPar     ? std::string(GameTexts::Get(TextId::AtPar))
+                      : newBest ? std::string(GameTexts::Get(TextId::NewBest))
+                                : std::string();
         _note->GetGameObject().SetActive(!_note->Text.empty());
     }
     engine::TweenManager& tweens = Tweens();

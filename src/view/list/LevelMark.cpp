@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "view/board/PuzzleScale.h"
 #include "view/hud/HudTexts.h"
+#include "view/hud/TableText.h"
 #include "view/play/LevelPars.h"
 #include "view/play/PuzzleState.h"
 #include "view/tuning/GameDef.h"
@@ -81,6 +82,8 @@ LevelMark& LevelMark::AddTo(engine::GameObject& puzzle)
                           engine::TextLabel::HorizontalAlign::Left);
         mark._current = &Text(scene, canvas, "Current", {LeftOfCaption, 0.0f, 0.0f}, CurrentColor,
                               engine::TextLabel::HorizontalAlign::Right);
+        // It follows the language switch, which is made in the list.
+        mark._current->GetGameObject().AddComponent<TableText>(TextId::Current);
     }
     engine::GameObject& veil = scene.CreateGameObject("LockVeil", &puzzle.GetTransform());
     veil.AddComponent<engine::MeshRenderer>(engine::MeshKind::Box).GetMaterial()->SetColor(VeilColor);
@@ -151,7 +154,7 @@ void LevelMark::Refresh()
     }
     if (_current != nullptr)
     {
-        _current->Text = std::string(HudTexts::Current);
+        _current->Text = std::string(GameTexts::Get(TextId::Current));
         _current->GetGameObject().SetActive(listed && _isCurrent && !_locked);
     }
     if (_veil != nullptr)

@@ -386,7 +386,8 @@ void ScrollView::RestartLevel()
     // A level only the saved copy holds has no start to go back to: say so, and spend nothing.
     if (!Core::Game::Levels::CanRestart(_selectedLevel))
     {
-        if (NavigationScript* nav = _navigation.Get()) nav->ShowTip(std::string(TipTexts::CannotRestart));
+        if (NavigationScript* nav = _navigation.Get())
+            nav->ShowTip(std::string(GameTexts::Get(TextId::CannotRestart)));
         return;
     }
     if (::ResetLevel* reset = GetComponent<::ResetLevel>())

@@ -12,8 +12,10 @@
 #include "engine/render/TextLabel.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "infra/texts/LevelTexts.h"
 #include "view/hud/HudTexts.h"
 #include "view/hud/LevelCaption.h"
+#include "view/hud/TableText.h"
 #include "view/hud/WinMoment.h"
 #include "view/play/LevelPars.h"
 
@@ -57,7 +59,7 @@ void ScrollView::ShowPlayHud(int level, bool listMode)
         return;
     }
     const Core::Game::Level& record = levels[static_cast<std::size_t>(level)];
-    caption->Show(level, record.Name(), record.Description());
+    caption->Show(level, LevelTexts::Name(record), LevelTexts::Description(record));
 }
 
 void ScrollView::ShowListHint(int level)
@@ -68,8 +70,15 @@ void ScrollView::ShowListHint(int level)
     auto* label = open != nullptr ? open->GetGameObject().GetComponent<engine::TextLabel>() : nullptr;
     if (label == nullptr) return;
     const bool locked = level > Core::Game::Levels::LockMaxLevel();
-    const std::string_view text = locked ? HudTexts::Locked : HudTexts::TapToOpen;
-    if (label->Text != text) label->Text = std::string(text);
+    // The hint follows the language switch; which text it shows follows the board at the centre.
+    const TextId text = locked ? TextId::Locked : TextId::TapToOpen;
+    if (auto* table = label->GetGameObject().GetComponent<TableText>())
+    {
+        table->Id = text;
+        table->Refresh();
+    }
+    else if (label->Text != GameTexts::Get(text))
+        label->Text = std::string(GameTexts::Get(text));
 }
 
 void ScrollView::ShowWinMoment(int level, std::int64_t moves, std::int64_t bestBefore)

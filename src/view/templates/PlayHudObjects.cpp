@@ -9,6 +9,7 @@
 #include "view/hud/HudTexts.h"
 #include "view/hud/LevelCaption.h"
 #include "view/hud/ScreenAnchor.h"
+#include "view/hud/TableText.h"
 #include "view/hud/WinMoment.h"
 
 namespace View::Control
@@ -98,11 +99,16 @@ PlayHudObjects BuildPlayHud(Scene& scene)
     pill.GetTransform().SetLocalPosition({0.0f, 0.0f, 0.3f});
     pill.GetTransform().SetLocalScale({2.8f, 0.8f, 0.2f});
     pill.AddComponent<engine::MeshRenderer>(engine::MeshKind::BevelledBox).GetMaterial()->SetColor(CardColor);
-    Label(scene, below, "TapToOpen", std::string(HudTexts::TapToOpen), {0.0f, 0.0f, -0.05f}, 0.45f,
-          TitleColor);
+    Label(scene, below, "TapToOpen", std::string(GameTexts::Get(TextId::TapToOpen)), {0.0f, 0.0f, -0.05f},
+          0.45f, TitleColor)
+        .GetGameObject()
+        .AddComponent<TableText>(TextId::TapToOpen);
     GameObject& back = AnchorAt(scene, "BackToPlayAnchor", {1.0f, 1.0f}, {-0.6f, -1.45f});
     back.GetTransform().SetParent(&hints.GetTransform(), false);
-    Label(scene, back, "BackToPlay", std::string(HudTexts::BackToPlay), Vector3(0.0f), 0.34f, GoalColor);
+    Label(scene, back, "BackToPlay", std::string(GameTexts::Get(TextId::BackToPlay)), Vector3(0.0f), 0.34f,
+          GoalColor)
+        .GetGameObject()
+        .AddComponent<TableText>(TextId::BackToPlay);
     // The holder stays active (found by its tag); its hints are shown in list mode only.
     below.SetActive(false);
     back.SetActive(false);

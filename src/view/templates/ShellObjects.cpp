@@ -297,12 +297,12 @@ ButtonScript& BuildButton(Scene& scene, Transform* parent, ButtonType type)
 std::vector<SettingsRow> SettingsRows()
 {
     return {
-        {ButtonType::MusicToggle, std::string(ShellTexts::Music)},
-        {ButtonType::SfxToggle, std::string(ShellTexts::Sfx)},
-        {ButtonType::HighContrast, std::string(ShellTexts::HighContrast)},
-        {ButtonType::ReducedMotionToggle, std::string(AccessPrefs::ReducedMotionLabel)},
-        {ButtonType::HapticsToggle, std::string(AccessPrefs::HapticsLabel)},
-        {ButtonType::LanguageToggle, std::string(GameTexts::Get(TextId::SettingsLanguage))},
+        {ButtonType::MusicToggle, TextId::SettingsMusic},
+        {ButtonType::SfxToggle, TextId::SettingsSfx},
+        {ButtonType::HighContrast, TextId::SettingsHighContrast},
+        {ButtonType::ReducedMotionToggle, AccessPrefs::ReducedMotionText},
+        {ButtonType::HapticsToggle, AccessPrefs::HapticsText},
+        {ButtonType::LanguageToggle, TextId::SettingsLanguage},
     };
 }
 
@@ -326,9 +326,11 @@ engine::GameObject& BuildSettingsPanel(Scene& scene, Transform* parent, float aw
 
     const float left = -SettingsPanelWidth * 0.5f + 0.5f;
     const float right = SettingsPanelWidth * 0.5f - 0.95f;
-    engine::TextLabel& title = Label(scene, T(panel), "SettingsTitle", std::string(ShellTexts::SettingsTitle),
-                                     {left, top - SettingsTitleHeight * 0.5f, -0.05f}, 0.62f, LabelColor);
+    engine::TextLabel& title =
+        Label(scene, T(panel), "SettingsTitle", std::string(GameTexts::Get(TextId::SettingsTitle)),
+              {left, top - SettingsTitleHeight * 0.5f, -0.05f}, 0.62f, LabelColor);
     title.HAlign = engine::TextLabel::HorizontalAlign::Left;
+    title.GetGameObject().AddComponent<TableText>(TextId::SettingsTitle);
     ButtonScript& close = BuildButton(scene, T(panel), ButtonType::CloseSettings);
     close.GetTransform().SetLocalPosition({right, top - SettingsTitleHeight * 0.5f, 0.0f});
 
@@ -340,12 +342,11 @@ engine::GameObject& BuildSettingsPanel(Scene& scene, Transform* parent, float aw
         if (i > 0) // a hairline between rows
             Mesh(scene, T(row), "Rule", MeshKind::Box, {0.0f, SettingsRowHeight * 0.5f, 0.3f},
                  {SettingsPanelWidth - 0.8f, 0.03f, 0.05f}, RuleColor);
-        engine::TextLabel& label =
-            Label(scene, T(row), "Label", rows[i].Label, {left, 0.0f, -0.05f}, 0.52f, LabelColor);
+        engine::TextLabel& label = Label(scene, T(row), "Label", std::string(GameTexts::Get(rows[i].Text)),
+                                         {left, 0.0f, -0.05f}, 0.52f, LabelColor);
         label.HAlign = engine::TextLabel::HorizontalAlign::Left;
-        // The language row's caption follows the language it switches.
-        if (rows[i].Type == ButtonType::LanguageToggle)
-            label.GetGameObject().AddComponent<TableText>(TextId::SettingsLanguage);
+        // The captions follow the language switch at once.
+        label.GetGameObject().AddComponent<TableText>(rows[i].Text);
         ButtonScript& button = BuildButton(scene, T(row), rows[i].Type);
         button.GetTransform().SetLocalPosition({right, 0.0f, 0.0f});
         button.GetTransform().SetLocalScale(Vector3(SettingsSwitchScale));
@@ -399,8 +400,10 @@ MoveDisplay& BuildMoveDisplay(Scene& scene, Transform* parent)
     Mesh(scene, T(display), "Backdrop", MeshKind::BevelledBox, {0.0f, 0.0f, 0.3f}, {2.2f, 1.1f, 0.3f},
          PanelColor);
     // The counter counts pushes only (a pull is half a move), and its label says so.
-    Label(scene, T(display), "MoveLabel", std::string(HudTexts::MovesLabel), {0.0f, 0.3f, -0.05f}, 0.3f,
-          LabelColor.WithAlpha(0.75f));
+    Label(scene, T(display), "MoveLabel", std::string(GameTexts::Get(TextId::MovesLabel)),
+          {0.0f, 0.3f, -0.05f}, 0.3f, LabelColor.WithAlpha(0.75f))
+        .GetGameObject()
+        .AddComponent<TableText>(TextId::MovesLabel);
     engine::TextLabel& moves =
         Label(scene, T(display), "MoveText", "0", {0.0f, -0.14f, -0.05f}, 0.62f, LabelColor);
     moves.GetGameObject().SetTag("MoveText");

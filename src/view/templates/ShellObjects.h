@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/math/Color.h"
+#include "infra/texts/GameTexts.h"
 #include "view/hud/ButtonType.h"
 
 #include <string>
@@ -88,7 +89,8 @@ inline constexpr float ButtonHitRaise = 0.1f; // the hit area's centre above the
 struct SettingsRow
 {
     ButtonType Type;
-    std::string Label;
+    // Its caption, in the game's language.
+    TextId Text;
 };
 
 // The rows the game's settings panel shows, top to bottom.

@@ -14,6 +14,8 @@
 //   SetReducedMotion(prefs, on)                     the switch: stores it and applies it now
 //   HapticsOn(prefs) / SetHaptics(prefs, on)
 
+#include "infra/texts/GameTexts.h"
+
 #include <string_view>
 
 namespace engine
@@ -27,9 +29,11 @@ namespace View::Control::AccessPrefs
 inline constexpr std::string_view ReducedMotionKey = "reducedMotion";
 inline constexpr std::string_view HapticsKey = "haptics";
 
-// The switches' labels in the settings panel.
-inline constexpr std::string_view ReducedMotionLabel = "减少动画"; // "Reduce motion"
-inline constexpr std::string_view HapticsLabel = "振动";           // "Vibration"
+// The switches' labels in the settings panel (their Chinese texts; the panel shows the table's).
+inline constexpr TextId ReducedMotionText = TextId::SettingsReducedMotion;
+inline constexpr TextId HapticsText = TextId::SettingsHaptics;
+inline constexpr std::string_view ReducedMotionLabel = GameTexts::Chinese(ReducedMotionText);
+inline constexpr std::string_view HapticsLabel = GameTexts::Chinese(HapticsText);
 
 // The setting as it stands: the stored choice, else the device's request; `forced` wins.
 bool ReducedMotion(const engine::Preferences& prefs, bool systemAsks, bool forced);

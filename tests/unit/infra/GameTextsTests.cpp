@@ -87,7 +87,7 @@ TEST_F(GameTextsTest, EveryEnglishTipFitsOneLineOfTheTipPanel)
 {
     const TextId tips[] = {TextId::LockedLevel,     TextId::AllLevelsDone, TextId::StorageUnavailable,
                            TextId::DataFolderInUse, TextId::RestartsLeft,  TextId::HintGaveUp,
-                           TextId::HintUnsolvable,  TextId::LanguageOffer};
+                           TextId::HintUnsolvable,  TextId::LanguageOffer, TextId::CannotRestart};
     for (TextId id : tips)
     {
         const std::string_view text = GameTexts::Get(id, GameLanguage::English);
@@ -111,6 +111,27 @@ TEST_F(GameTextsTest, TheChineseTextsAreTheGamesOwnWordsAndTheDefault)
         {TextId::AdTitle, "广告"},
         {TextId::AdNoFill, "暂无可播放的广告"},
         {TextId::AdClose, "关闭"},
+        {TextId::MovesLabel, "推动"},
+        {TextId::LevelWon, "过关！"},
+        {TextId::WinBest, "最佳"},
+        {TextId::WinPar, "标准"},
+        {TextId::NewBest, "新纪录！"},
+        {TextId::AtPar, "完美！"},
+        {TextId::TapToOpen, "点击进入"},
+        {TextId::Locked, "未解锁"},
+        {TextId::BackToPlay, "返回"},
+        {TextId::Current, "当前"},
+        {TextId::SettingsTitle, "设置"},
+        {TextId::SettingsMusic, "音乐"},
+        {TextId::SettingsSfx, "音效"},
+        {TextId::SettingsHighContrast, "高对比度"},
+        {TextId::SettingsReducedMotion, "减少动画"},
+        {TextId::SettingsHaptics, "振动"},
+        {TextId::AdReward, "观看完整视频可获得奖励："},
+        {TextId::AdEarlyClose, "提前关闭将无法获得奖励"},
+        {TextId::AdRewarded, "奖励已发放，可以关闭"},
+        {TextId::AdRefused, "本次观看未能获得奖励"},
+        {TextId::CannotRestart, "这一关无法重新开始：游戏里已没有它的初始布局"},
     };
     ASSERT_EQ(GameTexts::Language(), GameLanguage::Chinese);
     for (const Case& c : cases)

@@ -89,6 +89,19 @@ TEST(LevelCaptionWrap, BreaksAtSpacesOrBetweenChineseCharactersAndEndsWithAnElli
     EXPECT_EQ(chinese[0], "从弧线处向");
     EXPECT_TRUE(chinese[1].ends_with("…")) << chinese[1];
     EXPECT_LE(LevelCaption::EstimatedWidth(chinese[1], 1.0f), 5.0f);
+    // Closing punctuation never starts a line: it takes the character before it along.
+    struct Punctuated
+    {
+        const char* Text;
+        std::vector<std::string> Lines;
+    };
+    const Punctuated punctuated[] = {
+        {"从弧线处向。外滑", {"从弧线处", "向。外滑"}},
+        {"从弧线处向，外滑", {"从弧线处", "向，外滑"}},
+        {"从弧线处向外滑", {"从弧线处向", "外滑"}},
+    };
+    for (const Punctuated& p : punctuated)
+        EXPECT_EQ(LevelCaption::Wrap(p.Text, 1.0f, 5.0f, 2), p.Lines) << p.Text;
 
     EXPECT_EQ(LevelCaption::Wrap("short", 1.0f, 9.0f, 2), std::vector<std::string>{"short"});
     EXPECT_TRUE(LevelCaption::Wrap("", 1.0f, 9.0f, 2).empty());

@@ -106,7 +106,7 @@ void AdCard::Build()
     if (!m_NoFill)
     {
         // What the request asks to be granted, by name and amount.
-        std::string reward(RewardText);
+        std::string reward(GameTexts::Get(TextId::AdReward));
         if (m_Ad) reward += m_Ad->Slot().RewardName + " ×" + std::to_string(m_Ad->Slot().RewardAmount);
         engine::Log::Info("stand-in ads: the card offers \"" + reward + "\"");
         m_Reward = &child("AdReward", cx, cy + panelH * 0.19f)
@@ -118,9 +118,10 @@ void AdCard::Build()
             .AddComponent<engine::TextLabel>("", unit * 0.06f, engine::Color{0.3f, 0.3f, 0.33f, 1.0f});
     m_Countdown = &countdown;
     if (!m_NoFill)
-        m_Notice = &child("AdNotice", cx, cy - panelH * 0.12f)
-                        .AddComponent<engine::TextLabel>(std::string(EarlyCloseText), unit * 0.042f,
-                                                         engine::Color{0.36f, 0.36f, 0.4f, 1.0f});
+        m_Notice =
+            &child("AdNotice", cx, cy - panelH * 0.12f)
+                 .AddComponent<engine::TextLabel>(std::string(GameTexts::Get(TextId::AdEarlyClose)),
+                                                  unit * 0.042f, engine::Color{0.36f, 0.36f, 0.4f, 1.0f});
     m_CloseSize = {unit * 0.36f, unit * 0.12f};
     m_CloseCentre = {cx, cy - panelH * 0.32f};
     engine::GameObject& close = child(CloseButtonName.data(), m_CloseCentre.x, m_CloseCentre.y);
@@ -165,7 +166,7 @@ void AdCard::Update()
             const bool rewards = m_Ad && m_Ad->Rewards();
             if (m_Ad) m_Ad->ReportComplete(rewards);
             if (engine::TextLabel* notice = m_Notice.Get())
-                notice->Text = std::string(rewards ? RewardedText : RefusedText);
+                notice->Text = std::string(GameTexts::Get(rewards ? TextId::AdRewarded : TextId::AdRefused));
         }
         ShowSeconds();
     }

@@ -41,11 +41,12 @@ public:
     static constexpr std::string_view ObjectName = "AdCard";
     static constexpr std::string_view CloseButtonName = "AdClose";
     static constexpr std::string_view NoFillText = GameTexts::Chinese(TextId::AdNoFill);
-    // The card's own words, as an advertising service shows them.
-    static constexpr std::string_view RewardText = "观看完整视频可获得奖励：";
-    static constexpr std::string_view EarlyCloseText = "提前关闭将无法获得奖励";
-    static constexpr std::string_view RewardedText = "奖励已发放，可以关闭";
-    static constexpr std::string_view RefusedText = "本次观看未能获得奖励";
+    // The card's own words, as an advertising service shows them (their Chinese texts; the card
+    // shows them in the game's language).
+    static constexpr std::string_view RewardText = GameTexts::Chinese(TextId::AdReward);
+    static constexpr std::string_view EarlyCloseText = GameTexts::Chinese(TextId::AdEarlyClose);
+    static constexpr std::string_view RewardedText = GameTexts::Chinese(TextId::AdRewarded);
+    static constexpr std::string_view RefusedText = GameTexts::Chinese(TextId::AdRefused);
 
     AdCard(std::shared_ptr<StandInRewardVideoAd> ad, bool noFill);
 
