@@ -172,13 +172,14 @@ TEST(LanguageScene, TheSwitchChangesEveryLabelAtOnceAndTheNextStartKeepsIt)
     TempFolder dir;
     LanguageRun first(dir.Path() / "data");
     first.Run("wait-idle\ntap-object LevelSelect\nwait-idle\ntap-object Settings\nwait-idle\n"
-              "tap-object LanguageToggle\nwait-idle\n");
+              "tap-object LanguageToggle\nwait-idle\ntap-object CloseSettings\nwait-idle\n");
     EXPECT_TRUE(first.Events("error").empty()) << json(first.Events("error")).dump();
     for (std::string_view text : {std::string_view("Level 1"), std::string_view("Level 2"),
                                   GameTexts::Get(TextId::SettingsLanguage, GameLanguage::English),
                                   GameTexts::Get(TextId::LanguageName, GameLanguage::English)})
         EXPECT_TRUE(first.Shows(text)) << text << " not among " << first.Labels();
-    // The panel's other captions, the list's hints and the move counter follow at once too.
+    // The panel's other captions, the list's hints (back once the panel is closed) and the move
+    // counter follow at once too.
     for (TextId id : {TextId::SettingsTitle, TextId::SettingsMusic, TextId::SettingsSfx,
                       TextId::SettingsHighContrast, TextId::SettingsReducedMotion, TextId::SettingsHaptics,
                       TextId::TapToOpen, TextId::BackToPlay, TextId::MovesLabel})
