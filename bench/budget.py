@@ -31,6 +31,7 @@ rest instead of 120.
 """
 
 import argparse
+import concurrent.futures
 import os
 import re
 import shutil
@@ -89,9 +90,13 @@ def rest_gl(build, frames):
     exe = os.path.join(build, "bench", "bench_frame")
     out = tempfile.mkdtemp(prefix="quorlet-budget-rest-")
     try:
-        subprocess.run(["valgrind", "--tool=callgrind", "--separate-threads=yes",
-                        f"--callgrind-out-file={out}/gl.%p", exe, "gl", "--frames", str(frames)],
-                       capture_output=True, text=True, check=True, env=dict(os.environ, LP_NUM_THREADS="2"))
+        # frame_cost.py reads the dumps and bench_frame's own lines (gl.counts), as frame-cost.sh
+        # leaves them.
+        r = subprocess.run(["valgrind", "--tool=callgrind", "--separate-threads=yes",
+                            f"--callgrind-out-file={out}/gl.%p", exe, "gl", "--frames", str(frames)],
+                           capture_output=True, text=True, check=True, env=dict(os.environ, LP_NUM_THREADS="2"))
+        with open(os.path.join(out, "gl.counts"), "w") as f:
+            f.write(r.stdout)
         text = run([sys.executable, os.path.join(HERE, "frame_cost.py"), out])
     finally:
         shutil.rmtree(out, ignore_errors=True)
@@ -150,6 +155,14 @@ def big_assets(count):
     return dst
 
 
+def startup_big(build):
+    assets = big_assets(1000)
+    try:
+        return startup(build, assets)
+    finally:
+        shutil.rmtree(assets, ignore_errors=True)
+
+
 def save(build):
     out = run([os.path.join(build, "bench", "bench_save"), "--saves", "100"])
     m = re.search(r"^save, writer idle ms\s+([\d.]+)\s+([\d.]+)", out, re.M)
@@ -185,6 +198,7 @@ def main():
                     "start1k,save,web)")
     ap.add_argument("--site", default=os.path.join(ROOT, "build", "web", "site"),
                     help="the web build's site folder (default build/web/site)")
+    ap.add_argument("--jobs", type=int, default=4, help="figures measured side by side (default 4)")
     ap.add_argument("--verbose", action="store_true", help="also print each tool's own output")
     args = ap.parse_args()
     skip = set(filter(None, args.skip.split(",")))
@@ -197,11 +211,31 @@ def main():
     drags = 2 if args.quick else 6
     rows = []  # (figure, value, goal, command)
 
-    cold = warm = None
-    if "cold" not in skip or ("list" not in skip and args.quick):
-        cold = frames_gl(build, drags, True)
-    if "list" not in skip and not args.quick:
-        warm = frames_gl(build, drags, False)
+    # The figures are instruction counts, the same however busy the machine is, so the slow runs
+    # go side by side (each is one process on one core, llvmpipe's two threads aside).
+    jobs = {}
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        if "cold" not in skip or ("list" not in skip and args.quick):
+            jobs["cold"] = pool.submit(frames_gl, build, drags, True)
+        if "list" not in skip and not args.quick:
+            jobs["warm"] = pool.submit(frames_gl, build, drags, False)
+        if "rest" not in skip:
+            jobs["rest"] = pool.submit(rest_gl, build, 30 if args.quick else 120)
+        if "start" not in skip:
+            jobs["start"] = pool.submit(startup, build)
+        if "start1k" not in skip:
+            jobs["start1k"] = pool.submit(startup_big, build)
+        if "save" not in skip:
+            jobs["save"] = pool.submit(save, build)
+    results = {}
+    for name, job in jobs.items():
+        try:
+            results[name] = job.result()
+        except Exception as e:  # one figure that fails does not lose the others
+            print(f"budget: the {name} figure failed: {e}", file=sys.stderr)
+            rows.append((f"({name})", "failed: see above", "-", "-"))
+    cold = results.get("cold")
+    warm = results.get("warm")
     listrun = warm or cold
     if "list" not in skip and listrun and "list_mean" in listrun:
         note = "" if warm else " [cold-cache run]"
@@ -209,8 +243,8 @@ def main():
                      f"{mi(listrun['list_mean'])}: ours {listrun.get('list_ours', 0) / 1e6:.2f} M, "
                      f"driver {listrun.get('list_driver', 0) / 1e6:.2f} M{note}",
                      "5 M (10 %), ours under 1 M", listrun["cmd"]))
-    if "rest" not in skip:
-        r = rest_gl(build, 30 if args.quick else 120)
+    if "rest" in results:
+        r = results["rest"]
         if args.verbose:
             print(r["raw"])
         rows.append(("GL at rest in play mode", mi(r["value"]) + f" (driver {r['driver'] / 1e6:.2f} M)"
@@ -220,21 +254,17 @@ def main():
         rows.append(("GL largest frame after the first, cold shader cache", f"{mi(n)} (frame {frame}, {phase})",
                      "under 12.5 M (25 %)", cold["cmd"]))
     s1 = None
-    if "start" not in skip:
-        s1 = startup(build)
+    if "start" in results:
+        s1 = results["start"]
         rows.append(("start-up to the first frame done, headless, shipped pack", f"{s1 / 1e6:.1f} M", "25 M",
                      "valgrind --tool=callgrind bench_frames --startup"))
-    if "start1k" not in skip:
-        assets = big_assets(1000)
-        try:
-            s2 = startup(build, assets)
-        finally:
-            shutil.rmtree(assets, ignore_errors=True)
+    if "start1k" in results:
+        s2 = results["start1k"]
         ratio = f" ({s2 / s1:.2f} x the shipped pack's)" if s1 else ""
         rows.append(("the same, 1 000-level pack", f"{s2 / 1e6:.1f} M{ratio}", "within 1.5 x of the shipped",
                      "valgrind --tool=callgrind bench_frames --startup --assets (1 000 levels)"))
-    if "save" not in skip:
-        figures, out = save(build)
+    if "save" in results:
+        figures, out = results["save"]
         if args.verbose:
             print(out)
         value = f"native {figures[1]:.3f} ms (shipped {figures[0]:.3f} ms)" if figures else "?"
