@@ -100,7 +100,7 @@ def rest_gl(build, frames):
         text = run([sys.executable, os.path.join(HERE, "frame_cost.py"), out])
     finally:
         shutil.rmtree(out, ignore_errors=True)
-    m = re.search(r"^\s+play-rest\s+\d+\s+([\d.]+)\s+[\d.]+\s+([\d.]+)", text, re.M)
+    m = re.search(r"^\s+play-rest(?:/frame)?\s+\d+\s+([\d.]+)\s+[\d.]+\s+([\d.]+)", text, re.M)
     value = float(m.group(1)) if m else None
     driver = float(m.group(2)) if m else None
     return {"cmd": f"valgrind --tool=callgrind bench_frame gl --frames {frames} (bench/frame-cost.sh)",
@@ -146,12 +146,17 @@ def big_assets(count):
     path = os.path.join(dst, "Levels", "BeginnerLevels.yaml")
     text = open(path, encoding="utf-8").read()
     head, body = text.split("\nlevels:\n", 1)
+    # The pack's other top-level keys after the list stay after it.
+    tail = ""
+    m = re.search(r"(?m)^[A-Za-z_]", body)
+    if m:
+        body, tail = body[:m.start()], body[m.start():]
     items = re.split(r"(?m)^(?=- name:)", body)
     items = [i for i in items if i.strip()]
     levels = [items[i % len(items)] for i in range(count)]
     levels = [lv if lv.endswith("\n") else lv + "\n" for lv in levels]
     with open(path, "w", encoding="utf-8") as f:
-        f.write(head + "\nlevels:\n" + "".join(levels))
+        f.write(head + "\nlevels:\n" + "".join(levels) + tail)
     return dst
 
 
