@@ -6,6 +6,11 @@
 //   bench_frames            the headless frame (the engine's frame and the script's steps)
 //   --drags N               drags down the list (22 by default, about three boards each: the
 //                           whole pack), then half as many back up
+//   --startup               only the start: nothing is left out of the counts before the
+//                           runtime is made (process start included), and the run ends after
+//                           the first frame (bench/budget.sh reads "load" plus "frame 1")
+//   --assets DIR            the shipped assets from DIR (a bigger pack, say) instead of the
+//                           source tree's
 //   bench_frames --gl       the same plus the GL path: the scene's draw list built and drawn
 //                           offscreen through EGL at 720 x 1280, waiting for the picture
 //                           (glFinish) so that what the driver does for the frame is in it
@@ -119,7 +124,7 @@ struct Wall
     double Max = 0.0;
 };
 
-int Run(bool withGl, int drags)
+int Run(bool withGl, int drags, bool startupOnly, const std::string& assets)
 {
     const fs::path dir = fs::temp_directory_path() / ("quorlet-bench-frames-" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -127,9 +132,10 @@ int Run(bool withGl, int drags)
     engine::RunOptions options;
     options.RunMode = engine::RunOptions::Mode::Headless;
     options.DataDir = dir / "data";
-    options.AssetsDir = QUORLET_BENCH_ASSETS;
+    options.AssetsDir = assets.empty() ? std::string(QUORLET_BENCH_ASSETS) : assets;
     options.Width = W;
     options.Height = H;
+    if (startupOnly) options.Frames = 1;
     // QUORLET_BENCH_EVENTS=FILE keeps the run's event log (to see what the script did).
     if (const char* events = std::getenv("QUORLET_BENCH_EVENTS"); events != nullptr && *events != '\0')
         options.EventsFile = events;
@@ -161,14 +167,15 @@ int Run(bool withGl, int drags)
     }
 #endif
 
-    const auto script = platform::headless::InputScript::Parse(Script(drags));
+    // The start alone needs no script (and no parse of the pack on the benchmark's side).
+    const auto script = platform::headless::InputScript::Parse(startupOnly ? std::string() : Script(drags));
     if (!script)
     {
         std::fprintf(stderr, "bench_frames: %s\n", script.Error().c_str());
         return 1;
     }
     platform::headless::HeadlessRunner runner(options);
-    CALLGRIND_ZERO_STATS;
+    if (!startupOnly) CALLGRIND_ZERO_STATS;
     if (!runner.Start([](engine::Engine& engine) { app::game::BuildGameScene(engine); }, *script))
     {
         std::fprintf(stderr, "bench_frames: %s\n", runner.Error().c_str());
@@ -232,6 +239,8 @@ int Run(bool withGl, int drags)
 int main(int argc, char** argv)
 {
     bool withGl = false;
+    bool startupOnly = false;
+    std::string assets;
     int drags = 22;
     for (int i = 1; i < argc; ++i)
     {
@@ -239,15 +248,19 @@ int main(int argc, char** argv)
             withGl = true;
         else if (std::strcmp(argv[i], "--drags") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) >= 0)
             drags = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--startup") == 0)
+            startupOnly = true;
+        else if (std::strcmp(argv[i], "--assets") == 0 && i + 1 < argc)
+            assets = argv[++i];
         else
         {
-            std::fprintf(stderr, "usage: bench_frames [--gl] [--drags N]\n");
+            std::fprintf(stderr, "usage: bench_frames [--gl] [--drags N] [--startup] [--assets DIR]\n");
             return 2;
         }
     }
     try
     {
-        return Run(withGl, drags);
+        return Run(withGl, drags, startupOnly, assets);
     }
     catch (const std::exception& e)
     {

@@ -33,6 +33,13 @@ HITCH = 0.25  # of the budget: no single frame after the first may cost more
 DRIVER = re.compile(r"(dri|gallium|LLVM|libGL|libEGL|glapi|libdrm|mesa|libgbm|libOpenGL|libexpat|libz3|libsensors)", re.I)
 
 
+def is_driver(ob):
+    """Whether code of object `ob` is the GL driver's. Code with no object file ("???") is what
+    llvmpipe's LLVM compiled at run time (its shaders and vertex fetch): the driver's too."""
+    name = os.path.basename(ob)
+    return bool(DRIVER.search(name)) or name.startswith("???")
+
+
 def self_costs_by_object(path, function=None):
     """Self instructions of each object file in one callgrind dump, and the instructions spent
     inside calls to functions whose name holds `function` (under the key None)."""
@@ -201,7 +208,7 @@ def report(args, frames, load):
             if number == 1:
                 continue
             costs = self_costs_by_object(path)
-            driver = sum(c for ob, c in costs.items() if DRIVER.search(os.path.basename(ob)))
+            driver = sum(c for ob, c in costs.items() if is_driver(ob))
             ours = sum(costs.values()) - driver
             s = split.setdefault(phase, [0, 0, 0])
             s[0] += ours
@@ -215,7 +222,7 @@ def report(args, frames, load):
         print("  the largest frames, split the same way:")
         for number, phase, total, path in sorted(frames, key=lambda f: -f[2])[:6]:
             costs = self_costs_by_object(path)
-            driver = sum(c for ob, c in costs.items() if DRIVER.search(os.path.basename(ob)))
+            driver = sum(c for ob, c in costs.items() if is_driver(ob))
             print(f"    frame {number:5d} {phase:6} {total:13,}: ours {total - driver:12,}, driver {driver:13,}")
 
     if args.function:

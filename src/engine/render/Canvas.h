@@ -17,8 +17,8 @@ public:
         ScreenSpace,
     };
 
-    Canvas() = default;
-    explicit Canvas(Mode mode) : RenderMode(mode) {}
+    Canvas() : Component(DrawKind::Canvas) {}
+    explicit Canvas(Mode mode) : Component(DrawKind::Canvas), RenderMode(mode) {}
 
     Mode RenderMode = Mode::WorldSpace;
 };

@@ -1,11 +1,23 @@
 #include "engine/render/Material.h"
 
+#include <algorithm>
+
 namespace engine
 {
 
+Material::PropertyId Material::PropertyToId(std::string_view name)
+{
+    // Names by id; the two the engine knows come first, so their ids are constants.
+    static std::vector<std::string> names{std::string(MainColor), std::string(EmissionColor)};
+    const auto it = std::find(names.begin(), names.end(), name);
+    if (it != names.end()) return static_cast<PropertyId>(it - names.begin());
+    names.emplace_back(name);
+    return static_cast<PropertyId>(names.size() - 1);
+}
+
 Material::Material(ShaderKind shader, Color color, std::string name) : _name(std::move(name)), _shader(shader)
 {
-    _colors.emplace(std::string(MainColor), color);
+    _colors.emplace_back(MainColorId, color);
 }
 
 std::shared_ptr<Material> Material::Create(ShaderKind shader, Color color, std::string name)
@@ -18,24 +30,27 @@ std::shared_ptr<Material> Material::Clone() const
     return std::make_shared<Material>(*this);
 }
 
-bool Material::HasProperty(std::string_view name) const
+bool Material::HasProperty(PropertyId id) const
 {
-    return _colors.find(name) != _colors.end();
+    return std::any_of(_colors.begin(), _colors.end(), [id](const auto& p) { return p.first == id; });
 }
 
-Color Material::GetColor(std::string_view name) const
+Color Material::GetColor(PropertyId id) const
 {
-    const auto it = _colors.find(name);
-    return it == _colors.end() ? Color::Clear() : it->second;
+    for (const auto& [key, color] : _colors)
+        if (key == id) return color;
+    return Color::Clear();
 }
 
-void Material::SetColor(std::string_view name, Color color)
+void Material::SetColor(PropertyId id, Color color)
 {
-    const auto it = _colors.find(name);
-    if (it != _colors.end())
-        it->second = color;
-    else
-        _colors.emplace(std::string(name), color);
+    for (auto& [key, value] : _colors)
+        if (key == id)
+        {
+            value = color;
+            return;
+        }
+    _colors.emplace_back(id, color);
 }
 
 } // namespace engine

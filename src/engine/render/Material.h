@@ -2,10 +2,11 @@
 
 #include "engine/math/Color.h"
 
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine
 {
@@ -21,7 +22,9 @@ enum class ShaderKind
 };
 
 // A material: a shader kind and named colour properties. "_Color" is the main colour (Color /
-// SetColor); others such as "_EmissionColor" (added to the shaded colour) are set by name.
+// SetColor); others such as "_EmissionColor" (added to the shaded colour) are set by name or by
+// the property's id (PropertyToId), which the renderer uses in every frame: a material holds
+// its few properties by id, so a look-up compares integers, not names.
 // Renderers hold their materials through shared pointers: each renderer starts with its own
 // instance, and assigning one material to several renderers shares it, as the node colouriser
 // does with its two state materials.
@@ -30,6 +33,11 @@ class Material
 public:
     static constexpr std::string_view MainColor = "_Color";
     static constexpr std::string_view EmissionColor = "_EmissionColor";
+    using PropertyId = int;
+    static constexpr PropertyId MainColorId = 0;
+    static constexpr PropertyId EmissionColorId = 1;
+    // The id of a property name, the same for the whole run (a new name gets the next id).
+    static PropertyId PropertyToId(std::string_view name);
 
     explicit Material(ShaderKind shader = ShaderKind::Lit, Color color = Color::White(),
                       std::string name = "Material");
@@ -44,22 +52,25 @@ public:
     ShaderKind Shader() const { return _shader; }
     void SetShader(ShaderKind shader) { _shader = shader; }
 
-    Color GetColor() const { return GetColor(MainColor); }
-    void SetColor(Color color) { SetColor(MainColor, color); }
+    // The main colour is always the first property.
+    Color GetColor() const { return _colors.front().second; }
+    void SetColor(Color color) { _colors.front().second = color; }
 
-    bool HasProperty(std::string_view name) const;
+    bool HasProperty(std::string_view name) const { return HasProperty(PropertyToId(name)); }
+    bool HasProperty(PropertyId id) const;
     // The named colour; transparent black when the property was never set (the main colour
     // always exists).
-    Color GetColor(std::string_view name) const;
-    void SetColor(std::string_view name, Color color);
+    Color GetColor(std::string_view name) const { return GetColor(PropertyToId(name)); }
+    Color GetColor(PropertyId id) const;
+    void SetColor(std::string_view name, Color color) { SetColor(PropertyToId(name), color); }
+    void SetColor(PropertyId id, Color color);
 
-    const std::map<std::string, Color, std::less<>>& Colors() const { return _colors; }
     bool IsTransparent() const { return _shader == ShaderKind::Transparent || GetColor().a < 1.0f; }
 
 private:
     std::string _name;
     ShaderKind _shader;
-    std::map<std::string, Color, std::less<>> _colors;
+    std::vector<std::pair<PropertyId, Color>> _colors; // the main colour first
 };
 
 } // namespace engine

@@ -5,6 +5,8 @@ namespace engine
 
 Renderer::Renderer() : _material(Material::Create()) {}
 
+Renderer::Renderer(DrawKind kind) : Component(kind), _material(Material::Create()) {}
+
 void Renderer::SetMaterial(std::shared_ptr<Material> material)
 {
     if (material) _material = std::move(material);

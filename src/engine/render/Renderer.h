@@ -37,6 +37,7 @@ public:
 
 protected:
     Renderer();
+    explicit Renderer(DrawKind kind);
 
 private:
     std::shared_ptr<Material> _material;
@@ -46,8 +47,8 @@ private:
 class MeshRenderer : public Renderer
 {
 public:
-    MeshRenderer() = default;
-    explicit MeshRenderer(MeshKind mesh) : Mesh(mesh) {}
+    MeshRenderer() : Renderer(DrawKind::Mesh) {}
+    explicit MeshRenderer(MeshKind mesh) : Renderer(DrawKind::Mesh), Mesh(mesh) {}
 
     MeshKind Mesh = MeshKind::Box;
 };

@@ -15,8 +15,8 @@ namespace engine
 class SpriteRenderer : public Component
 {
 public:
-    SpriteRenderer() = default;
-    SpriteRenderer(Vector2 size, Color color) : SpriteColor(color), Size(size) {}
+    SpriteRenderer() : Component(DrawKind::Sprite) {}
+    SpriteRenderer(Vector2 size, Color color) : Component(DrawKind::Sprite), SpriteColor(color), Size(size) {}
 
     Color SpriteColor = Color::White();
     Vector2 Size{1.0f, 1.0f};

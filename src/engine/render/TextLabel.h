@@ -29,9 +29,9 @@ public:
         Bottom,
     };
 
-    TextLabel() = default;
+    TextLabel() : Component(DrawKind::Text) {}
     explicit TextLabel(std::string text, float fontSize = 1.0f, Color color = Color::White())
-        : Text(std::move(text)), TextColor(color), FontSize(fontSize)
+        : Component(DrawKind::Text), Text(std::move(text)), TextColor(color), FontSize(fontSize)
     {
     }
 

@@ -49,6 +49,8 @@ public:
     void SetEnabled(bool enabled);
     /// Enabled and on an object that is active in the hierarchy.
     bool IsActiveAndEnabled() const;
+    /// Destroyed, or about to be: lookups no longer find it.
+    bool Destroying() const { return _destroying; }
 
     // Lookups, forwarded to the object (see GameObject).
     template <class T> T* GetComponent() const;
@@ -71,8 +73,23 @@ public:
     /// Sets the alpha of every material this component draws with (keeping their RGB).
     virtual void SetMaterialAlpha(float /*alpha*/) {}
 
+    /// What the renderer's walk over the scene makes of this component, fixed by the drawing
+    /// classes' constructors (subclasses keep their base's), so that the walk in every frame
+    /// tells them apart without a cast.
+    enum class DrawKind : unsigned char
+    {
+        None,
+        Mesh,   // MeshRenderer
+        Sprite, // SpriteRenderer
+        Text,   // TextLabel
+        Canvas, // Canvas
+        Bounds, // DrawBounds
+    };
+    DrawKind GetDrawKind() const { return _drawKind; }
+
 protected:
     Component();
+    explicit Component(DrawKind kind) : Component() { _drawKind = kind; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -97,8 +114,9 @@ private:
     bool _started = false;
     bool _startQueued = false;
     bool _destroying = false;
-    bool _noFixedUpdate = false;  // the class has no FixedUpdate of its own
-    bool _noUpdate = false;       // nor an Update
+    bool _noFixedUpdate = false; // the class has no FixedUpdate of its own
+    bool _noUpdate = false;      // nor an Update
+    DrawKind _drawKind = DrawKind::None;
     std::size_t _updateIndex = 0; // position in the scene's update list
 };
 

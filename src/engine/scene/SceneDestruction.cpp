@@ -169,6 +169,7 @@ void Scene::DestroyObjectNow(GameObject& root)
     root.ForEachInTree([&](GameObject& obj) { tree.push_back(&obj); });
     std::erase(root.GetTransform().SiblingList(), &root.GetTransform());
     root.GetTransform()._parent = nullptr;
+    root.GetTransform().Moved();
     for (auto it = tree.rbegin(); it != tree.rend(); ++it)
         FreeObject(**it);
 }

@@ -29,6 +29,14 @@ void Transform::SetLocalRotation(Quaternion rotation)
 {
     const float len = glm::length(rotation);
     _localRotation = (len > 0.0f && std::isfinite(len)) ? rotation / len : IdentityRotation();
+    Moved();
+}
+
+void Transform::MarkStale()
+{
+    _worldStale = true;
+    for (Transform* child : _children)
+        child->Moved();
 }
 
 Vector3 Transform::Position() const
@@ -39,6 +47,7 @@ Vector3 Transform::Position() const
 void Transform::SetPosition(Vector3 position)
 {
     _localPosition = _parent ? _parent->InverseTransformPoint(position) : position;
+    Moved();
 }
 
 Quaternion Transform::Rotation() const
@@ -56,11 +65,16 @@ Vector3 Transform::LossyScale() const
     return _parent ? _parent->LossyScale() * _localScale : _localScale;
 }
 
-Matrix4 Transform::LocalToWorldMatrix() const
+const Matrix4& Transform::LocalToWorldMatrix() const
 {
-    Matrix4 local = glm::translate(Matrix4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                    glm::scale(Matrix4(1.0f), _localScale);
-    return _parent ? _parent->LocalToWorldMatrix() * local : local;
+    if (_worldStale)
+    {
+        const Matrix4 local = glm::translate(Matrix4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
+                              glm::scale(Matrix4(1.0f), _localScale);
+        _world = _parent ? _parent->LocalToWorldMatrix() * local : local;
+        _worldStale = false;
+    }
+    return _world;
 }
 
 Matrix4 Transform::WorldToLocalMatrix() const
@@ -178,12 +192,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     std::erase(oldSiblings, this);
     _parent = parent;
     SiblingList().push_back(this);
+    Moved();
 
     if (worldPositionStays)
     {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
         _localScale = _parent ? SafeDivide(worldScale, _parent->LossyScale()) : worldScale;
+        Moved();
     }
     _gameObject->GetScene().RefreshActive(*_gameObject);
 }

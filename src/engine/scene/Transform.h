@@ -3,10 +3,13 @@
 // tree (parent and ordered children). Every GameObject has exactly one Transform.
 //
 // Local values are stored; world values are computed through the parents on every call
-// (boards are a few levels deep). Rotations are quaternions; Euler angles are degrees applied
-// z, x, y and read back in [0, 360) (see engine/math/Math.h for the axis conventions).
-// Scale is local and per axis; the world ("lossy") scale ignores the skew that a rotated
-// parent with non-uniform scale would cause, as in the mainstream engines.
+// (boards are a few levels deep), except the local-to-world matrix, which the renderer asks for
+// every object in every frame: it is kept, and a change of an object's local values or parent
+// marks it and everything below it for recomputing (a subtree already marked is not walked
+// again). The kept matrix is the same product the recursive one was, so it is bit for bit equal. Rotations
+// are quaternions; Euler angles are degrees applied z, x, y and read back in [0, 360) (see engine/math/Math.h
+// for the axis conventions). Scale is local and per axis; the world ("lossy") scale ignores the skew that a
+// rotated parent with non-uniform scale would cause, as in the mainstream engines.
 
 #include <string_view>
 #include <vector>
@@ -35,13 +38,25 @@ public:
 
     // --- local values
     Vector3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(Vector3 position) { _localPosition = position; }
+    void SetLocalPosition(Vector3 position)
+    {
+        _localPosition = position;
+        Moved();
+    }
     Quaternion LocalRotation() const { return _localRotation; }
     void SetLocalRotation(Quaternion rotation);
     Vector3 LocalScale() const { return _localScale; }
-    void SetLocalScale(Vector3 scale) { _localScale = scale; }
+    void SetLocalScale(Vector3 scale)
+    {
+        _localScale = scale;
+        Moved();
+    }
     Vector3 LocalEulerAngles() const { return ToEuler(_localRotation); }
-    void SetLocalEulerAngles(Vector3 degrees) { _localRotation = Euler(degrees); }
+    void SetLocalEulerAngles(Vector3 degrees)
+    {
+        _localRotation = Euler(degrees);
+        Moved();
+    }
 
     // --- world values
     Vector3 Position() const;
@@ -57,7 +72,8 @@ public:
     Vector3 Up() const { return Rotation() * Vectors::Up; }
     Vector3 Forward() const { return Rotation() * Vectors::Forward; }
 
-    Matrix4 LocalToWorldMatrix() const;
+    /// Kept between calls while nothing above or at the object moves (see the top of the file).
+    const Matrix4& LocalToWorldMatrix() const;
     Matrix4 WorldToLocalMatrix() const;
 
     // --- conversions between this object's space and world space
@@ -105,6 +121,13 @@ public:
 private:
     friend class Scene;
     std::vector<Transform*>& SiblingList() const;
+    // The local values or the parent changed: the kept world matrix of this object and of every
+    // descendant is stale.
+    void Moved()
+    {
+        if (!_worldStale) MarkStale();
+    }
+    void MarkStale();
 
     GameObject* _gameObject;
     Transform* _parent = nullptr;
@@ -112,6 +135,9 @@ private:
     Vector3 _localPosition{0.0f, 0.0f, 0.0f};
     Quaternion _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 _localScale{1.0f, 1.0f, 1.0f};
+    // Invariant: a stale transform has only stale descendants, so marking stops at one.
+    mutable bool _worldStale = true;
+    mutable Matrix4 _world{1.0f};
 };
 
 } // namespace engine

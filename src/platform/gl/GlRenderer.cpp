@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/render/Texture.h"
 #include "platform/gl/MeshBuilder.h"
 #include "platform/gl/ShaderSources.h"
 #include "platform/gl/ViewVolume.h"
@@ -49,7 +50,56 @@ Base::Failure GlRenderer::Create(const std::string& fontPath, int faceIndex)
     return std::nullopt;
 }
 
+void GlRenderer::WarmUp()
+{
+    DrawList list;
+    list.screenSize = {4096, 4096}; // large items stay fine, tiny ones turn coarse
+    list.camera.clearColor = glm::vec4(0.0f);
+    // Pictures of both kinds of size (a driver may treat powers of two apart).
+    std::vector<std::shared_ptr<const engine::Texture>> pictures{
+        engine::Texture::Create("WarmUp2", 2, 2, std::vector<std::uint8_t>(16, 255)),
+        engine::Texture::Create("WarmUp3", 3, 3, std::vector<std::uint8_t>(36, 255))};
+    for (int s = 0; s < MeshShapeCount; ++s)
+        for (const bool lit : {false, true})
+            for (const float size : {0.5f, 1e-4f})
+                for (const float alpha : {1.0f, 0.5f})
+                {
+                    MeshItem& m = list.meshes.emplace_back();
+                    m.model = glm::scale(glm::mat4(1.0f), glm::vec3(size));
+                    m.shape = static_cast<MeshShape>(s);
+                    m.lit = lit;
+                    m.color = glm::vec4(1.0f, 1.0f, 1.0f, alpha);
+                }
+    for (const bool screenSpace : {false, true})
+    {
+        const glm::mat4 model =
+            screenSpace
+                ? glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(8.0f, 8.0f, 0.0f)), glm::vec3(4.0f))
+                : glm::scale(glm::mat4(1.0f), glm::vec3(0.25f));
+        list.sprites.push_back({model, glm::vec4(1.0f), screenSpace, nullptr});
+        for (const auto& picture : pictures)
+            list.sprites.push_back({model, glm::vec4(1.0f), screenSpace, picture});
+        TextItem& text = list.AddText();
+        text.text = "0";
+        text.model = model;
+        text.size = screenSpace ? 16.0f : 0.25f;
+        text.screenSpace = screenSpace;
+    }
+    PrepareList(list);
+    Submit(4, 4);
+}
+
 void GlRenderer::Prepare(const DrawList& list)
+{
+    if (!_warm && _created)
+    {
+        _warm = true;
+        WarmUp();
+    }
+    PrepareList(list);
+}
+
+void GlRenderer::PrepareList(const DrawList& list)
 {
     _camera = list.camera;
     _light = list.light;

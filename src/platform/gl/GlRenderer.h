@@ -12,6 +12,13 @@
 // and screen-space items that lie off the drawable when the list gives its size. When the list
 // gives that size, rounded meshes that cover only a few pixels are drawn with their coarse mesh
 // (MeshBuilder::BuildCoarse), which looks the same there at a fraction of the vertex work.
+//
+// A driver compiles the code of a pipeline state (shader, blending, depth, texture format) the
+// first time a draw uses it, which on a software driver takes several frames' time. So the
+// first Prepare, before the frame it was given, draws one small frame of its own into the bound
+// framebuffer that uses every state a frame can use (each shape fine and coarse, lit and flat,
+// opaque and blended; flat rectangles, the glyph atlas and pictures in the world and on the
+// screen); the real frame then clears it. Every later frame finds its states compiled.
 
 #include <string>
 #include <vector>
@@ -91,6 +98,9 @@ private:
     };
 
     void DrawRun(const Run& run, const glm::mat4& viewProjection);
+    void PrepareList(const DrawList& list);
+    // Draws the frame of every pipeline state (see the top of the file).
+    void WarmUp();
 
     GlShader _meshShader;
     GLint _uViewProjection = -1, _uLightDirection = -1, _uLightColor = -1, _uAmbient = -1, _uLit = -1;
@@ -109,6 +119,7 @@ private:
     RendererStats _stats;
     std::string _fontProblem;
     bool _created = false;
+    bool _warm = false;
 };
 
 } // namespace platform::gl

@@ -2,6 +2,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/DrawBounds.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenLabels.h"
 #include "engine/render/SpriteRenderer.h"
@@ -10,6 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "platform/gl/ViewVolume.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -49,18 +51,126 @@ VAlign Vertical(engine::TextLabel::VerticalAlign a)
     }
 }
 
-// The nearest screen-space canvas above an object, or null (world space).
-const engine::Canvas* ScreenCanvas(const engine::GameObject& object)
+// One frame's walk over the scene, depth first in tree order (the order items are listed in,
+// which the renderer keeps among equals). What a subtree needs from above it travels down as
+// arguments: the screen-space canvas it draws on (with that canvas's inverse matrix, taken once
+// a frame) and nothing else, so no object looks up its ancestors. A subtree whose DrawBounds
+// lies wholly off the camera's view is left at its root.
+class Walk
 {
-    const engine::Canvas* canvas = object.GetComponentInParent<engine::Canvas>();
-    return canvas != nullptr && canvas->RenderMode == engine::Canvas::Mode::ScreenSpace ? canvas : nullptr;
-}
+public:
+    Walk(DrawList& out, bool hasCamera)
+        : _out(out), _view(out.camera.projection * out.camera.view), _hasCamera(hasCamera)
+    {
+    }
 
-// Where an item under a screen-space canvas lands, in pixels: the canvas object's local space.
-glm::mat4 InCanvas(const engine::Canvas& canvas, const engine::Transform& item)
-{
-    return glm::inverse(canvas.GetTransform().LocalToWorldMatrix()) * item.LocalToWorldMatrix();
-}
+    void Visit(const engine::GameObject& object, const engine::Canvas* canvas, const glm::mat4* canvasInverse)
+    {
+        if (!object.ActiveInHierarchy()) return;
+        const auto& components = object.Components();
+        const engine::Transform& transform = object.GetTransform();
+        glm::mat4 inverse;
+        for (const auto& component : components)
+        {
+            const engine::Component::DrawKind kind = component->GetDrawKind();
+            if (kind == engine::Component::DrawKind::Bounds)
+            {
+                if (_hasCamera && component->IsActiveAndEnabled())
+                {
+                    const auto& bounds = static_cast<const engine::DrawBounds&>(*component);
+                    if (!_view.MayShow(transform.LocalToWorldMatrix(), bounds.Centre, bounds.HalfExtent))
+                        return;
+                }
+            }
+            else if (kind == engine::Component::DrawKind::Canvas && !component->Destroying())
+            {
+                // The nearest canvas decides, enabled or not, as a look-up upwards would.
+                const auto& c = static_cast<const engine::Canvas&>(*component);
+                if (c.RenderMode == engine::Canvas::Mode::ScreenSpace)
+                {
+                    inverse = glm::inverse(transform.LocalToWorldMatrix());
+                    canvas = &c;
+                    canvasInverse = &inverse;
+                }
+                else
+                {
+                    canvas = nullptr;
+                    canvasInverse = nullptr;
+                }
+                break; // the first canvas of the object is the one found
+            }
+        }
+        for (const auto& component : components)
+        {
+            const engine::Component::DrawKind kind = component->GetDrawKind();
+            if (kind == engine::Component::DrawKind::None || kind == engine::Component::DrawKind::Canvas ||
+                kind == engine::Component::DrawKind::Bounds || !component->IsActiveAndEnabled())
+                continue;
+            if (kind == engine::Component::DrawKind::Mesh)
+                AddMesh(static_cast<const engine::MeshRenderer&>(*component), transform);
+            else if (kind == engine::Component::DrawKind::Sprite)
+                AddSprite(static_cast<const engine::SpriteRenderer&>(*component), transform, canvas,
+                          canvasInverse);
+            else
+                AddText(static_cast<const engine::TextLabel&>(*component), transform, canvas, canvasInverse);
+        }
+        // Index loop, as the scene's own walk: a child added on the way is visited too.
+        const auto& children = transform.Children();
+        for (std::size_t i = 0; i < children.size(); ++i)
+            Visit(children[i]->GetGameObject(), canvas, canvasInverse);
+    }
+
+private:
+    static glm::mat4 Placed(const engine::Transform& item, const glm::mat4* canvasInverse)
+    {
+        // Under a screen-space canvas an item lands in pixels: the canvas object's local space.
+        return canvasInverse ? *canvasInverse * item.LocalToWorldMatrix() : item.LocalToWorldMatrix();
+    }
+
+    void AddMesh(const engine::MeshRenderer& mesh, const engine::Transform& transform)
+    {
+        const auto& material = mesh.GetMaterial();
+        if (!material) return;
+        MeshItem& item = _out.meshes.emplace_back();
+        item.model = transform.LocalToWorldMatrix();
+        item.shape = SceneDrawList::ShapeOf(mesh.Mesh);
+        item.color = Vec(material->GetColor());
+        item.emission = Vec(material->GetColor(engine::Material::EmissionColorId));
+        item.lit = material->Shader() != engine::ShaderKind::Unlit;
+        item.transparent = material->IsTransparent();
+    }
+
+    void AddSprite(const engine::SpriteRenderer& sprite, const engine::Transform& transform,
+                   const engine::Canvas* canvas, const glm::mat4* canvasInverse)
+    {
+        SpriteItem& item = _out.sprites.emplace_back();
+        item.model =
+            glm::scale(Placed(transform, canvasInverse), glm::vec3(sprite.Size.x, sprite.Size.y, 1.0f));
+        item.color = Vec(sprite.SpriteColor);
+        item.screenSpace = canvas != nullptr;
+        if (sprite.Picture && sprite.Picture->Width > 0 && sprite.Picture->Height > 0)
+            item.picture = sprite.Picture;
+    }
+
+    void AddText(const engine::TextLabel& label, const engine::Transform& transform,
+                 const engine::Canvas* canvas, const glm::mat4* canvasInverse)
+    {
+        if (label.Text.empty()) return;
+        TextItem& item = _out.AddText();
+        item.model = Placed(transform, canvasInverse);
+        item.text.assign(label.Text);
+        item.source = &label;
+        item.color = Vec(label.TextColor);
+        item.size = label.FontSize;
+        item.hAlign = Horizontal(label.HAlign);
+        item.vAlign = Vertical(label.VAlign);
+        item.screenSpace = canvas != nullptr;
+    }
+
+    DrawList& _out;
+    ViewVolume _view;
+    bool _hasCamera;
+};
 
 } // namespace
 
@@ -90,7 +200,8 @@ void SceneDrawList::Build(const engine::Scene& scene, const engine::ScreenLabels
     out.Clear();
     out.screenSize = {width, height};
     out.camera = CameraMatrices{};
-    if (const engine::Camera* camera = engine::Camera::Main(scene))
+    const engine::Camera* camera = engine::Camera::Main(scene);
+    if (camera != nullptr)
     {
         const engine::Transform& t = camera->GetTransform();
         out.camera.view = camera->WorldToCameraMatrix();
@@ -105,56 +216,9 @@ void SceneDrawList::Build(const engine::Scene& scene, const engine::ScreenLabels
         out.camera.projection = glm::mat4(0.0f);
     }
 
-    scene.ForEachObject(
-        [&](engine::GameObject& object)
-        {
-            for (const auto& component : object.Components())
-            {
-                if (!component->IsActiveAndEnabled()) continue;
-                if (const auto* mesh = dynamic_cast<const engine::MeshRenderer*>(component.get()))
-                {
-                    const auto& material = mesh->GetMaterial();
-                    if (!material) continue;
-                    MeshItem item;
-                    item.model = object.GetTransform().LocalToWorldMatrix();
-                    item.shape = ShapeOf(mesh->Mesh);
-                    item.color = Vec(material->GetColor());
-                    item.emission = Vec(material->GetColor(engine::Material::EmissionColor));
-                    item.lit = material->Shader() != engine::ShaderKind::Unlit;
-                    item.transparent = material->IsTransparent();
-                    out.meshes.push_back(item);
-                }
-                else if (const auto* sprite = dynamic_cast<const engine::SpriteRenderer*>(component.get()))
-                {
-                    SpriteItem item;
-                    const engine::Canvas* canvas = ScreenCanvas(object);
-                    const glm::mat4 placed = canvas ? InCanvas(*canvas, object.GetTransform())
-                                                    : object.GetTransform().LocalToWorldMatrix();
-                    item.model = glm::scale(placed, glm::vec3(sprite->Size.x, sprite->Size.y, 1.0f));
-                    item.color = Vec(sprite->SpriteColor);
-                    item.screenSpace = canvas != nullptr;
-                    if (sprite->Picture && sprite->Picture->Width > 0 && sprite->Picture->Height > 0)
-                        item.picture = sprite->Picture;
-                    out.sprites.push_back(std::move(item));
-                }
-                else if (const auto* label = dynamic_cast<const engine::TextLabel*>(component.get()))
-                {
-                    if (label->Text.empty()) continue;
-                    TextItem& item = out.AddText();
-                    const engine::Canvas* canvas = ScreenCanvas(object);
-                    item.model = canvas ? InCanvas(*canvas, object.GetTransform())
-                                        : object.GetTransform().LocalToWorldMatrix();
-                    item.text.assign(label->Text);
-                    item.source = label;
-                    item.color = Vec(label->TextColor);
-                    item.size = label->FontSize;
-                    item.hAlign = Horizontal(label->HAlign);
-                    item.vAlign = Vertical(label->VAlign);
-                    item.screenSpace = canvas != nullptr;
-                }
-            }
-        },
-        false);
+    Walk walk(out, camera != nullptr);
+    for (const engine::Transform* root : scene.Roots())
+        walk.Visit(root->GetGameObject(), nullptr, nullptr);
 
     if (labels == nullptr) return;
     // Immediate labels give rectangles from the top-left corner, y down; screen items are

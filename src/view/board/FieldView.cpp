@@ -82,7 +82,8 @@ void FieldView::PulseScale(float time)
         [renderer, base](float v)
         {
             engine::Renderer* r = renderer.Get();
-            if (r && r->GetMaterial()) r->GetMaterial()->SetColor(engine::Material::EmissionColor, base * v);
+            if (r && r->GetMaterial())
+                r->GetMaterial()->SetColor(engine::Material::EmissionColorId, base * v);
         },
         Game::Setup(engine::EaseKind::InOutSine, 0.0f, -1));
 }

@@ -1,8 +1,10 @@
 #include "view/board/PuzzleScale.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/BoxCollider.h"
+#include "engine/render/DrawBounds.h"
 #include "engine/scene/GameObject.h"
 #include "view/tuning/GameDef.h"
 #include "view/tuning/TweenRules.h"
@@ -71,6 +73,23 @@ void PuzzleScale::Init(Core::Data::Point /*startNode*/, Core::Data::Point boardS
 
     PuzzleInit.Invoke();
     SizeCollider();
+    SizeDrawBounds();
+}
+
+void PuzzleScale::SizeDrawBounds()
+{
+    auto* bounds = GetComponent<engine::DrawBounds>();
+    if (bounds == nullptr) return;
+    // Everything of the board stays near it: items wave in and out over their travel, the
+    // hand and the caption stand a little in front of and above it, and the caption hides far
+    // to the side (along x, where boards never stand beside each other in the list, so the
+    // box may reach far that way at no cost).
+    const Control::GameDef& def = Control::GameDef::Get();
+    const float near = std::max(def.WaveInTravel, def.WaveOutTravel) + 2.0f * Scaling() + 2.0f;
+    bounds->Centre = engine::Vector3(Dimensions.x / 2.0f, Dimensions.y / 2.0f, 0.0f);
+    bounds->HalfExtent =
+        engine::Vector3(Dimensions.x / 2.0f + near + 60.0f, Dimensions.y / 2.0f + near, near);
+    bounds->SetEnabled(true);
 }
 
 engine::Vector3 PuzzleScale::FramedPosition() const

@@ -7,7 +7,9 @@
 //                                GameDef::BoardRotation; the first Init moves the object at once
 //                                to FramedPosition(), every later one slides there over a second
 //                                (in-out sine); then PuzzleInit is raised and the collider is
-//                                sized (two node widths beyond the board each side)
+//                                sized (two node widths beyond the board each side), and so is
+//                                the box the renderer skips the whole board by when it is off
+//                                screen
 //   FramedPosition()             the first position + Offset turned with the board: the tilted
 //                                board's centre sits on the first position
 //   FramedDimensions()           the tilted board's extent in the parent's x-y plane, what the
@@ -60,6 +62,8 @@ protected:
 
 private:
     void SizeCollider();
+    // The box the renderer tests before it walks the board (engine::DrawBounds).
+    void SizeDrawBounds();
     engine::BoxCollider* _collider = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/render/BoxCollider.h"
+#include "engine/render/DrawBounds.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
@@ -203,6 +204,8 @@ GameObject& BuildPuzzleObject(Scene& scene, engine::Transform* parent, std::stri
     GameObject& puzzle = scene.CreateGameObject(std::move(name), parent);
     puzzle.AddComponent<engine::BoxCollider>(Vector3(0.0f), Vector3(1.0f, 1.0f, 0.0f));
     puzzle.AddComponent<Game::PuzzleScale>();
+    // Sized and switched on by the scale once it knows the board.
+    puzzle.AddComponent<engine::DrawBounds>().SetEnabled(false);
     auto& pool = puzzle.AddComponent<Game::ItemPool>();
     pool.NodePrefab = NodeTemplate();
     pool.ArcPrefab = ArcTemplate();

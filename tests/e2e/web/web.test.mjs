@@ -837,6 +837,51 @@ test('figures: download size as served, time to the first frame, frames per seco
   }
 });
 
+// The game's time to its first frame against the smallest WebGL2 program built with the same
+// flags (build/web/minimal), each loaded three times in a fresh context, alternately; the
+// medians are compared. A measurement, not a check; skipped when the build has no minimal page.
+test('figures: time to the first frame against a minimal WebGL2 program', async (t) => {
+  const minimalSite = path.join(path.dirname(findSite()), 'minimal');
+  if (!fs.existsSync(path.join(minimalSite, 'index.html'))) {
+    t.skip('no minimal program in this build');
+    return;
+  }
+  const minimalServer = await startServer(minimalSite, 0);
+  const first = async (url, read) => {
+    const context = await browser.newContext(PHONE);
+    try {
+      const page = await context.newPage();
+      await page.goto(url);
+      await page.waitForFunction(read, null, { timeout: 60_000, polling: 20 });
+      return await page.evaluate(read);
+    } finally {
+      await context.close();
+    }
+  };
+  const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+  try {
+    const game = [];
+    const minimal = [];
+    for (let i = 0; i < 3; ++i) {
+      minimal.push(await first(minimalServer.url, () => window.minimalFirstFrameMs));
+      game.push(
+        await first(server.url + '?testhook', () => {
+          const r = window.quorletTest && window.quorletTest.report();
+          return r && r.frames > 0 ? r.firstFrameMs : undefined;
+        }),
+      );
+    }
+    const g = median(game);
+    const m = median(minimal);
+    console.log(
+      `# figure: first frame ${Math.round(g)} ms, a minimal WebGL2 program's ${Math.round(m)} ms: ` +
+        `${(g / m).toFixed(2)} x (median of 3 each); goal under 2 x`,
+    );
+  } finally {
+    await minimalServer.close();
+  }
+});
+
 // ---------------------------------------------------------------------------------------------
 // The real game, through the `play` report. Skipped on a page whose scene reports no board in
 // play (the engine's demo scene).

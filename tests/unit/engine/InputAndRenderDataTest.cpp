@@ -91,6 +91,17 @@ TEST(RenderData, MaterialsAreOwnUntilShared)
     EXPECT_EQ(ra.GetMaterial()->GetColor(engine::Material::EmissionColor), engine::Color::Clear());
     ra.GetMaterial()->SetColor(engine::Material::EmissionColor, engine::Color(0.2f, 0.2f, 0.2f, 1));
     EXPECT_TRUE(ra.GetMaterial()->HasProperty("_EmissionColor"));
+    // By id, as the renderer reads them: the same property, and a new name gets an id of its own.
+    EXPECT_EQ(engine::Material::PropertyToId("_EmissionColor"), engine::Material::EmissionColorId);
+    EXPECT_EQ(engine::Material::PropertyToId("_Color"), engine::Material::MainColorId);
+    EXPECT_EQ(ra.GetMaterial()->GetColor(engine::Material::EmissionColorId),
+              engine::Color(0.2f, 0.2f, 0.2f, 1));
+    const engine::Material::PropertyId rim = engine::Material::PropertyToId("_RimColor");
+    EXPECT_NE(rim, engine::Material::EmissionColorId);
+    EXPECT_EQ(engine::Material::PropertyToId("_RimColor"), rim);
+    ra.GetMaterial()->SetColor(rim, engine::Color(0, 0, 1, 1));
+    EXPECT_EQ(ra.GetMaterial()->GetColor("_RimColor"), engine::Color(0, 0, 1, 1));
+    EXPECT_EQ(ra.GetMaterial()->GetColor(), engine::Color(1, 0, 0, 1)) << "the main colour is untouched";
 
     // A shared state material: changing it changes every renderer that shows it.
     auto lit = engine::Material::Create(engine::ShaderKind::Lit, engine::Color(0, 1, 0, 1), "Lit");

@@ -1,9 +1,13 @@
 // Transform math: parenting with the world placement kept, Euler round trips, rotation about a
-// local axis, point conversions and sibling order.
+// local axis, point conversions, sibling order and the kept world matrix.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/Engine.h"
 #include "engine/log/LogCapture.h"
@@ -237,3 +241,89 @@ TEST_F(TransformTest, SiblingOrderAndLookupByName)
 }
 
 } // namespace
+
+namespace
+{
+
+// The world matrix worked out from the local values, parent by parent, without the kept copy.
+engine::Matrix4 FreshWorld(const engine::Transform& t)
+{
+    const engine::Matrix4 local = glm::translate(engine::Matrix4(1.0f), t.LocalPosition()) *
+                                  glm::mat4_cast(t.LocalRotation()) *
+                                  glm::scale(engine::Matrix4(1.0f), t.LocalScale());
+    return t.Parent() ? FreshWorld(*t.Parent()) * local : local;
+}
+
+} // namespace
+
+// The kept world matrix follows every way an object or one above it can move, and equals the
+// product taken afresh exactly (the renderer and the ray casts read it).
+TEST_F(TransformTest, KeptWorldMatrixFollowsEveryChangeAboveIt)
+{
+    engine::GameObject& root = scene.CreateGameObject("Root");
+    engine::GameObject& middle = scene.CreateGameObject("Middle", &root.GetTransform());
+    engine::GameObject& leaf = scene.CreateGameObject("Leaf", &middle.GetTransform());
+    engine::GameObject& other = scene.CreateGameObject("Other");
+    engine::Transform& r = root.GetTransform();
+    engine::Transform& m = middle.GetTransform();
+    engine::Transform& l = leaf.GetTransform();
+    m.SetLocalPosition({1.0f, 2.0f, 3.0f});
+    l.SetLocalPosition({0.5f, 0.0f, -1.0f});
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps{
+        {"the root moves",
+         [&] {
+             r.SetLocalPosition({4.0f, -2.0f, 1.0f});
+         }},
+        {"the root turns",
+         [&] {
+             r.SetLocalRotation(Euler({10.0f, 20.0f, 30.0f}));
+         }},
+        {"the root scales",
+         [&] {
+             r.SetLocalScale({2.0f, 0.5f, 1.5f});
+         }},
+        {"the middle turns by Euler angles",
+         [&] {
+             m.SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
+         }},
+        {"the middle is placed in the world",
+         [&] {
+             m.SetPosition({-3.0f, 1.0f, 2.0f});
+         }},
+        {"the middle is turned in the world",
+         [&] {
+             m.SetRotation(Euler({5.0f, 0.0f, 45.0f}));
+         }},
+        {"the middle rotates about its axis", [&] { m.Rotate(Vector3(0.0f, 0.0f, 1.0f), 30.0f); }},
+        {"the middle translates",
+         [&] {
+             m.Translate({1.0f, 1.0f, 0.0f}, Space::World);
+         }},
+        {"the root rotates around a point",
+         [&] {
+             r.RotateAround({1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, 15.0f);
+         }},
+        {"the middle moves under another parent", [&] { m.SetParent(&other.GetTransform(), false); }},
+        {"the other parent moves",
+         [&] {
+             other.GetTransform().SetLocalPosition({0.0f, 7.0f, 0.0f});
+         }},
+        {"the middle comes back keeping its place", [&] { m.SetParent(&r, true); }},
+        {"the middle becomes a root", [&] { m.SetParent(nullptr, true); }},
+    };
+    for (const Step& step : steps)
+    {
+        // Read first, so the kept copies are fresh before the change.
+        (void)l.LocalToWorldMatrix();
+        step.change();
+        EXPECT_EQ(l.LocalToWorldMatrix(), FreshWorld(l)) << step.what;
+        EXPECT_EQ(m.LocalToWorldMatrix(), FreshWorld(m)) << step.what;
+        ExpectNear(Vector3(l.LocalToWorldMatrix()[3]), l.Position(), 1e-3f);
+    }
+}

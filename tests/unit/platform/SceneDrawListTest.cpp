@@ -5,8 +5,10 @@
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/DrawBounds.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenLabels.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Runtime.h"
@@ -118,6 +120,77 @@ TEST(SceneDrawList, TurnsTheSceneIntoDrawItems)
     const auto& paused = list.texts[2];
     EXPECT_EQ(glm::vec3(paused.model[3]), glm::vec3(W / 2.0f, H / 2.0f, 0.0f));
     EXPECT_EQ(paused.vAlign, VAlign::Middle);
+
+    runtime.Shutdown();
+}
+
+// A board whose bounds lie off the camera's view is left out whole, children and all; one
+// whose bounds are switched off is handed on for the renderer's own test. The nearest canvas
+// decides where an item draws: a world-space canvas inside the screen-space one is in the world.
+TEST(SceneDrawList, SkipsBoardsOffTheViewAndHandsTheNearestCanvasDown)
+{
+    engine::RunOptions options;
+    TestSupport::TempFolder dir("quorlet-scene-bounds-");
+    options.DataDir = dir.Path();
+    options.Width = W;
+    options.Height = H;
+    const auto runtimeOwned = TestSupport::NewRuntime(options, nullptr);
+    engine::Runtime& runtime = *runtimeOwned;
+    runtime.Load(
+        [](engine::Engine& engine)
+        {
+            engine::Scene& scene = engine.GetScene();
+            engine::GameObject& cameraObject = scene.CreateGameObject("Main Camera");
+            cameraObject.SetTag(std::string(engine::Camera::MainCameraTag));
+            cameraObject.GetTransform().SetLocalPosition({0.0f, 0.0f, -10.0f});
+            cameraObject.AddComponent<engine::Camera>();
+            const auto board = [&](const char* name, float x, bool bounded)
+            {
+                engine::GameObject& b = scene.CreateGameObject(name);
+                b.GetTransform().SetLocalPosition({x, 0.0f, 0.0f});
+                b.AddComponent<engine::DrawBounds>(engine::Vector3(0.0f), engine::Vector3(1.0f))
+                    .SetEnabled(bounded);
+                engine::GameObject& item = scene.CreateGameObject("Item", &b.GetTransform());
+                item.GetTransform().SetLocalPosition({0.5f, 0.0f, 0.0f});
+                item.AddComponent<engine::MeshRenderer>(engine::MeshKind::Box);
+            };
+            board("Near", 0.0f, true);
+            board("Far", 500.0f, true);
+            board("FarUnbounded", 600.0f, false);
+
+            engine::GameObject& hud = scene.CreateGameObject("HUD");
+            hud.AddComponent<engine::Canvas>(engine::Canvas::Mode::ScreenSpace);
+            hud.GetTransform().SetLocalPosition({10.0f, 0.0f, 0.0f});
+            engine::GameObject& flat = scene.CreateGameObject("Flat", &hud.GetTransform());
+            flat.GetTransform().SetLocalPosition({20.0f, 30.0f, 0.0f});
+            flat.AddComponent<engine::SpriteRenderer>(engine::Vector2{4.0f, 4.0f}, engine::Color::White());
+            engine::GameObject& inWorld = scene.CreateGameObject("InWorld", &hud.GetTransform());
+            inWorld.AddComponent<engine::Canvas>(engine::Canvas::Mode::WorldSpace);
+            engine::GameObject& caption = scene.CreateGameObject("Caption", &inWorld.GetTransform());
+            caption.AddComponent<engine::TextLabel>("1", 1.0f);
+        });
+    runtime.Frame(1.0 / 60.0);
+
+    DrawList list;
+    SceneDrawList::Build(runtime.GetEngine().GetScene(), nullptr, W, H, list);
+    ASSERT_EQ(list.meshes.size(), 2u);
+    EXPECT_EQ(glm::vec3(list.meshes[0].model[3]), glm::vec3(0.5f, 0.0f, 0.0f));
+    EXPECT_EQ(glm::vec3(list.meshes[1].model[3]), glm::vec3(600.5f, 0.0f, 0.0f));
+    ASSERT_EQ(list.sprites.size(), 1u);
+    EXPECT_TRUE(list.sprites[0].screenSpace);
+    EXPECT_EQ(glm::vec3(list.sprites[0].model[3]), glm::vec3(20.0f, 30.0f, 0.0f)) << "in the canvas's pixels";
+    ASSERT_EQ(list.texts.size(), 1u);
+    EXPECT_FALSE(list.texts[0].screenSpace);
+    EXPECT_EQ(glm::vec3(list.texts[0].model[3]), glm::vec3(10.0f, 0.0f, 0.0f));
+
+    // The far board comes into view: the camera moves to it.
+    engine::Camera* camera = engine::Camera::Main(runtime.GetEngine().GetScene());
+    ASSERT_NE(camera, nullptr);
+    camera->GetTransform().SetLocalPosition({500.0f, 0.0f, -10.0f});
+    SceneDrawList::Build(runtime.GetEngine().GetScene(), nullptr, W, H, list);
+    ASSERT_EQ(list.meshes.size(), 2u) << "the near board is now the one off the view";
+    EXPECT_EQ(glm::vec3(list.meshes[0].model[3]), glm::vec3(500.5f, 0.0f, 0.0f));
+    EXPECT_EQ(glm::vec3(list.meshes[1].model[3]), glm::vec3(600.5f, 0.0f, 0.0f));
 
     runtime.Shutdown();
 }
