@@ -7,6 +7,7 @@
 #include "engine/storage/Preferences.h"
 #include "game/GameScene.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "support/GameSceneRun.h"
 #include "support/TempFolder.h"
 #include "view/list/KeyboardPlay.h"
 #include "view/list/ScrollView.h"
@@ -42,39 +43,17 @@ struct Setup
 };
 
 // One headless run of the game scene on its own data folder; the event log is kept.
-class AccessRun
+class AccessRun : public TestSupport::GameSceneRun
 {
 public:
-    explicit AccessRun(fs::path data, fs::path assets = QUORLET_TEST_ASSETS_DIR)
-        : _data(std::move(data)), _assets(std::move(assets))
-    {
-    }
+    using GameSceneRun::GameSceneRun;
 
     void Run(const std::string& script, Setup setup = {})
     {
-        engine::RunOptions options;
-        options.RunMode = engine::RunOptions::Mode::Headless;
-        options.DataDir = _data;
-        options.AssetsDir = _assets;
-        options.Haptics = setup.Haptics;
-        const auto parsed = InputScript::Parse(script);
-        ASSERT_TRUE(parsed) << parsed.Error();
-        _runner = std::make_unique<HeadlessRunner>(options);
-        const app::game::GameSceneOptions scene{.Level = setup.Level, .ReducedMotion = setup.ReducedMotion};
-        ASSERT_TRUE(
-            _runner->Start([scene](engine::Engine& e) { app::game::BuildGameScene(e, scene); }, *parsed))
-            << _runner->Error();
-        _runner->Run();
-        _runner->Finish();
+        GameSceneRun::Run(script, {.Level = setup.Level, .ReducedMotion = setup.ReducedMotion},
+                          [&](engine::RunOptions& options) { options.Haptics = setup.Haptics; });
     }
 
-    std::vector<json> Events(const std::string& type) const
-    {
-        std::vector<json> out;
-        for (const json& e : _runner->GetRuntime().App().Events().Entries())
-            if (e["type"] == type) out.push_back(e);
-        return out;
-    }
     // The sounds in the order they are heard (an entry is written as its sound starts).
     std::vector<std::string> HeardSounds() const
     {
@@ -100,11 +79,6 @@ public:
         std::ifstream in(_data / "SavedLevels.yaml");
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-
-private:
-    fs::path _data;
-    fs::path _assets;
-    std::unique_ptr<HeadlessRunner> _runner;
 };
 
 std::string Dump(const std::vector<json>& entries)

@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "game/GameScene.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "support/GameSceneRun.h"
 #include "support/TempFolder.h"
 #include "view/hud/TipPanel.h"
 #include "view/list/ScrollView.h"
@@ -38,37 +39,16 @@ using TestSupport::TempFolder;
 using View::Control::ScrollView;
 
 // One headless run of the game scene on a data folder that outlives it, opened on `level`.
-class FlowRun
+class FlowRun : public TestSupport::GameSceneRun
 {
 public:
-    FlowRun(fs::path data, fs::path assets = QUORLET_TEST_ASSETS_DIR)
-        : _data(std::move(data)), _assets(std::move(assets))
-    {
-    }
+    using GameSceneRun::GameSceneRun;
 
     void Run(const std::string& script, std::optional<int> level = std::nullopt)
     {
-        engine::RunOptions options;
-        options.RunMode = engine::RunOptions::Mode::Headless;
-        options.DataDir = _data;
-        options.AssetsDir = _assets;
-        const auto parsed = InputScript::Parse(script);
-        ASSERT_TRUE(parsed) << parsed.Error();
-        _runner = std::make_unique<HeadlessRunner>(options);
-        ASSERT_TRUE(_runner->Start(
-            [level](engine::Engine& e) { app::game::BuildGameScene(e, {.Level = level}); }, *parsed))
-            << _runner->Error();
-        _runner->Run();
-        _runner->Finish();
+        GameSceneRun::Run(script, {.Level = level});
     }
 
-    std::vector<json> Events(const std::string& type) const
-    {
-        std::vector<json> out;
-        for (const json& e : _runner->GetRuntime().App().Events().Entries())
-            if (e["type"] == type) out.push_back(e);
-        return out;
-    }
     std::vector<std::string> Levels() const
     {
         std::vector<std::string> out;
@@ -102,11 +82,6 @@ public:
         EXPECT_TRUE(read) << read.Error();
         return read ? *read : Core::Game::LevelPack{};
     }
-
-private:
-    fs::path _data;
-    fs::path _assets;
-    std::unique_ptr<HeadlessRunner> _runner;
 };
 
 std::string Dump(const std::vector<json>& entries)

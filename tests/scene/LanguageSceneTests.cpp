@@ -12,6 +12,7 @@
 #include "game/GameScene.h"
 #include "infra/texts/GameTexts.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "support/GameSceneRun.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -44,37 +45,28 @@ std::string ReadFile(const fs::path& file)
     return text.str();
 }
 
-// One headless run of the game scene on a data folder that outlives it.
-class LanguageRun
+// One headless run of the game scene on a data folder that outlives it; the labels and the
+// event log are kept, the scene is not.
+class LanguageRun : public TestSupport::GameSceneRun
 {
 public:
-    explicit LanguageRun(fs::path data) : _data(std::move(data)) {}
+    explicit LanguageRun(fs::path data) : GameSceneRun(std::move(data)) {}
     ~LanguageRun() { GameTexts::SetLanguage(GameLanguage::Chinese); }
 
     void Run(const std::string& script, std::optional<GameLanguage> language = std::nullopt,
              const std::string& deviceLocale = "")
     {
-        engine::RunOptions options;
-        options.RunMode = engine::RunOptions::Mode::Headless;
-        options.DataDir = _data;
-        options.AssetsDir = QUORLET_TEST_ASSETS_DIR;
-        const auto parsed = InputScript::Parse(script);
-        ASSERT_TRUE(parsed) << parsed.Error();
-        _runner = std::make_unique<HeadlessRunner>(options);
-        ASSERT_TRUE(_runner->Start(
-            [language, deviceLocale](engine::Engine& e) {
-                app::game::BuildGameScene(e,
-                                          {.Level = 0, .Language = language, .DeviceLocale = deviceLocale});
-            },
-            *parsed))
-            << _runner->Error();
-        _runner->Run();
-        // The labels as the run left them, before the scene goes.
         _labels.clear();
-        for (const engine::TextLabel* label :
-             _runner->GetRuntime().GetEngine().GetScene().FindObjectsOfType<engine::TextLabel>())
-            _labels.insert(label->Text);
-        _runner->Finish();
+        GameSceneRun::Run(
+            script, {.Level = 0, .Language = language, .DeviceLocale = deviceLocale}, {},
+            [this](HeadlessRunner& runner)
+            {
+                // The labels as the run left them, before the scene goes.
+                for (const engine::TextLabel* label :
+                     runner.GetRuntime().GetEngine().GetScene().FindObjectsOfType<engine::TextLabel>())
+                    _labels.insert(label->Text);
+            });
+        if (!_runner) return;
         const auto& entries = _runner->GetRuntime().App().Events().Entries();
         _events.assign(entries.begin(), entries.end());
         _runner.reset();
@@ -97,11 +89,8 @@ public:
     // Every label of an active object when the run ended.
     bool Shows(std::string_view text) const { return _labels.contains(std::string(text)); }
     std::string Labels() const { return json(_labels).dump(); }
-    const fs::path& Data() const { return _data; }
 
 private:
-    fs::path _data;
-    std::unique_ptr<HeadlessRunner> _runner;
     std::set<std::string> _labels;
     std::vector<json> _events;
 };
