@@ -70,6 +70,12 @@ async function waitForEvent(page, match, seq) {
 
 const playIdle = (page) => waitFor(page, (r) => r.play && r.play.idle);
 const listIdle = (page) => waitFor(page, (r) => r.list && r.list.idle);
+// A button takes no press while its own press animation runs, which the idle check leaves out:
+// a second press of the same button waits until that much game time has passed.
+async function pressDone(page) {
+  const t = (await report(page)).scene.gameTime;
+  await waitFor(page, (r, t0) => r.scene.gameTime >= t0 + 0.6, t);
+}
 // The menus at rest (the panel's slide included): the shell's idle check is part of `list.idle`
 // and `play.idle`.
 const restNow = (page) => waitFor(page, (r) => (r.list && r.list.idle) || (r.play && r.play.idle));
@@ -232,6 +238,7 @@ test('every button takes a tap 20 CSS pixels off its centre, at least 44 x 44 dr
       await tapButton(page, name, { dx: -20, dy: 0 });
       await waitForEvent(page, { type: 'pref', key, value: 1 }, seq);
       await listIdle(page);
+      await pressDone(page);
       seq = await nextSeq(page);
       await tapButton(page, name, { dx: 0, dy: 20 });
       await waitForEvent(page, { type: 'pref', key, value: 0 }, seq);
