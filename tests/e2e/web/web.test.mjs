@@ -625,9 +625,10 @@ test('a hidden page and a window without the focus pause the game, flush its sav
     seq = await nextSeq(page);
     const syncs = (await report(page)).storage.syncsStarted;
     await setHidden(page, true);
-    const hidden = await report(page);
+    // A copy already running (a preference written a moment before) takes the hide's request
+    // as soon as it ends, so the test waits for the copy rather than reading the count at once.
+    const hidden = await waitForReport(page, (r, a) => r.storage.syncsStarted > a, syncs);
     assert.equal(hidden.paused, true);
-    assert.ok(hidden.storage.syncsStarted > syncs, 'hiding the page starts a copy to the browser storage');
     const hiddenTime = hidden.scene.gameTime;
     await page.waitForTimeout(500);
     const still = await report(page);
