@@ -218,11 +218,16 @@ test('level 0 is won with keys alone, and its moves give haptic pulses', async (
     await waitIdle(page);
 
     // Shift held with an arrow: the winning push.
+    // Shift is held until the game has seen it and has played the push: keys that reach the
+    // game in one frame are taken in a fixed order, not the order they were pressed in.
     seq = await nextSeq(page);
     await page.keyboard.down('Shift');
-    await page.keyboard.press('ArrowRight');
-    await page.keyboard.up('Shift');
+    const shiftFrame = (await report(page)).frames;
+    await waitForReport(page, (r, f) => r.frames > f + 1, shiftFrame);
+    await page.keyboard.down('ArrowRight');
     const [push] = await waitForEvent(page, { type: 'move', kind: 'push' }, seq);
+    await page.keyboard.up('ArrowRight');
+    await page.keyboard.up('Shift');
     assert.equal(push.accepted, true, JSON.stringify(push));
     await waitForEvent(page, { type: 'win', level: 0 }, seq);
 
