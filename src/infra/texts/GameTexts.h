@@ -93,6 +93,12 @@ enum class TextId
     AdRefused,
     // A restart of a level only the saved progress holds: there is no start to go back to.
     CannotRestart,
+    // A new version of the game was fetched in the background: the next start runs it.
+    UpdateReady,
+    // The settings panel's help line: the keys of keyboard play, a few lines of it.
+    KeysHelp,
+    // What a watched rewarded video earns, after AdReward; {0} is the number of restarts.
+    AdRewardRestarts,
     Count,
 };
 
@@ -154,6 +160,16 @@ public:
         {TextId::AdRefused, "AdRefused", {"本次观看未能获得奖励", "No reward for this viewing"}},
         {TextId::CannotRestart, "CannotRestart",
          {"这一关无法重新开始：游戏里已没有它的初始布局", "No start to restart this level from"}},
+        {TextId::UpdateReady, "UpdateReady",
+         {"新版本已准备好：下次打开游戏时启用", "New version ready for your next start"}},
+        {TextId::KeysHelp, "KeysHelp",
+         {"方向键：移动焦点 · H：提示 · Esc：关闭游戏\n"
+          "Shift+方向键（或先按空格再按方向键）：滑动\n"
+          "Tab：切换按钮 · Enter：按下",
+          "Arrows: move the focus · H: hint · Esc: quit\n"
+          "Shift+arrow (or Space, then an arrow): swipe\n"
+          "Tab: next button · Enter: press it"}},
+        {TextId::AdRewardRestarts, "AdRewardRestarts", {"{0}次重置机会", "{0} restarts"}},
     }};
     // clang-format on
 

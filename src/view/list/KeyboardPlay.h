@@ -32,6 +32,7 @@
 #include "core/data/Point.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
+#include "infra/texts/GameTexts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -51,15 +52,12 @@ namespace View::Control
 
 class ButtonScript;
 
-// The keys in one line, for the settings panel's help.
-// "Arrows: move the focus · Shift+arrow (or Space, then an arrow): swipe · Tab: buttons ·
-//  Enter: press · H: hint · Esc: back"
-inline constexpr std::string_view KeysHelp = "方向键：移动焦点 · Shift+方向键（或先按空格再按方向键）：滑动 "
-                                             "· Tab：切换按钮 · Enter：按下 · H：提示 · Esc：返回";
-
 class KeyboardPlay : public engine::Component
 {
 public:
+    // The keys as the player reads them: the settings panel's help line, from the game's texts.
+    static constexpr TextId KeysHelp = TextId::KeysHelp;
+
     // The node the focus frame is on (none before the keyboard is used or without a board).
     std::optional<Core::Data::Point> FocusedNode() const;
     // The button the focus is on, if any.

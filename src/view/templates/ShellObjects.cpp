@@ -26,6 +26,7 @@
 #include "view/hud/TipItem.h"
 #include "view/hud/TipPanel.h"
 #include "view/list/GameController.h"
+#include "view/list/KeyboardPlay.h"
 #include "view/play/ContrastSwitch.h"
 #include "view/templates/PlayHudObjects.h"
 #include "view/tuning/AccessPrefs.h"
@@ -62,6 +63,9 @@ constexpr float SettingsPanelWidth = 7.0f;
 constexpr float SettingsTitleHeight = 1.7f;
 constexpr float SettingsRowHeight = 1.8f;
 constexpr float SettingsSwitchScale = 1.15f;
+// The keys' help at the panel's foot: three short lines in small print.
+constexpr float SettingsHelpSize = 0.38f;
+constexpr float SettingsHelpHeight = 3.0f * SettingsHelpSize + 0.7f;
 
 Transform* T(GameObject& obj)
 {
@@ -315,9 +319,10 @@ engine::GameObject& BuildSettingsPanel(Scene& scene, Transform* parent, float aw
     panel.GetTransform().SetLocalPosition({awayX, 0.0f, 0.0f});
 
     // A title bar with the close control at its right, then one row a switch: its label on the
-    // left, the switch on the right. The panel grows with its rows, centred on the screen.
+    // left, the switch on the right; under them, the keys of keyboard play. The panel grows with
+    // its rows, centred on the screen.
     const float rowCount = static_cast<float>(rows.size());
-    const float height = SettingsTitleHeight + SettingsRowHeight * rowCount + 0.3f;
+    const float height = SettingsTitleHeight + SettingsRowHeight * rowCount + SettingsHelpHeight + 0.3f;
     const float top = height * 0.5f;
     GameObject& backdrop = Mesh(scene, T(panel), "Backdrop", MeshKind::BevelledBox, {0.0f, 0.0f, 0.6f},
                                 {SettingsPanelWidth, height, 0.3f}, PanelColor);
@@ -351,6 +356,17 @@ engine::GameObject& BuildSettingsPanel(Scene& scene, Transform* parent, float aw
         button.GetTransform().SetLocalPosition({right, 0.0f, 0.0f});
         button.GetTransform().SetLocalScale(Vector3(SettingsSwitchScale));
     }
+
+    const float helpY = top - SettingsTitleHeight - SettingsRowHeight * rowCount - SettingsHelpHeight * 0.5f;
+    GameObject& help = scene.CreateGameObject("KeysHelpRow", T(panel));
+    help.GetTransform().SetLocalPosition({0.0f, helpY, 0.0f});
+    Mesh(scene, T(help), "Rule", MeshKind::Box, {0.0f, SettingsHelpHeight * 0.5f, 0.3f},
+         {SettingsPanelWidth - 0.8f, 0.03f, 0.05f}, RuleColor);
+    engine::TextLabel& keys =
+        Label(scene, T(help), "KeysHelp", std::string(GameTexts::Get(KeyboardPlay::KeysHelp)),
+              {left, 0.0f, -0.05f}, SettingsHelpSize, LabelColor.WithAlpha(0.8f));
+    keys.HAlign = engine::TextLabel::HorizontalAlign::Left;
+    keys.GetGameObject().AddComponent<TableText>(KeyboardPlay::KeysHelp);
     return panel;
 }
 
@@ -503,7 +519,7 @@ ShellObjects BuildShell(Scene& scene, const ShellOptions& options)
     const std::vector<SettingsRow> rows = SettingsRows();
     // A phone on its side is about eight units tall: the panel of every row shrinks to fit it.
     settingsAnchor.GetComponent<ScreenAnchor>()->FitUnitsTall =
-        SettingsTitleHeight + SettingsRowHeight * static_cast<float>(rows.size()) + 0.6f;
+        SettingsTitleHeight + SettingsRowHeight * static_cast<float>(rows.size()) + SettingsHelpHeight + 0.6f;
     BuildSettingsOutside(scene, T(settingsAnchor));
     shell.Settings = &BuildSettingsPanel(scene, T(settingsAnchor), options.SettingsAwayX, rows);
 
