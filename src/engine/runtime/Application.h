@@ -66,6 +66,10 @@ public:
     static constexpr const char* DataFolderInUseNotice = "datafolder.inuse";
     static constexpr const char* DataFolderInUseText =
         "Another game is using this data folder: this one plays on, but its progress is not saved.";
+    // The notice the browser's page passes on when a new version has been fetched in the
+    // background: the next start runs it. The game keeps it for a calm moment.
+    static constexpr const char* UpdateReadyNotice = "update.ready";
+    static constexpr const char* UpdateReadyText = "A new version of the game is ready: it starts next time.";
 
     Application(Engine& engine, Settings settings);
     ~Application();

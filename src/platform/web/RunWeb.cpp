@@ -94,6 +94,12 @@ EM_JS(int, quorlet_audio_running, (), {
 EM_JS(void, quorlet_page_notice, (const char* text), {
     if (typeof Module.quorletNotice === 'function') Module.quorletNotice(UTF8ToString(text));
 });
+
+// From now on the page passes the news of a new version waiting for the next start to the game,
+// which says it in its own words (before this, the page shows its own line).
+EM_JS(void, quorlet_offer_update_notice, (), {
+    Module.quorletUpdateReady = function () { Module._quorlet_update_ready(); };
+});
 // clang-format on
 
 struct WebGame
@@ -266,6 +272,7 @@ bool Start(WebGame& g, WebCanvas& canvas)
     }
 
     g.runtime->Load(g.scene);
+    quorlet_offer_update_notice();
     return true;
 }
 
@@ -444,6 +451,13 @@ void Frame(WebGame& g, double dt)
 
 } // namespace
 
+void UpdateReady()
+{
+    if (game == nullptr || !game->runtime || game->stopped) return;
+    game->runtime->App().PostNotice(engine::Application::UpdateReadyNotice,
+                                    engine::Application::UpdateReadyText);
+}
+
 bool PrefersReducedMotion()
 {
     return quorlet_prefers_reduced_motion() != 0;
@@ -500,3 +514,12 @@ int RunWeb(const engine::RunOptions& options, const engine::SceneFactory& scene)
 }
 
 } // namespace platform::web
+
+extern "C"
+{
+    // The page: a new version has been fetched and waits for the next start.
+    EMSCRIPTEN_KEEPALIVE void quorlet_update_ready()
+    {
+        platform::web::UpdateReady();
+    }
+}

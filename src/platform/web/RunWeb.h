@@ -18,6 +18,11 @@ inline constexpr const char* DataFolder = "/data";
 // The browser asks for less motion (the player's prefers-reduced-motion setting).
 bool PrefersReducedMotion();
 
+// A new version of the game has been fetched and waits for the next start: the game says so in
+// a tip, once, at a calm moment (the page calls it through Module.quorletUpdateReady, which the
+// game offers once it has started).
+void UpdateReady();
+
 // Does not return while the page is open; the return type matches the other platforms'.
 int RunWeb(const engine::RunOptions& options, const engine::SceneFactory& scene);
 

@@ -15,6 +15,7 @@
 #include "view/hud/MoveDisplay.h"
 #include "view/hud/TapCatcher.h"
 #include "view/hud/TipPanel.h"
+#include "view/hud/WinMoment.h"
 #include "view/tuning/AccessPrefs.h"
 #include "view/tuning/GameDef.h"
 
@@ -249,8 +250,29 @@ void NavigationScript::ShowNotice(const std::string& id, const std::string& text
         ShowTip(std::string(GameTexts::Get(TextId::StorageUnavailable)));
     else if (id == engine::Application::DataFolderInUseNotice)
         ShowTip(std::string(GameTexts::Get(TextId::DataFolderInUse)));
+    else if (id == engine::Application::UpdateReadyNotice)
+        _calmTips.push_back(TextId::UpdateReady); // in the language of the moment it is shown
     else
         ShowTip(text);
+}
+
+void NavigationScript::Update()
+{
+    if (_calmTips.empty() || !Calm()) return;
+    const std::vector<TextId> tips = std::move(_calmTips);
+    _calmTips.clear();
+    for (const TextId id : tips)
+        ShowTip(std::string(GameTexts::Get(id)));
+}
+
+bool NavigationScript::Calm() const
+{
+    if (_showSettings) return false;
+    if (engine::Application* app = engine::Application::TryCurrent())
+        if (app->Paused() || app->GetInput().Captured()) return false;
+    if (const WinMoment* win = WinMoment::Find(GetScene()); win != nullptr && win->Shown()) return false;
+    // A win between its push and the next level's start, a board or the list moving, a slide.
+    return engine::ScriptProbe::IsIdle();
 }
 
 void NavigationScript::Slide(engine::GameObject* obj, engine::Vector3 to)

@@ -4,6 +4,7 @@
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
+#include "infra/texts/GameTexts.h"
 #include "view/hud/ButtonType.h"
 
 #include <cstdint>
@@ -48,7 +49,9 @@ class TipPanel;
 //
 // The platform's notices (the browser keeps no saved data, ...) are shown as tips, in the game's
 // language: it listens from its creation, so the page leaves them to the game, and at start it
-// shows those posted before.
+// shows those posted before. The one that a new version waits for the next start is news, not a
+// warning: it is held until a calm moment (no win played out or on its card, no card holding the
+// input, the settings panel closed, the game at rest and not paused) and shown once then.
 //
 // It finds, at creation: the level list on the object tagged "MainView", the move display, the
 // hint button (only the board in play answers it, so it leaves with the move display), the
@@ -92,9 +95,12 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
+    // Nothing on the screen that a tip would talk over; see the top of this file.
+    bool Calm() const;
     void OnButtonPressed(View::Control::ButtonType type);
     void PlayPressSound(View::Control::ButtonType type);
     void ShowNotice(const std::string& id, const std::string& text);
@@ -128,7 +134,8 @@ private:
     std::vector<int> _slideIds; // the last mode change's slides
     std::uint64_t _idleCheck = 0;
     engine::EventToken _noticeToken = 0;
-    bool _noticesShown = false; // the ones posted before Start are shown
+    bool _noticesShown = false;    // the ones posted before Start are shown
+    std::vector<TextId> _calmTips; // notices waiting for a calm moment
 };
 
 } // namespace View::Control
