@@ -6,6 +6,7 @@
 #include "services/ads/ADConfig.h"
 #include "services/ads/ADManager.h"
 #include "services/compliance/TapAntiAddiction.h"
+#include "services/restart/ResetLevel.h"
 #include "services/sdk/Sdks.h"
 #include "services/sdk/standin/StandInAds.h"
 #include "services/sdk/standin/StandInAnalytics.h"
@@ -57,6 +58,10 @@ void SdkManager::InstallStandIns()
         sdk::Sdks::SetAds(sdk::StandInAds::Create(&GetEngine(), settings.Ads));
         m_OwnsAds = true;
     }
+    // The stand-in's card names the reward as the player gets it: the restarts a video pays for
+    // (the request keeps its own name for it).
+    if (auto standIn = std::dynamic_pointer_cast<sdk::StandInAds>(sdk::Sdks::Ads()))
+        standIn->SetRewardWords([](const sdk::AdSlot&) { return ResetLevel::RewardWords(); });
     if (!sdk::Sdks::Analytics())
     {
         sdk::Sdks::SetAnalytics(std::make_shared<sdk::StandInAnalytics>());

@@ -45,10 +45,15 @@ void ResetLevel::OnAdResult(std::uint64_t request, int level, bool rewarded)
     if (request != m_Request) return;
     m_Pending = false;
     if (!rewarded) return;
-    m_Services->SaveAd(MaxAdCount + 1);
+    m_Services->SaveAd(RestartsPerVideo);
     MyTools::Log(GlobalEnum::DebugColor::Green, "RestartLevel 重置广告播放成功");
     if (m_List->ScrollEnabled() || m_List->SelectedLevel() != level) return;
     Restart();
+}
+
+std::string ResetLevel::RewardWords()
+{
+    return GameTexts::Format(TextId::AdRewardRestarts, std::to_string(RestartsPerVideo));
 }
 
 void ResetLevel::Restart()

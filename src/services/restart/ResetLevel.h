@@ -9,7 +9,8 @@
 // A restart: the tip "还有{0}次重置机会！" with the restarts then left (no tip for the last one),
 // the count stored, the level rebuilt as shipped, the analytics event "reset" + the level's
 // index and a "restart" entry in the event log. With MaxAdCount = 2 one video pays for three
-// restarts: the one at once (tip: 2 left), the next (tip: 1 left), and one without a tip.
+// restarts: the one at once (tip: 2 left), the next (tip: 1 left), and one without a tip. The
+// advertisement's card says so (RewardWords), whatever the request names its reward.
 //
 // While its own video is pending, presses are ignored, so a second press cannot replace the
 // first request and lose its answer. The wait ends with the answer or after RequestTimeout of
@@ -18,6 +19,7 @@
 // still refills the restarts but restarts nothing.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/scene/Component.h"
 #include "infra/texts/GameTexts.h"
@@ -29,6 +31,8 @@ class ResetLevel : public engine::Component
 {
 public:
     static constexpr std::int32_t MaxAdCount = 2;
+    // The restarts one watched video pays for, the one that follows it at once included.
+    static constexpr std::int32_t RestartsPerVideo = MaxAdCount + 1;
     static constexpr float RequestTimeout = 30.0f;
     static constexpr std::string_view TipText = GameTexts::Chinese(TextId::RestartsLeft);
 
@@ -38,6 +42,9 @@ public:
                  std::unique_ptr<IRestartServices> services = nullptr);
 
     void RestartLevel();
+
+    // What a watched video earns, in the game's language now ("3次重置机会", "3 restarts").
+    static std::string RewardWords();
 
     bool AdPending() const { return m_Pending; }
 

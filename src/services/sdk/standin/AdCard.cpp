@@ -105,9 +105,14 @@ void AdCard::Build()
                                          engine::Color{0.2f, 0.2f, 0.22f, 1.0f});
     if (!m_NoFill)
     {
-        // What the request asks to be granted, by name and amount.
+        // What watching earns, in the game's words where it gave them.
         std::string reward(GameTexts::Get(TextId::AdReward));
-        if (m_Ad) reward += m_Ad->Slot().RewardName + " ×" + std::to_string(m_Ad->Slot().RewardAmount);
+        if (m_Ad)
+        {
+            const std::shared_ptr<StandInAds> sdk = m_Ad->Sdk();
+            reward += sdk ? sdk->RewardShown(m_Ad->Slot())
+                          : m_Ad->Slot().RewardName + " ×" + std::to_string(m_Ad->Slot().RewardAmount);
+        }
         engine::Log::Info("stand-in ads: the card offers \"" + reward + "\"");
         m_Reward = &child("AdReward", cx, cy + panelH * 0.19f)
                         .AddComponent<engine::TextLabel>(reward, unit * 0.045f,

@@ -5,7 +5,8 @@
 //     AdBackdrop      the game dimmed beneath
 //     AdPanel         the card
 //     AdTitle         "广告"
-//     AdReward        what watching earns, from the request: "观看完整视频可获得奖励：体力 ×1"
+//     AdReward        what watching earns: "观看完整视频可获得奖励：" and the game's words for the
+//                     reward ("3次重置机会"), or the request's name and amount ("体力 ×1")
 //     AdCountdown     "倒计时 5 秒" ... "倒计时 0 秒"; without fill "暂无可播放的广告"
 //     AdNotice        "提前关闭将无法获得奖励" while it counts down; at zero "奖励已发放，可以关闭",
 //                     or "本次观看未能获得奖励" when the reward is refused
@@ -58,7 +59,7 @@ public:
     bool CountdownFinished() const { return m_Finished; }
     // The text the countdown label shows.
     const std::string& CountdownText() const;
-    // The reward line ("观看完整视频可获得奖励：体力 ×1") and the notice under the countdown; empty
+    // The reward line ("观看完整视频可获得奖励：3次重置机会") and the notice under the countdown; empty
     // without fill.
     const std::string& RewardLine() const;
     const std::string& NoticeText() const;

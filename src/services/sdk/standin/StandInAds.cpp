@@ -237,6 +237,13 @@ std::shared_ptr<IAdNative> StandInAds::CreateAdNative()
 
 // ---- rewarded videos -------------------------------------------------------------------------
 
+std::string StandInAds::RewardShown(const AdSlot& slot) const
+{
+    if (m_RewardWords)
+        if (std::string words = m_RewardWords(slot); !words.empty()) return words;
+    return slot.RewardName + " ×" + std::to_string(slot.RewardAmount);
+}
+
 void StandInAds::OpenCard(const std::shared_ptr<StandInRewardVideoAd>& ad, bool noFill)
 {
     if (m_Engine == nullptr) return;

@@ -13,7 +13,9 @@
 // only once the worker has delivered every report due by then, which keeps runs repeatable.
 // The browser build has no threads: there the reports come from the main loop too.
 //
-// The card. Showing a video opens an AdCard: a backdrop, "广告", a five-second countdown of
+// The card. Showing a video opens an AdCard: a backdrop, "广告", what watching earns (the game's
+// own words for its reward where it gave them, SetRewardWords; else the request's reward name
+// and amount), a five-second countdown of
 // unscaled time and a close button (the object "AdClose"). The game is paused beneath it, as a
 // phone pauses a game under a full-screen advertisement, and the card takes every pointer and
 // key (engine::Input's modal capture); the back key closes it. At zero it reports the video complete and the
@@ -28,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -84,6 +87,13 @@ public:
     // The card is on the screen.
     bool VideoOnScreen() const override;
 
+    // How the card names a request's reward to the player, as an advertising service shows the
+    // words the game maker gave it for the reward; an empty answer (or none set) leaves the
+    // request's own name and amount ("体力 ×1"). Main loop only.
+    using RewardWords = std::function<std::string(const AdSlot& slot)>;
+    void SetRewardWords(RewardWords words) { m_RewardWords = std::move(words); }
+    std::string RewardShown(const AdSlot& slot) const;
+
     AdsMode Mode() const { return m_Mode; }
     bool Started() const { return m_Started; }
     const AdSdkConfig& Config() const { return m_Config; }
@@ -128,6 +138,7 @@ private:
     std::uint64_t m_Hook = 0;
     AdSdkConfig m_Config;
     bool m_Started = false;
+    RewardWords m_RewardWords;
 
     mutable std::mutex m_Lock;
     std::condition_variable m_WorkCv;
@@ -161,6 +172,7 @@ public:
     void Dispose() override;
 
     const AdSlot& Slot() const { return m_Slot; }
+    std::shared_ptr<StandInAds> Sdk() const { return m_Sdk.lock(); }
     bool Disposed() const { return m_Disposed->load(); }
     bool Shown() const { return m_Shown; }
     // Whether watching to the end earns the reward (not with refused rewards).
