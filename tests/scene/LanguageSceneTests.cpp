@@ -5,6 +5,7 @@
 // analytics values are the same in either language.
 
 #include "engine/Engine.h"
+#include "engine/input/ScriptProbe.h"
 #include "engine/render/TextLabel.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
@@ -14,6 +15,7 @@
 #include "platform/headless/HeadlessRunner.h"
 #include "support/GameSceneRun.h"
 #include "support/TempFolder.h"
+#include "view/hud/WinMoment.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -140,7 +142,8 @@ TEST(LanguageScene, TipsCaptionsAndSettingsSpeakTheRunsLanguageAndNothingSavedDe
                                   GameTexts::Format(GameTexts::Get(TextId::RestartsLeft, c.Shown), "1")});
         for (const std::string& text : {GameTexts::Format(GameTexts::Get(TextId::LevelCaption, c.Shown), "2"),
                                         std::string(GameTexts::Get(TextId::SettingsLanguage, c.Shown)),
-                                        std::string(GameTexts::Get(TextId::LanguageName, c.Shown))})
+                                        std::string(GameTexts::Get(TextId::LanguageName, c.Shown)),
+                                        std::string(GameTexts::Get(TextId::KeysHelp, c.Shown))})
             EXPECT_TRUE(run.Shows(text)) << text << " not among " << run.Labels();
 
         saved.push_back(ReadFile(run.Data() / "SavedLevels.yaml"));
@@ -171,7 +174,7 @@ TEST(LanguageScene, TheSwitchChangesEveryLabelAtOnceAndTheNextStartKeepsIt)
     // counter follow at once too.
     for (TextId id : {TextId::SettingsTitle, TextId::SettingsMusic, TextId::SettingsSfx,
                       TextId::SettingsHighContrast, TextId::SettingsReducedMotion, TextId::SettingsHaptics,
-                      TextId::TapToOpen, TextId::BackToPlay, TextId::MovesLabel})
+                      TextId::KeysHelp, TextId::TapToOpen, TextId::BackToPlay, TextId::MovesLabel})
     {
         EXPECT_TRUE(first.Shows(GameTexts::Get(id, GameLanguage::English)))
             << GameTexts::Get(id, GameLanguage::English) << " not among " << first.Labels();
@@ -217,6 +220,85 @@ TEST(LanguageScene, ADeviceInAnotherLanguageIsOfferedTheSwitchOnceInEnglish)
             // The game itself stays in Chinese until the player switches.
             EXPECT_TRUE(run.Shows("第 1 关")) << run.Labels();
         }
+    }
+}
+
+// The browser's news that a new version waits for the next start, arriving as level 0 is won:
+// the game says it once, in its own language, when the win has been played out and its card is
+// gone, not over it.
+TEST(LanguageScene, TheNewVersionNoticeWaitsForTheWinToBePlayedOutAndIsShownOnce)
+{
+    TempFolder dir;
+    for (const GameLanguage language : {GameLanguage::Chinese, GameLanguage::English})
+    {
+        const std::string code(GameTexts::Code(language));
+        SCOPED_TRACE(code);
+        engine::RunOptions options;
+        options.RunMode = engine::RunOptions::Mode::Headless;
+        options.DataDir = dir.Path() / code;
+        options.AssetsDir = fs::path(QUORLET_TEST_ASSETS_DIR);
+        const auto script =
+            InputScript::Parse("wait-idle\nswipe-node 2 0 Right\nwait-idle\nswipe-node 2 0 Right\n"
+                               "wait 0.5\nwait-idle\nwait 4\nwait-idle\n");
+        ASSERT_TRUE(script) << script.Error();
+        const std::string words(GameTexts::Get(TextId::UpdateReady, language));
+        struct Seen
+        {
+            bool Posted = false;
+            bool BusyWhenPosted = false;
+            int FramesSincePost = 0;
+            int Tips = 0;
+            bool OverTheCard = false;
+            bool Idle = false;
+        } seen;
+        HeadlessRunner runner(options);
+        ASSERT_TRUE(runner.Start(
+            [&](engine::Engine& e)
+            {
+                app::game::BuildGameScene(e, {.Level = 0, .Language = language});
+                e.AddHook(engine::FramePhase::EndOfFrame,
+                          [&seen, &e, &words]
+                          {
+                              engine::Application& app = engine::Application::Current();
+                              int tips = 0;
+                              bool won = false;
+                              for (const json& entry : app.Events().Entries())
+                              {
+                                  won = won || entry["type"] == "win";
+                                  tips += entry["type"] == "tip" && entry["text"] == words;
+                              }
+                              if (seen.Posted) ++seen.FramesSincePost;
+                              if (tips > seen.Tips && seen.Tips == 0)
+                              {
+                                  const auto* card = View::Control::WinMoment::Find(e.GetScene());
+                                  seen.OverTheCard = card != nullptr && card->Shown();
+                                  seen.Idle = engine::ScriptProbe::IsIdle();
+                                  // The same news again (a second tab, the page asking twice).
+                                  app.PostNotice(engine::Application::UpdateReadyNotice,
+                                                 engine::Application::UpdateReadyText);
+                              }
+                              seen.Tips = tips;
+                              if (won && !seen.Posted)
+                              {
+                                  seen.Posted = true;
+                                  seen.BusyWhenPosted = !engine::ScriptProbe::IsIdle();
+                                  app.PostNotice(engine::Application::UpdateReadyNotice,
+                                                 engine::Application::UpdateReadyText);
+                              }
+                          });
+            },
+            *script));
+        runner.Run();
+        const auto& entries = runner.GetRuntime().App().Events().Entries();
+        const std::size_t wins = static_cast<std::size_t>(
+            std::count_if(entries.begin(), entries.end(), [](const json& e) { return e["type"] == "win"; }));
+        runner.Finish();
+        ASSERT_EQ(wins, 1u);
+        ASSERT_TRUE(seen.Posted);
+        EXPECT_TRUE(seen.BusyWhenPosted) << "posted while the win plays";
+        EXPECT_EQ(seen.Tips, 1) << "shown once, in the game's words";
+        EXPECT_FALSE(seen.OverTheCard);
+        EXPECT_TRUE(seen.Idle);
     }
 }
 

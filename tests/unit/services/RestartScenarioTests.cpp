@@ -11,6 +11,7 @@
 #include "core/format/ILevelsHost.h"
 #include "core/store/Levels.h"
 #include "engine/log/Log.h"
+#include "infra/texts/GameTexts.h"
 #include "services/analytics/UmengManager.h"
 #include "services/restart/ResetLevel.h"
 #include "services/sdk/standin/AdCard.h"
@@ -140,6 +141,45 @@ TEST_F(RestartScenario, FreeRestartsRunOutThenTheCardRefillsThem)
     EXPECT_EQ(afterAd, (std::vector<std::string>{"tip 还有2次重置机会！", "analytics adsreset0", reset0,
                                                  "restart left 2"}));
     EXPECT_EQ(Levels::AdCount(), 2);
+}
+
+// The card tells the player what a watched video earns, in the game's language, and that is
+// what the player then gets: as many restarts as it says before the next card.
+TEST_F(RestartScenario, TheCardNamesTheRestartsAVideoPaysForInTheGamesLanguage)
+{
+    const struct
+    {
+        GameLanguage Language;
+        const char* Line;
+    } cases[] = {
+        {GameLanguage::Chinese, "观看完整视频可获得奖励：3次重置机会"},
+        {GameLanguage::English, "Watch it all to earn: 3 restarts"},
+    };
+    struct ChineseAfter
+    {
+        ~ChineseAfter() { GameTexts::SetLanguage(GameLanguage::Chinese); }
+    } chineseAfter;
+    Start(sdk::AdsMode::Fill);
+    Levels::SaveAd(0);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(GameTexts::Code(c.Language));
+        GameTexts::SetLanguage(c.Language);
+        const int before = list.restarts;
+        reset->RestartLevel();
+        world.Frames(1);
+        sdk::AdCard* card = Card();
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->RewardLine(), c.Line);
+        ASSERT_TRUE(world.RunUntil([&] { return card->CountdownFinished(); }, 6.0));
+        TapAt(card->CloseButtonCentre());
+        ASSERT_TRUE(world.RunUntil([&] { return list.restarts == before + 1; }, 2.0));
+        // The restart that follows the video at once, then the free ones, then the next card.
+        while (Levels::AdCount() > 0)
+            reset->RestartLevel();
+        EXPECT_EQ(list.restarts - before, ResetLevel::RestartsPerVideo);
+        ASSERT_TRUE(world.RunUntil([&] { return ADManager::Instance()->ReadyRewards() == 2u; }, 2.0));
+    }
 }
 
 TEST_F(RestartScenario, WithoutFillNothingInTheGameChanges)

@@ -416,7 +416,7 @@ TEST_F(NavigationTest, TheSettingsPanelClosesFromItsCloseControlAndFromATapOutsi
     EXPECT_TRUE(Shell.Navigation->SettingsShown());
     engine::PointerEvent e;
     e.Id = 3;
-    e.Position = {360.0f, 150.0f};
+    e.Position = {360.0f, 60.0f};
     e.Phase = engine::PointerPhase::Down;
     App->GetInput().PushPointer(e);
     Frame();
