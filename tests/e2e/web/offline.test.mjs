@@ -243,3 +243,53 @@ test('a new build served: it is fetched in the background, the next start runs i
     await own.close();
   }
 });
+
+// A new build fetched while the game runs: the game itself says so, as one of its tips, in its
+// language, once the player is back on the page (the page's own line is only for a game that has
+// not started yet).
+async function updateTip(query, expected) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quorlet-update-tip-'));
+  folders.push(dir);
+  for (const ext of ['.js', '.wasm', '.data']) fs.copyFileSync(program + ext, path.join(dir, 'quorlet' + ext));
+  const pageDir = path.join(repo, 'web');
+  const siteDir = path.join(dir, 'site');
+  buildSite(path.join(dir, 'quorlet'), pageDir, siteDir);
+  const own = await startServer(siteDir, 0, '127.0.0.1', { warn: () => {} });
+  const context = await browser.newContext(PHONE);
+  try {
+    const page = await context.newPage();
+    await page.goto(own.url + '?testhook' + query);
+    await firstBoard(page);
+    await keptForOffline(page);
+
+    fs.appendFileSync(path.join(dir, 'quorlet.js'), '\n// a later build\n');
+    buildSite(path.join(dir, 'quorlet'), pageDir, siteDir);
+    await page.reload();
+    await firstBoard(page);
+    assert.equal(await page.evaluate(() => typeof Module.quorletUpdateReady), 'function', 'the game takes the news');
+    // The player turns away and back (headless chromium may hold the new worker back while the
+    // page draws); the news comes in whenever it does, and the game's tip follows at rest.
+    await setHidden(page, true);
+    await page.waitForFunction(() => window.quorletUpdateWaiting === true, null, { timeout: 30_000, polling: 100 });
+    await setHidden(page, false);
+    const shown = await waitForReport(page, `r.events.some((e) => e.type === 'tip')`);
+    const tips = shown.events.filter((e) => e.type === 'tip').map((e) => e.text);
+    assert.deepEqual(tips, [expected]);
+    // Not while the page was away: a tip then would rise unseen.
+    const order = shown.events.filter((e) => ['tip', 'page.hidden', 'page.visible'].includes(e.type)).map((e) => e.type);
+    assert.ok(order.join() !== 'page.hidden,tip,page.visible', `shown while away: ${order}`);
+    assert.ok(shown.events.some((e) => e.type === 'notice' && e.id === 'update.ready'), 'the page passed the news on');
+    assert.equal(await page.evaluate(() => document.getElementById('notice').classList.contains('shown')), false, 'the page leaves it to the game');
+  } finally {
+    await context.close();
+    await own.close();
+  }
+}
+
+test('a new build fetched while the game runs: the game says so in its own tip, in Chinese by default', async () => {
+  await updateTip('', '新版本已准备好：下次打开游戏时启用');
+});
+
+test('a new build fetched while the game runs: with ?lang=en the tip is English', async () => {
+  await updateTip('&lang=en', 'New version ready for your next start');
+});

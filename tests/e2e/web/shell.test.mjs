@@ -340,7 +340,7 @@ async function screens(options, name) {
     }
     seq = await nextSeq(page);
     await tapButton(page, 'RestartLevel');
-    const offer = await waitForEvent(page, { type: 'log', message: 'stand-in ads: the card offers "观看完整视频可获得奖励：体力 ×1"' }, seq);
+    const offer = await waitForEvent(page, { type: 'log', message: 'stand-in ads: the card offers "观看完整视频可获得奖励：3次重置机会"' }, seq);
     assert.ok(offer, 'the card names the reward');
     await waitFor(page, (r) => r.events.some((e) => e.type === 'ad' && e.stage === 'show'));
     fs.writeFileSync(path.join(results, `ad-card-${name}.png`), await page.screenshot());
