@@ -87,7 +87,8 @@ TEST_F(GameTextsTest, EveryEnglishTipFitsOneLineOfTheTipPanel)
 {
     const TextId tips[] = {TextId::LockedLevel,     TextId::AllLevelsDone, TextId::StorageUnavailable,
                            TextId::DataFolderInUse, TextId::RestartsLeft,  TextId::HintGaveUp,
-                           TextId::HintUnsolvable,  TextId::LanguageOffer, TextId::CannotRestart};
+                           TextId::HintUnsolvable,  TextId::LanguageOffer, TextId::CannotRestart,
+                           TextId::UpdateReady};
     for (TextId id : tips)
     {
         const std::string_view text = GameTexts::Get(id, GameLanguage::English);
