@@ -2,7 +2,8 @@
 
 // What a scripted run may ask the game, so that an input script can address the game instead of
 // pixels: where a node of the board in play is on the screen (`swipe-node`), and whether the game
-// has come to rest (`wait-idle`). The game registers the answers; the headless runner asks.
+// has come to rest (`wait-idle`). The game registers the answers; the headless runner asks, and
+// so does the game where it waits for a calm moment (a tip that must not talk over a move).
 //
 //   AddNodeLocator(fn)      fn(x, y) gives the screen position (pixels, y up) of node (x, y) of
 //                           the board in play, or nothing; the newest locator that answers wins
