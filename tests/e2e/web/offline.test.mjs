@@ -247,7 +247,7 @@ test('a new build served: it is fetched in the background, the next start runs i
 // A new build fetched while the game runs: the game itself says so, as one of its tips, in its
 // language, once the player is back on the page (the page's own line is only for a game that has
 // not started yet).
-async function updateTip(query, expected) {
+async function updateTip(query, expected, name) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quorlet-update-tip-'));
   folders.push(dir);
   for (const ext of ['.js', '.wasm', '.data']) fs.copyFileSync(program + ext, path.join(dir, 'quorlet' + ext));
@@ -273,6 +273,9 @@ async function updateTip(query, expected) {
     await page.waitForFunction(() => window.quorletUpdateWaiting === true, null, { timeout: 30_000, polling: 100 });
     await setHidden(page, false);
     const shown = await waitForReport(page, `r.events.some((e) => e.type === 'tip')`);
+    const results = path.join(repo, 'build/e2e/web');
+    fs.mkdirSync(results, { recursive: true });
+    fs.writeFileSync(path.join(results, `update-tip-${name}.png`), await page.screenshot());
     const tips = shown.events.filter((e) => e.type === 'tip').map((e) => e.text);
     assert.deepEqual(tips, [expected]);
     // Not while the page was away: a tip then would rise unseen.
@@ -287,9 +290,9 @@ async function updateTip(query, expected) {
 }
 
 test('a new build fetched while the game runs: the game says so in its own tip, in Chinese by default', async () => {
-  await updateTip('', '新版本已准备好：下次打开游戏时启用');
+  await updateTip('', '新版本已准备好：下次打开游戏时启用', 'zh');
 });
 
 test('a new build fetched while the game runs: with ?lang=en the tip is English', async () => {
-  await updateTip('&lang=en', 'New version ready for your next start');
+  await updateTip('&lang=en', 'New version ready for your next start', 'en');
 });
