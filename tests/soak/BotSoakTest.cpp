@@ -475,6 +475,7 @@ TEST(BotSoak, RandomPlayKeepsProgressButtonsAndTheSave)
     // QUORLET_SOAK_DIR keeps the run's data folders, event logs and scripts there.
     const char* keep = std::getenv("QUORLET_SOAK_DIR");
     const fs::path top = keep != nullptr && *keep != '\0' ? fs::path(keep) : temp.Path();
+    fs::create_directories(top);
     fs::remove_all(top / "probe");
     fs::remove_all(top / "assets");
     const fs::path assets = top / "assets";
