@@ -452,7 +452,7 @@ void PlayRound(const fs::path& assets, const fs::path& dir, int seed, int round,
         watch.MostCpuSeconds(), static_cast<long long>(watch.SlowestFrame()), start.Objects, end.Objects,
         start.Tweens, end.Tweens);
     std::fflush(stdout);
-    EXPECT_GT(round_.Saves, 0) << "saves are on: moves and level changes write the saved copy";
+    Report(label, "saves", Soak::SaveFaults(events));
     totals.Moves += round_.Moves;
     totals.Accepted += round_.Accepted;
     totals.Saves += round_.Saves;

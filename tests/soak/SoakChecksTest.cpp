@@ -3,6 +3,7 @@
 // second the two differ while the game is otherwise at rest: that is the press playing out, not a
 // fault. A look that disagrees with its switch once the press is over still is one.
 
+#include "soak/SoakChecks.h"
 #include "engine/Engine.h"
 #include "engine/input/ScriptProbe.h"
 #include "engine/runtime/RunOptions.h"
@@ -34,7 +35,7 @@ View::Control::ButtonScript* FindButton(engine::Scene& scene, View::Control::But
     return nullptr;
 }
 
-TEST(SoakLookChecks, ASwitchPressedAtRestIsNoFaultButAWrongLookAfterwardsIs)
+TEST(SoakChecks, ASwitchPressedAtRestIsNoFaultButAWrongLookAfterwardsIs)
 {
     TestSupport::TempFolder data;
     engine::RunOptions options;
@@ -100,6 +101,37 @@ TEST(SoakLookChecks, ASwitchPressedAtRestIsNoFaultButAWrongLookAfterwardsIs)
     EXPECT_NE(after.front().find("SfxToggle shows its \"on\" look while the sound is off"), std::string::npos)
         << after.front();
     runner.Finish();
+}
+
+// Moves the board takes and restarts write the saved copy; a round of refused swipes, browsing
+// the list and the settings has nothing to write, and says nothing about saves.
+TEST(SoakChecks, ARoundThatChangedNothingNeedsNoSave)
+{
+    using nlohmann::json;
+    const json start = {{"type", "level"}, {"frame", 1}, {"level", 34}, {"mode", "play"}};
+    const json list = {{"type", "level"}, {"frame", 221}, {"level", 34}, {"mode", "list"}};
+    const json refused = {{"type", "move"}, {"frame", 139}, {"level", 34}, {"accepted", false}};
+    const json accepted = {{"type", "move"}, {"frame", 139}, {"level", 34}, {"accepted", true}};
+    const json restart = {{"type", "restart"}, {"frame", 300}, {"level", 34}, {"left", 1}};
+    const json save = {{"type", "save"}, {"frame", 139}, {"level", 34}, {"ok", true}};
+    const json failedSave = {{"type", "save"}, {"frame", 139}, {"level", 34}, {"ok", false}};
+    struct Case
+    {
+        const char* what;
+        std::vector<json> events;
+        bool fault;
+    };
+    const std::vector<Case> cases = {
+        {"refused swipes and the list", {start, refused, list}, false},
+        {"nothing at all", {start}, false},
+        {"an accepted move saved", {start, accepted, save}, false},
+        {"a restart saved", {start, restart, save}, false},
+        {"an accepted move, no save", {start, accepted, list}, true},
+        {"a restart, no save", {start, restart}, true},
+        {"an accepted move, its save failed", {start, accepted, failedSave}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(!Soak::SaveFaults(c.events).empty(), c.fault) << c.what;
 }
 
 } // namespace
