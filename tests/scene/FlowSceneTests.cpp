@@ -268,6 +268,34 @@ TEST(FlowScene, TheLevelSelectButtonInTheListOpensNoLockedLevel)
     EXPECT_FALSE(run.List().LevelState(1)->BoardEnabled());
 }
 
+TEST(FlowScene, ALevelEnteredFromTheListLeavesNoOtherBoardBuilt)
+{
+    // From level 3 the list is dragged down to level 0, past boards it builds on the way, and
+    // level 0 is entered. Level 0's board is small, so the camera comes in close and a board two
+    // or three entries further on would be in view under it: none of them is left built.
+    TempFolder dir;
+    FlowRun bands(dir.Path() / "probe");
+    bands.Run("wait-idle\n");
+    const auto& levels = bands.List().LevelBounds().Levels;
+    ASSERT_GE(levels.size(), 4u);
+    const double dy = (levels[0].Centre() - levels[3].Centre()) * 100.0;
+
+    FlowRun run(dir.Path() / "data");
+    run.Run("wait-idle\ntap-object LevelSelect\nwait-idle\ndrag-list " + std::to_string(dy) + " " +
+                std::to_string(std::max(0.3, -dy / 240.0)) +
+                "\nwait-idle\ntap-object LevelSelect\nwait-idle\n",
+            3);
+    EXPECT_TRUE(run.Events("error").empty()) << Dump(run.Events("error"));
+    EXPECT_EQ(run.Levels(), (std::vector<std::string>{"3:play", "3:list", "0:play"}));
+    ASSERT_FALSE(run.List().ScrollEnabled());
+    for (int level = 1; level < static_cast<int>(levels.size()); ++level)
+    {
+        const auto* state = run.List().LevelState(level);
+        EXPECT_TRUE(state == nullptr || !state->GetSaveState().Started)
+            << "level " << level << "'s board is still built";
+    }
+}
+
 TEST(FlowScene, TheLastLevelsWinSaysEveryLevelIsDoneOnce)
 {
     TempFolder dir;

@@ -452,7 +452,7 @@ void PlayRound(const fs::path& assets, const fs::path& dir, int seed, int round,
         watch.MostCpuSeconds(), static_cast<long long>(watch.SlowestFrame()), start.Objects, end.Objects,
         start.Tweens, end.Tweens);
     std::fflush(stdout);
-    EXPECT_GT(round_.Saves, 0) << "saves are on: moves and level changes write the saved copy";
+    Report(label, "saves", Soak::SaveFaults(events));
     totals.Moves += round_.Moves;
     totals.Accepted += round_.Accepted;
     totals.Saves += round_.Saves;
@@ -475,6 +475,7 @@ TEST(BotSoak, RandomPlayKeepsProgressButtonsAndTheSave)
     // QUORLET_SOAK_DIR keeps the run's data folders, event logs and scripts there.
     const char* keep = std::getenv("QUORLET_SOAK_DIR");
     const fs::path top = keep != nullptr && *keep != '\0' ? fs::path(keep) : temp.Path();
+    fs::create_directories(top);
     fs::remove_all(top / "probe");
     fs::remove_all(top / "assets");
     const fs::path assets = top / "assets";

@@ -152,4 +152,21 @@ std::vector<std::string> RepeatedWinFaults(const RoundRecord& round)
     return faults;
 }
 
+std::vector<std::string> SaveFaults(const std::vector<json>& events)
+{
+    std::int64_t saves = 0;
+    std::vector<std::int64_t> changes; // frames of accepted moves and restarts
+    for (const json& e : events)
+    {
+        const std::string type = e.value("type", "");
+        if (type == "save" && e.value("ok", false))
+            ++saves;
+        else if ((type == "move" && e.value("accepted", false)) || type == "restart")
+            changes.push_back(FrameOf(e));
+    }
+    if (saves > 0 || changes.empty()) return {};
+    return {"saves are on, yet no save was written after the moves taken and restarts at frames " +
+            Frames(changes)};
+}
+
 } // namespace Soak

@@ -35,4 +35,8 @@ std::vector<std::string> LockFaults(const RoundRecord& round);
 // that the flow comes back to after its own win waits for the player.
 std::vector<std::string> RepeatedWinFaults(const RoundRecord& round);
 
+// A round that played a move the board took, or a restart, wrote the saved copy (each of them
+// saves). A round that only looked around (refused moves, the list, the settings) may write none.
+std::vector<std::string> SaveFaults(const std::vector<nlohmann::json>& events);
+
 } // namespace Soak

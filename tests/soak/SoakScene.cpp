@@ -122,6 +122,9 @@ std::vector<std::string> ModeLookFaults(engine::Scene& scene, bool listMode)
         {
             const bool music = button->ButtonType == ButtonType::MusicToggle;
             if (!music && button->ButtonType != ButtonType::SfxToggle) continue;
+            // A press flips the switch at once and the look once the button is pushed in: while
+            // the press plays out the two differ, as they should.
+            if (button->Tweens().IsTweening(button->GetGameObject())) continue;
             const bool on = music ? audio->MusicEnabled() : audio->SfxEnabled();
             const engine::GameObject* primary = button->ButtonShapePrimary.Get();
             if (primary != nullptr && primary->ActiveSelf() != on)

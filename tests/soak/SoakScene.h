@@ -34,7 +34,8 @@ void ExpectNothingLeftBehind(const View::Control::ScrollView& list, const engine
                              const std::vector<Subscribers>& atStart);
 
 // Beyond every button showing a look (support/ButtonLooks.h): the look of the music and sound
-// switches is the one their switch stands at (the "off" look while off), and the button holder
+// switches is the one their switch stands at (the "off" look while off; a switch whose press still
+// plays out is left alone, its look flips as the button is pushed in), and the button holder
 // shows the face of the mode (the restart face in play, the settings face in the list). One line
 // per fault.
 std::vector<std::string> ModeLookFaults(engine::Scene& scene, bool listMode);

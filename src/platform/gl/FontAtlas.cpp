@@ -1,7 +1,6 @@
 #include "platform/gl/FontAtlas.h"
 
-#include <fstream>
-#include <iterator>
+#include "base/SafeFile.h"
 
 // Our own copies of stb's functions, kept private to this file so that another part of the
 // program that uses stb_truetype as well cannot clash with them at link time.
@@ -34,13 +33,20 @@ FontAtlas::~FontAtlas()
 
 Base::Failure FontAtlas::LoadFile(const std::string& path, int faceIndex)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "cannot open font file " + path;
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return Load(std::move(bytes), faceIndex);
+    // Capped, so that a wrong path (a disc image, a device, an endless pipe) cannot take the
+    // memory of the whole machine before it is found not to be a font.
+    const auto read = Base::SafeFile::Read(path, MaxFileBytes);
+    if (!read)
+    {
+        Unload();
+        return "cannot open font file " + path + ": " + read.Error();
+    }
+    if (Base::Failure failure = Load(std::vector<unsigned char>(read->begin(), read->end()), faceIndex))
+        return "font file " + path + ": " + *failure;
+    return std::nullopt;
 }
 
-Base::Failure FontAtlas::Load(std::vector<unsigned char> fontBytes, int faceIndex)
+void FontAtlas::Unload()
 {
     if (_stb->packing)
     {
@@ -49,6 +55,12 @@ Base::Failure FontAtlas::Load(std::vector<unsigned char> fontBytes, int faceInde
     }
     _loaded = false;
     _glyphs.clear();
+    _fontBytes.clear();
+}
+
+Base::Failure FontAtlas::Load(std::vector<unsigned char> fontBytes, int faceIndex)
+{
+    Unload();
     _fontBytes = std::move(fontBytes);
     // stb_truetype reads the tables without bounds checks, so at least make sure the file
     // declares a font and that the face exists before handing it over.

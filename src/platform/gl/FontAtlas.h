@@ -8,6 +8,7 @@
 // the pixels when Dirty() says they changed. A glyph that does not fit any more gets an empty
 // entry, so text with it still lays out; one warning is kept in LastWarning().
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,6 +35,9 @@ class FontAtlas
 public:
     static constexpr int DefaultSize = 1024;
     static constexpr float DefaultPixelHeight = 48.0f;
+    // The largest font file LoadFile reads. The shipped subset is some 90 KB; a whole CJK
+    // collection (every weight of a family in one file) stays under this.
+    static constexpr std::size_t MaxFileBytes = 48u << 20;
 
     explicit FontAtlas(int size = DefaultSize, float pixelHeight = DefaultPixelHeight);
     ~FontAtlas();
@@ -68,6 +72,8 @@ public:
     const std::string& LastWarning() const { return _warning; }
 
 private:
+    void Unload();
+
     struct Stb;
     int _size;
     float _pixelHeight;

@@ -357,6 +357,15 @@ void ScrollView::DisableScroll(float delay)
             neighbour->DestroyBoard(false);
             if (Game::PuzzleInfo* caption = Caption((n))) caption->Hide();
         }
+    // So do the boards the list built further off on the way here: close in on a small board,
+    // the camera would show them under it.
+    for (int n = 0; n < static_cast<int>(_bounds.Levels.size()); ++n)
+        if (Game::PuzzleState* other = n != _selectedLevel ? LevelState(n) : nullptr;
+            other != nullptr && other->GetSaveState().Started)
+        {
+            other->DestroyBoard(false);
+            if (Game::PuzzleInfo* caption = Caption((n))) caption->Hide();
+        }
     Subscribe(_selectedLevel);
     SetBoardEnabled(_selectedLevel, true);
     engine::GameObject* obj = LevelObject(_selectedLevel);

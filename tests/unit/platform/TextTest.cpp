@@ -4,10 +4,12 @@
 #include "platform/gl/FontAtlas.h"
 #include "platform/gl/GlTextRenderer.h"
 #include "platform/gl/TextLayout.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -110,6 +112,42 @@ TEST(FontAtlas, RefusesWhatIsNotAFont)
     EXPECT_FALSE(atlas.Loaded());
     EXPECT_FALSE(atlas.Ensure(U"abc"));
     EXPECT_TRUE(atlas.LoadFile(QUORLET_TEST_FONT, 3)) << "a plain font has only face 0";
+}
+
+// A font file is read whole, so what LoadFile reads is capped: a real font padded past the cap
+// (stb would take it, reading only its tables) is refused with a message naming the file, as are
+// garbage and a folder; the atlas then holds no font.
+TEST(FontAtlas, LoadFileRefusesOversizedAndGarbageFiles)
+{
+    TestSupport::TempFolder dir;
+    const std::string padded = dir / "padded.otf";
+    std::filesystem::copy_file(QUORLET_TEST_FONT, padded);
+    std::filesystem::resize_file(padded, FontAtlas::MaxFileBytes + 1);
+    const std::string garbage = dir / "garbage.otf";
+    {
+        std::ofstream out(garbage, std::ios::binary);
+        for (int i = 0; i < 70000; ++i)
+            out.put(static_cast<char>((i * 7919 + 13) & 0xff));
+    }
+    std::filesystem::create_directory(dir / "folder.otf");
+
+    struct Case
+    {
+        std::string path;
+        const char* says;
+    };
+    for (const Case& c :
+         {Case{padded, "larger than"}, Case{garbage, "not a font"}, Case{dir / "folder.otf", ""}})
+    {
+        SCOPED_TRACE(c.path);
+        FontAtlas atlas;
+        ASSERT_FALSE(atlas.LoadFile(QUORLET_TEST_FONT, 0));
+        const Base::Failure failure = atlas.LoadFile(c.path, 0);
+        ASSERT_TRUE(failure);
+        EXPECT_NE(failure->find(c.says), std::string::npos) << *failure;
+        EXPECT_FALSE(atlas.Loaded());
+        EXPECT_FALSE(atlas.Ensure(U"abc"));
+    }
 }
 
 TEST(FontAtlas, FullAtlasLaysOutBlanksAndSaysSo)
