@@ -223,31 +223,55 @@ export async function touchTap(page, at) {
   await cdp.detach();
 }
 
-// A real touch swipe through the DevTools protocol: press, 5 moves, release, in about a tenth
-// of a second like a quick flick (the game's swipes must end within a second). With
-// `fingers` > 1 the extra fingers move alongside, 60 CSS pixels apart.
+// The game takes a swipe that lifts within a second of its press.
+const SWIPE_LIMIT_MS = 1000;
+
+// A real touch swipe through the DevTools protocol: press, 5 moves, release, like a quick flick.
+// The whole gesture is sent at once and the browser hands it to the page in order, so no pause
+// of the test's own process (a loaded machine) stretches it past the second within which the
+// game takes swipes. With `fingers` > 1 the extra fingers move alongside, 60 CSS pixels apart.
+// Returns how long the gesture took to deliver, from sending the press until the release was
+// handled (ms): the game timed it at no more than that.
 export async function touchSwipe(page, from, to, fingers = 1) {
   const cdp = await page.context().newCDPSession(page);
   const points = (t) =>
     Array.from({ length: fingers }, (_, f) =>
       touchPoint({ x: from.x + (to.x - from.x) * t + 60 * f, y: from.y + (to.y - from.y) * t }, f + 1),
     );
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points(0) });
-  for (let i = 1; i <= 5; i++) {
-    await page.waitForTimeout(16);
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: points(i / 5) });
-  }
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  const gesture = [
+    { type: 'touchStart', touchPoints: points(0) },
+    ...[1, 2, 3, 4, 5].map((i) => ({ type: 'touchMove', touchPoints: points(i / 5) })),
+    { type: 'touchEnd', touchPoints: [] },
+  ];
+  const sent = Date.now();
+  await Promise.all(gesture.map((event) => cdp.send('Input.dispatchTouchEvent', event)));
+  const took = Date.now() - sent;
   await cdp.detach();
+  return took;
 }
 
+// A touch swipe that should reach the board in play as a move. Should the machine be so loaded
+// that the gesture took a second or more to deliver, the game may have timed it out as no
+// swipe: once the game has taken the release and stands still, a gesture that left no move is
+// made again (at most twice more). A swipe the game saw is never repeated.
+export async function swipeForMove(page, from, to, fingers = 1) {
+  for (let attempt = 1; ; attempt++) {
+    const seq = await nextSeq(page);
+    const took = await touchSwipe(page, from, to, fingers);
+    if (took < SWIPE_LIMIT_MS || attempt === 3) return;
+    await waitForEvents(page, { type: 'pointer.up' }, seq);
+    await waitForReport(page, (r, f) => r.frames > f + 1, (await report(page)).frames);
+    await waitForReport(page, (r) => !r.play || r.play.idle);
+    if ((await eventsSince(page, { type: 'move' }, seq)).length > 0) return;
+    console.log(`# note: a swipe took ${took} ms to deliver and the game saw no move in it; swiping again`);
+  }
+}
+
+// A real mouse drag: press, 5 moves sent one after the other, release.
 export async function mouseDrag(page, from, to) {
   await page.mouse.move(from.x, from.y);
   await page.mouse.down();
-  for (let i = 1; i <= 5; i++) {
-    await page.waitForTimeout(16);
-    await page.mouse.move(from.x + ((to.x - from.x) * i) / 5, from.y + ((to.y - from.y) * i) / 5);
-  }
+  await page.mouse.move(to.x, to.y, { steps: 5 });
   await page.mouse.up();
 }
 
@@ -274,7 +298,7 @@ export async function swipeNode(page, x, y, direction) {
   const node = r.play.nodes.find((n) => n.x === x && n.y === y);
   assert.ok(node && node.cssX !== null, `node ${x},${y} is on the screen: ${JSON.stringify(r.play.nodes)}`);
   const [dx, dy] = STEP[direction];
-  await touchSwipe(page, { x: node.cssX, y: node.cssY }, { x: node.cssX + dx * SWIPE_CSS, y: node.cssY + dy * SWIPE_CSS });
+  await swipeForMove(page, { x: node.cssX, y: node.cssY }, { x: node.cssX + dx * SWIPE_CSS, y: node.cssY + dy * SWIPE_CSS });
 }
 
 // Decodes a PNG screenshot in the page and measures it: share of the most common colour and

@@ -23,6 +23,7 @@ import {
   setHidden,
   start,
   stop,
+  swipeForMove,
   swipeNode,
   touchSwipe,
   waitForEvents,
@@ -69,7 +70,7 @@ test('a touch swipe and a mouse drag on the board are played with their directio
       if (last !== null && last !== c.input) await page.waitForTimeout(500);
       last = c.input;
       const seq = await nextSeq(page);
-      if (c.input === 'touch') await touchSwipe(page, c.from, c.to, c.fingers ?? 1);
+      if (c.input === 'touch') await swipeForMove(page, c.from, c.to, c.fingers ?? 1);
       else await mouseDrag(page, c.from, c.to);
       const moves = await waitForEvents(page, MOVE, seq);
       assert.equal(moves.length, 1, `${c.input} ${c.direction}: one move, got ${JSON.stringify(moves)}`);

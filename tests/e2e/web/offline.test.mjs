@@ -12,7 +12,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { startServer } from '../../../scripts/web-server.mjs';
 import { buildSite } from '../../../scripts/web-site.mjs';
-import { findSite, repo, report, setHidden, start, stop, touchSwipe, waitForReport } from './harness.mjs';
+import { findSite, repo, report, setHidden, start, stop, swipeForMove, waitForReport } from './harness.mjs';
 
 const site = findSite();
 const program = path.join(path.dirname(site), 'program', 'quorlet');
@@ -52,7 +52,7 @@ async function keptForOffline(page) {
 // The first level's tutorial pull, saved and copied to the browser's storage.
 async function pullAndSave(page) {
   const { eventsLogged: seq, storage } = await report(page);
-  await touchSwipe(page, CENTRE, { x: 355, y: 422 });
+  await swipeForMove(page, CENTRE, { x: 355, y: 422 });
   await waitForReport(page, `r.events.some((e) => e.seq >= ${seq} && e.type === 'move' && e.accepted && e.kind === 'pull')`);
   await waitForReport(page, `r.events.some((e) => e.seq >= ${seq} && e.type === 'save' && e.ok)`);
   await waitForReport(page, `r.storage.syncsFinished > ${storage.syncsFinished} && r.storage.syncsFinished === r.storage.syncsStarted`);

@@ -17,8 +17,8 @@ import {
   report,
   start,
   stop,
+  swipeForMove,
   swipeNode,
-  touchSwipe,
   waitForEvents,
   waitForFrames,
   waitForReport,
@@ -49,7 +49,7 @@ test('the game keeps the player\'s move across a reload', async () => {
     let seq = await nextSeq(page);
     const synced = (await report(page)).storage.syncsFinished;
     // The first level's tutorial pull: the arc behind the middle node comes into it.
-    await touchSwipe(page, CENTRE, { x: 355, y: 422 });
+    await swipeForMove(page, CENTRE, { x: 355, y: 422 });
     const [pull] = await waitForEvents(page, { ...MOVE, accepted: true }, seq);
     assert.equal(pull.kind, 'pull');
     // Saved after the move, then copied to the browser's storage.
@@ -128,7 +128,7 @@ test('without IndexedDB the game still runs, keeping its data in memory', async 
     assert.equal(r.storage.state, 'failed');
     assert.match(r.storage.error, /keeps no saved data/);
     const seq = await nextSeq(page);
-    await touchSwipe(page, CENTRE, { x: 355, y: 422 });
+    await swipeForMove(page, CENTRE, { x: 355, y: 422 });
     await waitForEvents(page, { type: 'save', ok: true }, seq);
   } finally {
     await context.close();
