@@ -9,14 +9,15 @@
 //
 //   QUORLET_WEB_SITE  folder with index.html and the program (default build/web/site)
 //   CHROMIUM          the browser (default: chromium on PATH)
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
+  browser,
   nextSeq,
   report,
-  start,
-  stop,
+  server,
   swipeNode,
+  useBrowser,
   waitForEvents,
   waitForReport,
   waitIdle,
@@ -31,14 +32,7 @@ const LEVEL_ZERO = [
   { x: 2, y: 0, direction: 'Right' },
 ];
 
-let server;
-let browser;
-
-before(async () => {
-  ({ server, browser } = await start());
-});
-
-after(() => stop({ server, browser }));
+useBrowser();
 
 // Opens the game and returns the page with the game time at which its first board first stood
 // at rest, sampled on every animation frame of the page.

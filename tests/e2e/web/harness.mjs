@@ -6,6 +6,7 @@
 //
 //   QUORLET_WEB_SITE  folder with index.html and the program (default build/web/site)
 //   CHROMIUM          the browser (default: chromium on PATH)
+import { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -39,6 +40,24 @@ export function findChromium() {
   throw new Error('chromium not found on PATH (set CHROMIUM to the browser)');
 }
 
+// A phone in portrait: 390 x 844 CSS pixels at 2 device pixels per CSS pixel, with touch.
+export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+
+// Phones of several sizes, upright and turned, and a desktop window.
+export const SIZES = [
+  { name: 'small phone', viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  { name: 'phone', viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+  { name: 'large phone', viewport: { width: 430, height: 932 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  { name: 'phone, landscape', viewport: { width: 844, height: 390 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+  { name: 'desktop window', viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1 },
+];
+
+// What the game logs for a swipe on a node of the board in play (its direction is in
+// `direction`; a swipe the tutorial does not ask for is logged too, as not accepted).
+export const MOVE = { type: 'move' };
+// The first level's middle node, at the centre of a phone's screen (CSS pixels, on PHONE).
+export const CENTRE = { x: 195, y: 422 };
+
 // Headless chromium without its background traffic. With `gestureAudio` the sound may start only
 // inside a touch or click, as on a phone (Playwright otherwise lets pages play without one).
 export function launch(extraArgs = [], { gestureAudio = false } = {}) {
@@ -59,21 +78,21 @@ export function launch(extraArgs = [], { gestureAudio = false } = {}) {
   });
 }
 
-// The file server on the built site and one browser, for a test file's `before`; `stop` for
-// its `after`.
-let gameServer = null;
+// The file server on the built site and one browser, opened before a test file's tests and
+// closed after them by `useBrowser` (with the options of `launch`), as `server` and `browser`.
+export let server = null;
+export let browser = null;
 
-export async function start(launchOptions = {}) {
-  fs.mkdirSync(results, { recursive: true });
-  const server = await startServer(findSite(), 0);
-  gameServer = server;
-  const browser = await launch(launchOptions.args, launchOptions);
-  return { server, browser };
-}
-
-export async function stop({ server, browser }) {
-  await browser?.close();
-  await server?.close();
+export function useBrowser({ args = [], gestureAudio = false } = {}) {
+  before(async () => {
+    fs.mkdirSync(results, { recursive: true });
+    server = await startServer(findSite(), 0);
+    browser = await launch(args, { gestureAudio });
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
 }
 
 // Uncaught page errors land in `page.problems` (with `console`, console errors too).
@@ -88,13 +107,13 @@ export function watchProblems(page, { console: consoleErrors = false } = {}) {
   return page;
 }
 
-// Loads the game's page from the server `start` opened, with the test hook on, and waits until
+// Loads the game's page from the server `useBrowser` opened, with the test hook on, and waits until
 // the game draws frames. Page errors and console errors land in `page.problems`.
 export async function openGame(context, { frames = 20 } = {}) {
   const page = watchProblems(await context.newPage(), { console: true });
   // `demo` is what the page used to run the engine's demo scene with; it runs the game now, like
   // the page without it, and stays in the address so that old links keep working.
-  await page.goto(gameServer.url + '?testhook&demo');
+  await page.goto(server.url + '?testhook&demo');
   await waitForFrames(page, frames);
   return page;
 }

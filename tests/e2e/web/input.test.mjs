@@ -11,43 +11,30 @@
 //
 //   QUORLET_WEB_SITE  folder with index.html and the program (default build/web/site)
 //   CHROMIUM          the browser (default: chromium on PATH)
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
+  browser,
+  CENTRE,
   eventsSince,
   mouseDrag,
+  MOVE,
   nextSeq,
   openGame,
+  PHONE,
   report,
   setFocused,
   setHidden,
-  start,
-  stop,
   swipeForMove,
   swipeNode,
   touchSwipe,
+  useBrowser,
   waitForEvents,
   waitForFrames,
   waitForReport,
 } from './harness.mjs';
 
-// What the game logs for a swipe on a node of the board in play (its direction is in
-// `direction`; a swipe the tutorial does not ask for is logged too, as not accepted).
-const MOVE = { type: 'move' };
-// The first level's middle node, at the centre of a phone's screen (CSS pixels).
-const CENTRE = { x: 195, y: 422 };
-
-// A phone in portrait: 390 x 844 CSS pixels at 2 device pixels per CSS pixel, with touch.
-const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
-
-let server;
-let browser;
-
-before(async () => {
-  ({ server, browser } = await start({ gestureAudio: true }));
-});
-
-after(() => stop({ server, browser }));
+useBrowser({ gestureAudio: true });
 
 test('a touch swipe and a mouse drag on the board are played with their directions', async () => {
   const context = await browser.newContext(PHONE);
@@ -92,7 +79,6 @@ test('a touch swipe and a mouse drag on the board are played with their directio
   }
 });
 
-
 test('a touch resumes the sound; the back key ends the game', async () => {
   const context = await browser.newContext(PHONE);
   try {
@@ -120,7 +106,6 @@ test('a touch resumes the sound; the back key ends the game', async () => {
     await context.close();
   }
 });
-
 
 test('a hidden page and a window without the focus pause the game, flush its saves and resume where it was', async () => {
   const context = await browser.newContext(PHONE);

@@ -10,11 +10,22 @@
 // Screenshots in English are written to build/e2e/web/ (lang-en-play.png with a tip,
 // lang-en-list.png, lang-en-settings.png) and one in Chinese (lang-zh-settings.png).
 // Every wait is for the game's state in the test hook's report, never for the clock.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { nextSeq, objectPoint, report, results, start, stop, touchTap, waitForReport, watchProblems } from './harness.mjs';
+import {
+  browser,
+  nextSeq,
+  objectPoint,
+  report,
+  results,
+  server,
+  touchTap,
+  useBrowser,
+  waitForReport,
+  watchProblems,
+} from './harness.mjs';
 
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
@@ -34,14 +45,7 @@ const ZH = {
 };
 const OFFER = 'English: level list > settings > 中文';
 
-let server;
-let browser;
-
-before(async () => {
-  ({ server, browser } = await start());
-});
-
-after(() => stop({ server, browser }));
+useBrowser();
 
 // The tips shown since `fromSeq`, by their text.
 async function tipsSince(page, fromSeq) {

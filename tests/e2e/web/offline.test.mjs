@@ -5,14 +5,24 @@
 //
 //   QUORLET_WEB_SITE  folder with the built site (default build/web/site); its sibling
 //                     `program/` holds the linked program, from which a later build is made
-import { test, before, after } from 'node:test';
+import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { startServer } from '../../../scripts/web-server.mjs';
 import { buildSite } from '../../../scripts/web-site.mjs';
-import { findSite, repo, report, setHidden, start, stop, swipeForMove, waitForReport } from './harness.mjs';
+import {
+  browser,
+  findSite,
+  repo,
+  report,
+  server,
+  setHidden,
+  swipeForMove,
+  useBrowser,
+  waitForReport,
+} from './harness.mjs';
 
 const site = findSite();
 const program = path.join(path.dirname(site), 'program', 'quorlet');
@@ -21,16 +31,11 @@ const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isM
 // The first level's middle node, at the centre of a phone's screen, and its tutorial pull.
 const CENTRE = { x: 195, y: 422 };
 
-let server;
-let browser;
 const folders = [];
 
-before(async () => {
-  ({ server, browser } = await start());
-});
+useBrowser();
 
-after(async () => {
-  await stop({ server, browser });
+after(() => {
   for (const dir of folders) fs.rmSync(dir, { recursive: true, force: true });
 });
 

@@ -12,37 +12,30 @@
 // Screenshots are written to build/e2e/web/ (phone-portrait.png at 390 x 844, phone-landscape.png
 // at 844 x 390, and one per test that takes one). Figures are printed as lines starting with
 // "# figure:".
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { startServer } from '../../../scripts/web-server.mjs';
 import {
+  browser,
   findSite,
   launch,
   measurePng,
   openGame,
+  PHONE,
   report,
   results,
+  server,
   setHidden,
-  start,
-  stop,
+  SIZES,
+  useBrowser,
   waitForEvents,
   waitForFrames,
   waitForReport,
 } from './harness.mjs';
 
-// A phone in portrait: 390 x 844 CSS pixels at 2 device pixels per CSS pixel, with touch.
-const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
-
-let server;
-let browser;
-
-before(async () => {
-  ({ server, browser } = await start({ gestureAudio: true }));
-});
-
-after(() => stop({ server, browser }));
+useBrowser({ gestureAudio: true });
 
 // Screenshots until the picture is more than one colour: the board waves in over a second or
 // two after the first frame, and a slow machine takes longer. Gives up after 20 s.
@@ -94,7 +87,6 @@ test('the page fills a phone screen, hides the loading indicator and draws a pic
   }
 });
 
-
 test('turning the phone resizes the drawing buffer; a hidden page pauses the loop; a lost context comes back', async () => {
   const context = await browser.newContext(PHONE);
   try {
@@ -133,7 +125,6 @@ test('turning the phone resizes the drawing buffer; a hidden page pauses the loo
   }
 });
 
-
 test('a browser without WebGL 2 gets a message instead of a blank page', async () => {
   const old = await launch(['--disable-webgl2'], { gestureAudio: true });
   try {
@@ -145,15 +136,6 @@ test('a browser without WebGL 2 gets a message instead of a blank page', async (
     await old.close();
   }
 });
-
-
-const SIZES = [
-  { name: 'small phone', viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
-  { name: 'phone', viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
-  { name: 'large phone', viewport: { width: 430, height: 932 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
-  { name: 'phone, landscape', viewport: { width: 844, height: 390 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
-  { name: 'desktop window', viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1 },
-];
 
 test('at every phone and window size the canvas fills the page at the device pixel ratio, and the game sees that screen', async () => {
   for (const size of SIZES) {
@@ -232,7 +214,6 @@ test('a rotation reaches the game as a new screen at once; screenshots in portra
     await context.close();
   }
 });
-
 
 test('figures: download size as served, time to the first frame, frames per second at phone size', async () => {
   const context = await browser.newContext(PHONE);

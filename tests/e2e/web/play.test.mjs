@@ -12,25 +12,29 @@
 //                     release build's tools/quorlet-levels)
 //
 // Screenshots are written to build/e2e/web/ (game-next-level.png, game-WxH.png at each phone size).
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import {
+  browser,
   eventsSince,
   listAtRest,
+  MOVE,
   nextSeq,
   objectPoint,
+  PHONE,
   repo,
   report,
   results,
+  server,
   setHidden,
-  start,
-  stop,
+  SIZES,
   swipeNode,
   touchDrag,
   touchTap,
+  useBrowser,
   waitForEvents,
   waitForFrames,
   waitForReport,
@@ -38,30 +42,7 @@ import {
   watchProblems,
 } from './harness.mjs';
 
-// What the game logs for a swipe on a node of the board in play (its direction is in
-// `direction`; a swipe the tutorial does not ask for is logged too, as not accepted).
-const MOVE = { type: 'move' };
-
-// A phone in portrait: 390 x 844 CSS pixels at 2 device pixels per CSS pixel, with touch.
-const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
-
-// The phone sizes, upright and turned.
-const SIZES = [
-  { name: 'small phone', viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
-  { name: 'phone', viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
-  { name: 'large phone', viewport: { width: 430, height: 932 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
-  { name: 'phone, landscape', viewport: { width: 844, height: 390 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
-  { name: 'desktop window', viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1 },
-];
-
-let server;
-let browser;
-
-before(async () => {
-  ({ server, browser } = await start({ gestureAudio: true }));
-});
-
-after(() => stop({ server, browser }));
+useBrowser({ gestureAudio: true });
 
 // The level tool's line of swipes that wins `level` ("2,0,Right 2,0,Right"), or null.
 function solution(level) {

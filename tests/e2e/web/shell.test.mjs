@@ -11,18 +11,19 @@
 // Figures (button sizes, contrast ratios measured on the screenshots' pixels, as WCAG 2 counts
 // them) are printed as "# figure:" lines; screenshots go to build/e2e/web/:
 // settings-open-WxH.png, high-contrast-WxH.png and ad-card-WxH.png for each size.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
+  browser,
   findObject,
   nextSeq,
   report,
   results,
-  start,
-  stop,
+  server,
   touchTap,
+  useBrowser,
   waitForEvent,
   waitForReport as waitFor,
   watchProblems,
@@ -32,14 +33,7 @@ const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isM
 const PHONE_TURNED = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const DESKTOP = { viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1 };
 
-let server;
-let browser;
-
-before(async () => {
-  ({ server, browser } = await start());
-});
-
-after(() => stop({ server, browser }));
+useBrowser();
 
 const playIdle = (page) => waitFor(page, (r) => r.play && r.play.idle);
 const listIdle = (page) => waitFor(page, (r) => r.list && r.list.idle);

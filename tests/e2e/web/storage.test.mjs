@@ -8,39 +8,26 @@
 //
 //   QUORLET_WEB_SITE  folder with index.html and the program (default build/web/site)
 //   CHROMIUM          the browser (default: chromium on PATH)
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
+  browser,
+  CENTRE,
   mouseDrag,
+  MOVE,
   nextSeq,
   openGame,
+  PHONE,
   report,
-  start,
-  stop,
   swipeForMove,
   swipeNode,
+  useBrowser,
   waitForEvents,
   waitForFrames,
   waitForReport,
 } from './harness.mjs';
 
-// What the game logs for a swipe on a node of the board in play (its direction is in
-// `direction`; a swipe the tutorial does not ask for is logged too, as not accepted).
-const MOVE = { type: 'move' };
-// The first level's middle node, at the centre of a phone's screen (CSS pixels).
-const CENTRE = { x: 195, y: 422 };
-
-// A phone in portrait: 390 x 844 CSS pixels at 2 device pixels per CSS pixel, with touch.
-const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
-
-let server;
-let browser;
-
-before(async () => {
-  ({ server, browser } = await start({ gestureAudio: true }));
-});
-
-after(() => stop({ server, browser }));
+useBrowser({ gestureAudio: true });
 
 test('the game keeps the player\'s move across a reload', async () => {
   const context = await browser.newContext(PHONE);
@@ -134,7 +121,6 @@ test('without IndexedDB the game still runs, keeping its data in memory', async 
     await context.close();
   }
 });
-
 
 const STORAGE_TIP = '无法保存进度：本次游戏的进度不会被保留';
 

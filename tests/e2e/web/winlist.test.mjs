@@ -10,22 +10,23 @@
 //
 //   QUORLET_WEB_SITE  folder with index.html and the program (default build/web/site)
 //   CHROMIUM          the browser (default: chromium on PATH)
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
+  browser,
   findObject as objectPoint,
   listAtRest,
   nextSeq,
   repo,
   report,
   results,
-  start,
-  stop,
+  server,
   swipeNode,
   touchDrag as drag,
   touchTap as tap,
+  useBrowser,
   waitForEvent,
   waitForReport,
   waitIdle,
@@ -40,14 +41,7 @@ const SIZES = [
   { name: '1280x800', viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1, hasTouch: true },
 ];
 
-let server;
-let browser;
-
-before(async () => {
-  ({ server, browser } = await start());
-});
-
-after(() => stop({ server, browser }));
+useBrowser();
 
 async function open(context, query = '') {
   const page = watchProblems(await context.newPage());
