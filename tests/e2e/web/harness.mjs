@@ -220,19 +220,6 @@ export async function setFocused(page, focused) {
 
 const touchPoint = (p, id = 1) => ({ x: p.x, y: p.y, id, radiusX: 4, radiusY: 4, force: 1 });
 
-// A real touch along `points` through the DevTools protocol: press on the first, a move to each
-// of the others `pauseMs` apart, release.
-export async function touchPath(page, points, pauseMs = 16) {
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [touchPoint(points[0])] });
-  for (const p of points.slice(1)) {
-    await page.waitForTimeout(pauseMs);
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [touchPoint(p)] });
-  }
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await cdp.detach();
-}
-
 // A real touch tap: press and release on the same point.
 export async function touchTap(page, at) {
   const cdp = await page.context().newCDPSession(page);
@@ -294,16 +281,25 @@ export async function mouseDrag(page, from, to) {
   await page.mouse.up();
 }
 
-// A slow touch drag of `dy` CSS pixels down the page (up when negative) through the page's
-// centre, in steps small enough that the list does not coast on after it.
+// A touch drag of `dy` CSS pixels down the page (up when negative) through the page's centre,
+// in steps of 2 CSS pixels: the list flings on by the drag's last step, and one that small does
+// not carry it on. The steps are sent without waiting for each other (the browser may merge
+// moves that queue up; the list moves by their sum); the last few go one at a time, each once
+// the page has handled the one before, so the last step the game sees is one of 2 pixels.
 export async function touchDrag(page, dy) {
   const { width, height } = page.viewportSize();
   const from = { x: width / 2, y: height / 2 - dy / 2 };
   const steps = Math.max(1, Math.ceil(Math.abs(dy) / 2));
-  await touchPath(
-    page,
-    Array.from({ length: steps + 1 }, (_, i) => ({ x: from.x, y: from.y + (dy * i) / steps })),
-  );
+  const at = (i) => [touchPoint({ x: from.x, y: from.y + (dy * i) / steps })];
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(0) });
+  const last = Math.max(1, steps - 3);
+  const bulk = [];
+  for (let i = 1; i < last; i++) bulk.push(cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(i) }));
+  await Promise.all(bulk);
+  for (let i = last; i <= steps; i++) await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(i) });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
 }
 
 // CSS pixels a swipe travels: about 1.5 cm on a phone, whose CSS pixel is about 1/160 inch.
