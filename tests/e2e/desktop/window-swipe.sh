@@ -56,6 +56,13 @@ if ! wait_for_event 120 '"type":"ready"'; then
   cat "$work/stderr.txt" >&2
   exit 1
 fi
+# A swipe made while the first board still waves in reaches no node: the game writes "play" once
+# its board is in play.
+if ! wait_for_event 120 '"type":"play"'; then
+  echo "window-swipe: the window never wrote the board in play to the event log" >&2
+  cat "$work/stderr.txt" >&2
+  exit 1
+fi
 eval "$(xdotool getwindowgeometry --shell "$win")"   # WIDTH, HEIGHT of the window
 cx=$((WIDTH / 2)); cy=$((HEIGHT / 2))
 # A right swipe from the middle, where the first level's board has its middle node: press, move
