@@ -26,7 +26,7 @@ export function findSite() {
   throw new Error('no web build found: run cmake --preset web && cmake --build --preset web');
 }
 
-export function findChromium() {
+function findChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
   for (const dir of (process.env.PATH || '').split(path.delimiter)) {
     for (const name of ['chromium', 'chromium-browser']) {
@@ -148,7 +148,7 @@ export async function waitForFrames(page, frames) {
 }
 
 // Logged events at or after `fromSeq` whose fields equal those of `match` ({ type, kind, ... }).
-export function matches(event, match) {
+function matches(event, match) {
   return Object.entries(match).every(([key, value]) => event[key] === value);
 }
 
@@ -303,8 +303,8 @@ export async function touchDrag(page, dy) {
 }
 
 // CSS pixels a swipe travels: about 1.5 cm on a phone, whose CSS pixel is about 1/160 inch.
-export const SWIPE_CSS = 95;
-export const STEP = { Up: [0, -1], Down: [0, 1], Left: [-1, 0], Right: [1, 0] };
+const SWIPE_CSS = 95;
+const STEP = { Up: [0, -1], Down: [0, 1], Left: [-1, 0], Right: [1, 0] };
 
 // Swipes on node (x, y) of the board in play with a real touch, towards `direction`, once the
 // board is at rest.
