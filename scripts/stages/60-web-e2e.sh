@@ -34,7 +34,7 @@ step "browser tests against $SITE"
 for f in "$SITE"/*.wasm "$SITE"/*.js "$SITE"/*.data; do
   [ -f "$f" ] && printf -- '-- web: %s: %d bytes, %d gzipped\n' "$(basename "$f")" "$(stat -c %s "$f")" "$(gzip -9c "$f" | wc -c)"
 done
-(cd tests/e2e/web && QUORLET_WEB_SITE="$PWD/../../../$SITE" timeout 900 node --test web.test.mjs access.test.mjs shell.test.mjs)
+(cd tests/e2e/web && QUORLET_WEB_SITE="$PWD/../../../$SITE" timeout 900 node --test page.test.mjs input.test.mjs storage.test.mjs play.test.mjs access.test.mjs shell.test.mjs)
 step "installed and offline: the manifest, the service worker, a new build at the next start"
 (cd tests/e2e/web && QUORLET_WEB_SITE="$PWD/../../../$SITE" timeout 300 node --test offline.test.mjs)
 # The game's language (English beside Chinese), in a browser of its own after the others.

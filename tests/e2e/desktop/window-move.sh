@@ -61,12 +61,13 @@ print(node["windowX"], node["windowY"], node["windowX"] + 90 * dx, node["windowY
 PY
 )"
 [ -n "${node:-}" ] || fail "no swipe to make"
-xdotool mousemove --window "$win" "$from_x" "$from_y" mousedown 1
+# One xdotool run for the whole drag, so that no process start per step stretches it past the
+# second within which the game takes a swipe.
+drag=(mousemove --window "$win" "$from_x" "$from_y" mousedown 1)
 for step in 1 2 3 4 5 6; do
-  xdotool mousemove --window "$win" $((from_x + (to_x - from_x) * step / 6)) $((from_y + (to_y - from_y) * step / 6))
-  sleep 0.02
+  drag+=(mousemove --window "$win" $((from_x + (to_x - from_x) * step / 6)) $((from_y + (to_y - from_y) * step / 6)) sleep 0.02)
 done
-xdotool mouseup 1
+xdotool "${drag[@]}" mouseup 1
 moved=0
 wait_until 60 logged '"type":"move"' && moved=1
 kill -TERM "$pid" 2>/dev/null || true

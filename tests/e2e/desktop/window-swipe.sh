@@ -56,16 +56,23 @@ if ! wait_for_event 120 '"type":"ready"'; then
   cat "$work/stderr.txt" >&2
   exit 1
 fi
+# A swipe made while the first board still waves in reaches no node: the game writes "play" once
+# its board is in play.
+if ! wait_for_event 120 '"type":"play"'; then
+  echo "window-swipe: the window never wrote the board in play to the event log" >&2
+  cat "$work/stderr.txt" >&2
+  exit 1
+fi
 eval "$(xdotool getwindowgeometry --shell "$win")"   # WIDTH, HEIGHT of the window
 cx=$((WIDTH / 2)); cy=$((HEIGHT / 2))
 # A right swipe from the middle, where the first level's board has its middle node: press, move
-# in steps, release.
-xdotool mousemove --window "$win" "$cx" "$cy" mousedown 1
+# in steps, release. One xdotool run sends it all: a process started for each step would, on a
+# loaded machine, stretch the drag past the second within which the game takes a swipe.
+drag=(mousemove --window "$win" "$cx" "$cy" mousedown 1)
 for step in 1 2 3 4 5 6 7 8; do
-  xdotool mousemove --window "$win" $((cx + step * WIDTH / 32)) "$cy"
-  sleep 0.02
+  drag+=(mousemove --window "$win" $((cx + step * WIDTH / 32)) "$cy" sleep 0.02)
 done
-xdotool mouseup 1
+xdotool "${drag[@]}" mouseup 1
 
 swiped=0
 wait_for_event 120 '"type":"move"' '"direction":"Right"' && swiped=1

@@ -9,37 +9,20 @@
 //
 //   QUORLET_WEB_SITE  folder with index.html and the program (default build/web/site)
 //   CHROMIUM          the browser (default: chromium on PATH)
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
-import { startServer } from '../../../scripts/web-server.mjs';
-
-const here = path.dirname(fileURLToPath(import.meta.url));
-const repo = path.resolve(here, '../../..');
-
-function findSite() {
-  if (process.env.QUORLET_WEB_SITE) return path.resolve(process.env.QUORLET_WEB_SITE);
-  const site = path.join(repo, 'build/web/site');
-  if (fs.existsSync(path.join(site, 'index.html'))) return site;
-  throw new Error('no web build found: run cmake --preset web && cmake --build --preset web');
-}
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const candidate = path.join(dir, name);
-      try {
-        fs.accessSync(candidate, fs.constants.X_OK);
-        return candidate;
-      } catch {}
-    }
-  }
-  throw new Error('chromium not found on PATH (set CHROMIUM to the browser)');
-}
+import {
+  browser,
+  nextSeq,
+  report,
+  server,
+  swipeNode,
+  useBrowser,
+  waitForEvents,
+  waitForReport,
+  waitIdle,
+  watchProblems,
+} from './harness.mjs';
 
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const DESKTOP = { viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1 };
@@ -48,77 +31,13 @@ const LEVEL_ZERO = [
   { x: 2, y: 0, direction: 'Right' },
   { x: 2, y: 0, direction: 'Right' },
 ];
-const SWIPE_CSS = 95;
-const STEP = { Up: [0, -1], Down: [0, 1], Left: [-1, 0], Right: [1, 0] };
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer(findSite(), 0);
-  browser = await chromium.launch({
-    executablePath: findChromium(),
-    headless: true,
-    args: ['--disable-background-networking', '--disable-component-update', '--no-first-run', '--disable-quic'],
-  });
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
-
-async function report(page) {
-  return page.evaluate(() => (window.quorletTest ? window.quorletTest.report() : null));
-}
-
-async function waitForReport(page, predicate, arg, timeout = 30_000) {
-  await page.waitForFunction(
-    ([source, a]) => {
-      const r = window.quorletTest && window.quorletTest.report();
-      // eslint-disable-next-line no-new-func
-      return r && new Function('r', 'a', `return (${source})(r, a);`)(r, a);
-    },
-    [predicate.toString(), arg],
-    { timeout, polling: 50 },
-  );
-  return report(page);
-}
-
-async function waitIdle(page) {
-  return waitForReport(page, (r) => r.play && r.play.idle, null);
-}
-
-async function nextSeq(page) {
-  return (await report(page)).eventsLogged;
-}
-
-// Waits for an event like `match` logged at or after `fromSeq` and returns those there are.
-async function waitForEvent(page, match, fromSeq) {
-  // The predicate runs in the page, so it carries its own filter.
-  const found = (r, [m, s]) => r.events.filter((e) => e.seq >= s && Object.entries(m).every(([k, v]) => e[k] === v));
-  try {
-    await waitForReport(
-      page,
-      (r, [m, s]) => r.events.some((e) => e.seq >= s && Object.entries(m).every(([k, v]) => e[k] === v)),
-      [match, fromSeq],
-      15_000,
-    );
-  } catch (error) {
-    const seen = (await report(page)).events.filter((e) => e.seq >= fromSeq);
-    throw new Error(`no ${JSON.stringify(match)} event; events since: ${JSON.stringify(seen).slice(0, 2000)}`, {
-      cause: error,
-    });
-  }
-  return found(await report(page), [match, fromSeq]);
-}
+useBrowser();
 
 // Opens the game and returns the page with the game time at which its first board first stood
 // at rest, sampled on every animation frame of the page.
 async function openAndTimeFirstRest(context) {
-  const page = await context.newPage();
-  page.problems = [];
-  page.on('pageerror', (error) => page.problems.push(String(error)));
+  const page = watchProblems(await context.newPage());
   await page.goto(server.url + '?testhook');
   const gameTime = await page.evaluate(
     () =>
@@ -136,28 +55,6 @@ async function openAndTimeFirstRest(context) {
   return { page, gameTime };
 }
 
-async function touchSwipe(page, from, to) {
-  const cdp = await page.context().newCDPSession(page);
-  const point = (t) => [
-    { x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t, id: 1, radiusX: 4, radiusY: 4, force: 1 },
-  ];
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(0) });
-  for (let i = 1; i <= 5; i++) {
-    await page.waitForTimeout(16);
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(i / 5) });
-  }
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await cdp.detach();
-}
-
-async function swipeNode(page, x, y, direction) {
-  const r = await waitIdle(page);
-  const node = r.play.nodes.find((n) => n.x === x && n.y === y);
-  assert.ok(node && node.cssX !== null, `node ${x},${y} is on the screen: ${JSON.stringify(r.play.nodes)}`);
-  const [dx, dy] = STEP[direction];
-  await touchSwipe(page, { x: node.cssX, y: node.cssY }, { x: node.cssX + dx * SWIPE_CSS, y: node.cssY + dy * SWIPE_CSS });
-}
-
 test('with reduced motion asked for, the first board is at rest within a second of game time and level 0 is won', async () => {
   const reduced = await browser.newContext({ ...PHONE, reducedMotion: 'reduce' });
   const full = await browser.newContext({ ...PHONE, reducedMotion: 'no-preference' });
@@ -171,10 +68,10 @@ test('with reduced motion asked for, the first board is at rest within a second 
     for (const swipe of LEVEL_ZERO) {
       const before = await nextSeq(page);
       await swipeNode(page, swipe.x, swipe.y, swipe.direction);
-      const [move] = await waitForEvent(page, { type: 'move', x: swipe.x, y: swipe.y }, before);
+      const [move] = await waitForEvents(page, { type: 'move', x: swipe.x, y: swipe.y }, before);
       assert.equal(move.accepted, true, JSON.stringify(move));
     }
-    await waitForEvent(page, { type: 'win', level: 0 }, seq);
+    await waitForEvents(page, { type: 'win', level: 0 }, seq);
     await waitForReport(page, (r) => r.play && r.play.level === 1 && r.play.idle, null);
     assert.deepEqual(page.problems, []);
 
@@ -190,9 +87,7 @@ test('with reduced motion asked for, the first board is at rest within a second 
 test('level 0 is won with keys alone, and its moves give haptic pulses', async () => {
   const context = await browser.newContext(DESKTOP);
   try {
-    const page = await context.newPage();
-    page.problems = [];
-    page.on('pageerror', (error) => page.problems.push(String(error)));
+    const page = watchProblems(await context.newPage());
     await page.goto(server.url + '?testhook');
     await waitIdle(page);
     const start = await nextSeq(page);
@@ -200,20 +95,20 @@ test('level 0 is won with keys alone, and its moves give haptic pulses', async (
     // The first arrow shows the focus, on the node the tutorial asks for; arrows move it.
     let seq = await nextSeq(page);
     await page.keyboard.press('ArrowRight');
-    await waitForEvent(page, { type: 'focus', x: 2, y: 0 }, seq);
+    await waitForEvents(page, { type: 'focus', x: 2, y: 0 }, seq);
     seq = await nextSeq(page);
     await page.keyboard.press('ArrowLeft');
-    await waitForEvent(page, { type: 'focus', x: 0, y: 0 }, seq);
+    await waitForEvents(page, { type: 'focus', x: 0, y: 0 }, seq);
     seq = await nextSeq(page);
     await page.keyboard.press('ArrowRight');
-    await waitForEvent(page, { type: 'focus', x: 2, y: 0 }, seq);
+    await waitForEvents(page, { type: 'focus', x: 2, y: 0 }, seq);
 
     // Space, then an arrow: the pull.
     seq = await nextSeq(page);
     await page.keyboard.press('Space');
-    await waitForEvent(page, { type: 'focus', armed: true }, seq);
+    await waitForEvents(page, { type: 'focus', armed: true }, seq);
     await page.keyboard.press('ArrowRight');
-    const [pull] = await waitForEvent(page, { type: 'move', kind: 'pull' }, seq);
+    const [pull] = await waitForEvents(page, { type: 'move', kind: 'pull' }, seq);
     assert.equal(pull.accepted, true, JSON.stringify(pull));
     await waitIdle(page);
 
@@ -225,11 +120,11 @@ test('level 0 is won with keys alone, and its moves give haptic pulses', async (
     const shiftFrame = (await report(page)).frames;
     await waitForReport(page, (r, f) => r.frames > f + 1, shiftFrame);
     await page.keyboard.down('ArrowRight');
-    const [push] = await waitForEvent(page, { type: 'move', kind: 'push' }, seq);
+    const [push] = await waitForEvents(page, { type: 'move', kind: 'push' }, seq);
     await page.keyboard.up('ArrowRight');
     await page.keyboard.up('Shift');
     assert.equal(push.accepted, true, JSON.stringify(push));
-    await waitForEvent(page, { type: 'win', level: 0 }, seq);
+    await waitForEvents(page, { type: 'win', level: 0 }, seq);
 
     // No pointer event reached the page; each accepted move gave one short pulse.
     const events = (await report(page)).events.filter((e) => e.seq >= start);

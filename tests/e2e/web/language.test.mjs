@@ -10,17 +10,22 @@
 // Screenshots in English are written to build/e2e/web/ (lang-en-play.png with a tip,
 // lang-en-list.png, lang-en-settings.png) and one in Chinese (lang-zh-settings.png).
 // Every wait is for the game's state in the test hook's report, never for the clock.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
-import { startServer } from '../../../scripts/web-server.mjs';
-
-const here = path.dirname(fileURLToPath(import.meta.url));
-const repo = path.resolve(here, '../../..');
-const results = path.join(repo, 'build/e2e/web');
+import {
+  browser,
+  nextSeq,
+  objectPoint,
+  report,
+  results,
+  server,
+  touchTap,
+  useBrowser,
+  waitForReport,
+  watchProblems,
+} from './harness.mjs';
 
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
@@ -40,63 +45,7 @@ const ZH = {
 };
 const OFFER = 'English: level list > settings > 中文';
 
-function findSite() {
-  if (process.env.QUORLET_WEB_SITE) return path.resolve(process.env.QUORLET_WEB_SITE);
-  return path.join(repo, 'build/web/site');
-}
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const candidate = path.join(dir, name);
-      try {
-        fs.accessSync(candidate, fs.constants.X_OK);
-        return candidate;
-      } catch {}
-    }
-  }
-  throw new Error('chromium not found on PATH (set CHROMIUM to the browser)');
-}
-
-let server;
-let browser;
-
-before(async () => {
-  fs.mkdirSync(results, { recursive: true });
-  server = await startServer(findSite(), 0);
-  browser = await chromium.launch({
-    executablePath: findChromium(),
-    headless: true,
-    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'],
-  });
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
-
-async function report(page) {
-  return page.evaluate(() => (window.quorletTest ? window.quorletTest.report() : null));
-}
-
-async function waitForReport(page, predicate, arg, timeout = 20_000) {
-  await page.waitForFunction(
-    ([source, a]) => {
-      const r = window.quorletTest && window.quorletTest.report();
-      // eslint-disable-next-line no-new-func
-      return r && new Function('r', 'a', `return (${source})(r, a);`)(r, a);
-    },
-    [predicate.toString(), arg],
-    { timeout, polling: 50 },
-  );
-  return report(page);
-}
-
-async function nextSeq(page) {
-  return (await report(page)).eventsLogged;
-}
+useBrowser();
 
 // The tips shown since `fromSeq`, by their text.
 async function tipsSince(page, fromSeq) {
@@ -116,10 +65,7 @@ async function waitForTip(page, text, fromSeq) {
 
 // The page as the player opens it; the page's own language is read before the game runs.
 async function open(context, query) {
-  const page = await context.newPage();
-  const problems = [];
-  page.on('pageerror', (error) => problems.push(String(error)));
-  page.problems = problems;
+  const page = watchProblems(await context.newPage());
   await page.goto(server.url + '?testhook' + query, { waitUntil: 'domcontentloaded' });
   const loading = await page.evaluate(() => ({
     lang: document.documentElement.lang,
@@ -132,22 +78,6 @@ async function open(context, query) {
 
 async function waitForPlay(page) {
   return waitForReport(page, (r) => r.play !== null && r.play.idle, null, 30_000);
-}
-
-async function objectPoint(page, name) {
-  const point = await page.evaluate((n) => window.quorletTest.objectPoint(n), name);
-  assert.ok(point, `no active object ${name} on the page`);
-  assert.equal(point.covered, null, `${name} lies under ${point.covered}`);
-  return { x: point.cssX, y: point.cssY };
-}
-
-async function touchTap(page, at) {
-  const cdp = await page.context().newCDPSession(page);
-  const point = { x: at.x, y: at.y, id: 1, radiusX: 4, radiusY: 4, force: 1 };
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
-  await page.waitForTimeout(30);
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await cdp.detach();
 }
 
 async function tapObject(page, name) {

@@ -1,61 +1,43 @@
 // Browser tests of the installed and offline game: the manifest and icons a phone installs it
 // with, the service worker that keeps one version's files, the game opened and played with the
 // network off, and a new build taken at the next start with the progress kept. In Debian's
-// chromium through playwright-core, like web.test.mjs, with the page's test hook (`?testhook`).
+// chromium through playwright-core, like the other browser tests, with the page's test hook (`?testhook`).
 //
 //   QUORLET_WEB_SITE  folder with the built site (default build/web/site); its sibling
 //                     `program/` holds the linked program, from which a later build is made
-import { test, before, after } from 'node:test';
+import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
 import { startServer } from '../../../scripts/web-server.mjs';
 import { buildSite } from '../../../scripts/web-site.mjs';
+import {
+  browser,
+  findSite,
+  repo,
+  report,
+  server,
+  setHidden,
+  swipeForMove,
+  useBrowser,
+  waitForReport,
+} from './harness.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const repo = path.resolve(here, '../../..');
-const site = path.resolve(process.env.QUORLET_WEB_SITE || path.join(repo, 'build/web/site'));
+const site = findSite();
 const program = path.join(path.dirname(site), 'program', 'quorlet');
 
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 // The first level's middle node, at the centre of a phone's screen, and its tutorial pull.
 const CENTRE = { x: 195, y: 422 };
 
-let server;
-let browser;
 const folders = [];
 
-before(async () => {
-  server = await startServer(site, 0);
-  browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: ['--disable-background-networking', '--disable-component-update', '--no-first-run', '--disable-quic'],
-  });
-});
+useBrowser();
 
-after(async () => {
-  await browser?.close();
-  await server?.close();
+after(() => {
   for (const dir of folders) fs.rmSync(dir, { recursive: true, force: true });
 });
-
-const report = (page) => page.evaluate(() => (window.quorletTest ? window.quorletTest.report() : null));
-
-async function waitForReport(page, predicateSource, timeout = 30_000) {
-  await page.waitForFunction(
-    (source) => {
-      const r = window.quorletTest && window.quorletTest.report();
-      return r && new Function('r', `return (${source})`)(r);
-    },
-    predicateSource,
-    { timeout, polling: 50 },
-  );
-  return report(page);
-}
 
 // The game's first board at rest.
 const firstBoard = (page) => waitForReport(page, 'r.play !== null && r.play.idle');
@@ -72,34 +54,13 @@ async function keptForOffline(page) {
   );
 }
 
-async function touchSwipe(page, from, to) {
-  const cdp = await page.context().newCDPSession(page);
-  const at = (t) => [{ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(0) });
-  for (let i = 1; i <= 5; i++) {
-    await page.waitForTimeout(16);
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(i / 5) });
-  }
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await cdp.detach();
-}
-
 // The first level's tutorial pull, saved and copied to the browser's storage.
 async function pullAndSave(page) {
   const { eventsLogged: seq, storage } = await report(page);
-  await touchSwipe(page, CENTRE, { x: 355, y: 422 });
+  await swipeForMove(page, CENTRE, { x: 355, y: 422 });
   await waitForReport(page, `r.events.some((e) => e.seq >= ${seq} && e.type === 'move' && e.accepted && e.kind === 'pull')`);
   await waitForReport(page, `r.events.some((e) => e.seq >= ${seq} && e.type === 'save' && e.ok)`);
   await waitForReport(page, `r.storage.syncsFinished > ${storage.syncsFinished} && r.storage.syncsFinished === r.storage.syncsStarted`);
-}
-
-// Hides the page as the browser does for another tab or a locked phone (the game pauses).
-async function setHidden(page, hidden) {
-  await page.evaluate((h) => {
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, hidden);
 }
 
 const scriptOf = (page) => page.evaluate(() => [...document.scripts].map((s) => s.src).find((src) => /quorlet\.[0-9a-f]+\.js$/.test(src)));

@@ -1,6 +1,6 @@
 // Browser tests of the shell on a phone: the buttons' touch targets, the settings panel, the
 // high-contrast colours and the stand-in advertisement's card, in Debian's chromium through
-// playwright-core (run by scripts/stages/60-web-e2e.sh beside web.test.mjs).
+// playwright-core (run by scripts/stages/60-web-e2e.sh beside the other browser tests).
 //
 // A phone is 390 x 844 CSS pixels at pixel ratio 3 with touch, upright and turned; the desktop
 // window 1280 x 800 with a mouse. Buttons are found through the page's test hook
@@ -11,62 +11,29 @@
 // Figures (button sizes, contrast ratios measured on the screenshots' pixels, as WCAG 2 counts
 // them) are printed as "# figure:" lines; screenshots go to build/e2e/web/:
 // settings-open-WxH.png, high-contrast-WxH.png and ad-card-WxH.png for each size.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
-import { startServer } from '../../../scripts/web-server.mjs';
-
-const here = path.dirname(fileURLToPath(import.meta.url));
-const repo = path.resolve(here, '../../..');
-const results = path.join(repo, 'build/e2e/web');
-const site = process.env.QUORLET_WEB_SITE ? path.resolve(process.env.QUORLET_WEB_SITE) : path.join(repo, 'build/web/site');
+import {
+  browser,
+  findObject,
+  nextSeq,
+  report,
+  results,
+  server,
+  touchTap,
+  useBrowser,
+  waitForEvent,
+  waitForReport as waitFor,
+  watchProblems,
+} from './harness.mjs';
 
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const PHONE_TURNED = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const DESKTOP = { viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1 };
 
-let server;
-let browser;
-
-before(async () => {
-  fs.mkdirSync(results, { recursive: true });
-  server = await startServer(site, 0);
-  browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true });
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
-
-const report = (page) => page.evaluate(() => window.quorletTest.report());
-const nextSeq = async (page) => (await report(page)).eventsLogged;
-
-async function waitFor(page, predicate, arg, timeout = 20_000) {
-  const handle = await page.waitForFunction(
-    ([source, a]) => {
-      const r = window.quorletTest && window.quorletTest.report();
-      // eslint-disable-next-line no-new-func
-      return r && new Function('r', 'a', `return (${source})(r, a);`)(r, a) ? r : null;
-    },
-    [predicate.toString(), arg],
-    { timeout, polling: 50 },
-  );
-  return handle.jsonValue();
-}
-
-// The first event after `seq` whose fields equal `match`'s.
-async function waitForEvent(page, match, seq) {
-  const r = await waitFor(
-    page,
-    (r, [m, s]) => r.events.some((e) => e.seq >= s && Object.entries(m).every(([k, v]) => e[k] === v)),
-    [match, seq],
-  );
-  return r.events.find((e) => e.seq >= seq && Object.entries(match).every(([k, v]) => e[k] === v));
-}
+useBrowser();
 
 const playIdle = (page) => waitFor(page, (r) => r.play && r.play.idle);
 const listIdle = (page) => waitFor(page, (r) => r.list && r.list.idle);
@@ -82,17 +49,15 @@ const restNow = (page) => waitFor(page, (r) => (r.list && r.list.idle) || (r.pla
 
 async function openGame(options) {
   const context = await browser.newContext(options);
-  const page = await context.newPage();
-  page.problems = [];
+  const page = watchProblems(await context.newPage());
   page.touch = Boolean(options.hasTouch);
-  page.on('pageerror', (error) => page.problems.push(String(error)));
   await page.goto(server.url + '?testhook');
   await playIdle(page);
   return { context, page };
 }
 
 async function point(page, name) {
-  const p = await page.evaluate((n) => window.quorletTest.objectPoint(n), name);
+  const p = await findObject(page, name);
   assert.ok(p, `no object ${name} on the page`);
   return p;
 }
@@ -105,12 +70,7 @@ async function tap(page, at) {
     await page.mouse.click(at.x, at.y);
     return;
   }
-  const cdp = await page.context().newCDPSession(page);
-  const touch = { x: at.x, y: at.y, id: 1, radiusX: 4, radiusY: 4, force: 1 };
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [touch] });
-  await page.waitForTimeout(30);
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await cdp.detach();
+  await touchTap(page, at);
 }
 
 // Taps `name` `offset` CSS pixels off its centre ({ dx, dy }).

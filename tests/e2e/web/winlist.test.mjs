@@ -10,17 +10,29 @@
 //
 //   QUORLET_WEB_SITE  folder with index.html and the program (default build/web/site)
 //   CHROMIUM          the browser (default: chromium on PATH)
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
-import { startServer } from '../../../scripts/web-server.mjs';
+import {
+  browser,
+  findObject as objectPoint,
+  listAtRest,
+  nextSeq,
+  repo,
+  report,
+  results,
+  server,
+  swipeNode,
+  touchDrag as drag,
+  touchTap as tap,
+  useBrowser,
+  waitForEvent,
+  waitForReport,
+  waitIdle,
+  watchProblems,
+} from './harness.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const repo = path.resolve(here, '../../..');
-const results = path.join(repo, 'build/e2e/web');
 const pars = JSON.parse(fs.readFileSync(path.join(repo, 'assets/Levels/BeginnerLevels.par.json'), 'utf8')).pars;
 
 const SIZES = [
@@ -29,116 +41,10 @@ const SIZES = [
   { name: '1280x800', viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1, hasTouch: true },
 ];
 
-function findSite() {
-  if (process.env.QUORLET_WEB_SITE) return path.resolve(process.env.QUORLET_WEB_SITE);
-  return path.join(repo, 'build/web/site');
-}
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(path.delimiter))
-    for (const name of ['chromium', 'chromium-browser']) {
-      const candidate = path.join(dir, name);
-      if (fs.existsSync(candidate)) return candidate;
-    }
-  throw new Error('chromium not found on PATH (set CHROMIUM to the browser)');
-}
-
-let server;
-let browser;
-
-before(async () => {
-  fs.mkdirSync(results, { recursive: true });
-  server = await startServer(findSite(), 0);
-  browser = await chromium.launch({ executablePath: findChromium(), headless: true });
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
-
-async function report(page) {
-  return page.evaluate(() => window.quorletTest.report());
-}
-
-async function waitForReport(page, predicate, arg, timeout = 30_000) {
-  await page.waitForFunction(
-    ([source, a]) => {
-      const r = window.quorletTest && window.quorletTest.report();
-      // eslint-disable-next-line no-new-func
-      return r && new Function('r', 'a', `return (${source})(r, a);`)(r, a);
-    },
-    [predicate.toString(), arg],
-    { timeout, polling: 50 },
-  );
-  return report(page);
-}
-
-async function nextSeq(page) {
-  return (await report(page)).eventsLogged;
-}
-
-// The first event like `match` logged at or after `fromSeq`.
-async function waitForEvent(page, match, fromSeq) {
-  const r = await waitForReport(
-    page,
-    (r, [m, s]) => r.events.some((e) => e.seq >= s && Object.entries(m).every(([k, v]) => e[k] === v)),
-    [match, fromSeq],
-  );
-  return r.events.find((e) => e.seq >= fromSeq && Object.entries(match).every(([k, v]) => e[k] === v));
-}
-
-async function waitIdle(page) {
-  return waitForReport(page, (r) => r.play && r.play.idle);
-}
-
-async function listAtRest(page) {
-  return (await waitForReport(page, (r) => r.list !== null && r.list.idle)).list;
-}
-
-async function touch(page, points) {
-  const cdp = await page.context().newCDPSession(page);
-  const at = (p) => [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(points[0]) });
-  for (const p of points.slice(1)) {
-    await page.waitForTimeout(16);
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(p) });
-  }
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await cdp.detach();
-}
-
-async function tap(page, at) {
-  await touch(page, [at]);
-}
-
-// A swipe of about 1.5 cm from node (x, y) of the board in play towards `direction`.
-async function swipeNode(page, x, y, direction) {
-  const r = await waitIdle(page);
-  const node = r.play.nodes.find((n) => n.x === x && n.y === y);
-  assert.ok(node && node.cssX !== null, `node ${x},${y} is on the screen`);
-  const [dx, dy] = { Up: [0, -1], Down: [0, 1], Left: [-1, 0], Right: [1, 0] }[direction];
-  const points = [0, 1, 2, 3, 4, 5].map((i) => ({ x: node.cssX + (dx * 95 * i) / 5, y: node.cssY + (dy * 95 * i) / 5 }));
-  await touch(page, points);
-}
-
-// A slow drag of `dy` CSS pixels through the page's centre (the list does not coast on).
-async function drag(page, dy) {
-  const { width, height } = page.viewportSize();
-  const steps = Math.max(1, Math.ceil(Math.abs(dy) / 2));
-  const points = Array.from({ length: steps + 1 }, (_, i) => ({ x: width / 2, y: height / 2 - dy / 2 + (dy * i) / steps }));
-  await touch(page, points);
-}
-
-async function objectPoint(page, name) {
-  return page.evaluate((n) => window.quorletTest.objectPoint(n), name);
-}
+useBrowser();
 
 async function open(context, query = '') {
-  const page = await context.newPage();
-  page.problems = [];
-  page.on('pageerror', (error) => page.problems.push(String(error)));
+  const page = watchProblems(await context.newPage());
   await page.goto(server.url + '?testhook' + query);
   await waitIdle(page);
   return page;
