@@ -259,7 +259,9 @@ void CheckFraming(FramedGame& game)
 
     // The camera fits the tilted board.
     EXPECT_NEAR(game.Camera().OrthographicSize,
-                View::Control::CameraScript::FitZoom(scale->FramedDimensions(), scale->Margin()), 1e-3f);
+                View::Control::CameraScript::FitZoom(scale->FramedDimensions(), scale->Margin(),
+                                                     scale->HeldArcReach()),
+                1e-3f);
 
     // Every node where a swipe finds it, inside the screen; the whole board (nodes, arcs, fields
     // and lattice) inside it too.
@@ -377,7 +379,9 @@ TEST(FramingScene, RotationDuringTheOpeningZoomLandsOnTheNewFit)
     EXPECT_FALSE(tweens.IsTweening(View::Control::CameraScript::ZoomId()));
     auto* scale = game.Puzzle().GetComponent<View::Game::PuzzleScale>();
     EXPECT_NEAR(game.Camera().OrthographicSize,
-                View::Control::CameraScript::FitZoom(scale->FramedDimensions(), scale->Margin()), 1e-3f);
+                View::Control::CameraScript::FitZoom(scale->FramedDimensions(), scale->Margin(),
+                                                     scale->HeldArcReach()),
+                1e-3f);
     ASSERT_TRUE(game.Settle());
     CheckFraming(game);
 }
