@@ -253,13 +253,43 @@ test('the end of the pack: the last level won shows its win moment and says ever
     try {
       const page = await open(context, `&level=${last}`);
       assert.equal((await report(page)).play.level, last);
+      await waitForEvent(page, { type: 'caption', level: last, shown: true }, 0);
       const seq = await nextSeq(page);
-      for (const [x, y, dir] of swipes) await swipeNode(page, Number(x), Number(y), dir);
+      // Each swipe is played before the next is made (a queue of swipes may drop one). The
+      // big board draws slowly in a software-rendered browser at pixel ratio 3: the finger goes
+      // down, moves once and lifts, so that the swipe is over within the few frames of its
+      // time limit however slow each frame is.
+      const quickSwipe = async (x, y, direction) => {
+        const node = (await waitIdle(page)).play.nodes.find((n) => n.x === x && n.y === y);
+        assert.ok(node && node.cssX !== null, `node ${x},${y} is on the screen`);
+        const [dx, dy] = { Up: [0, -1], Down: [0, 1], Left: [-1, 0], Right: [1, 0] }[direction];
+        const cdp = await page.context().newCDPSession(page);
+        const at = (p) => [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at({ x: node.cssX, y: node.cssY }) });
+        await cdp.send('Input.dispatchTouchEvent', {
+          type: 'touchMove',
+          touchPoints: at({ x: node.cssX + dx * 95, y: node.cssY + dy * 95 }),
+        });
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+        await cdp.detach();
+      };
+      // The winning push is the last: what follows it is the win, not a rest.
+      for (const [x, y, dir] of swipes.slice(0, -1)) {
+        const at = await nextSeq(page);
+        await quickSwipe(Number(x), Number(y), dir);
+        await waitForEvent(page, { type: 'pointer.up' }, at);
+        const r = await waitIdle(page);
+        const move = r.events.find((e) => e.seq >= at && e.type === 'move' && e.x === Number(x) && e.y === Number(y));
+        assert.ok(move, `${name}: the swipe ${x},${y} ${dir} makes a move`);
+        assert.equal(move.accepted, true, `${name}: ${x},${y} ${dir} is played (${move.reason})`);
+      }
+      const [wx, wy, wdir] = swipes[swipes.length - 1];
+      await quickSwipe(Number(wx), Number(wy), wdir);
       const win = await waitForEvent(page, { type: 'winmoment', level: last }, seq);
-      const tip = await waitForEvent(page, { type: 'tip' }, seq);
+      const tip = await waitForEvent(page, { type: 'tip', text: '恭喜！所有关卡都已完成！' }, seq);
       await shot(page, 'pack-end', name);
       assert.deepEqual([win.moves, win.par, win.stars], [pars[last], pars[last], 3], `${name}: the win at par`);
-      assert.equal(tip.text, '恭喜！所有关卡都已完成！', `${name}: every level is done`);
+      assert.ok(tip.seq >= win.seq, `${name}: every level is done, said with the last win`);
       // The pack has no level after the last: it starts again, and takes swipes as before.
       await waitForReport(page, (r, l) => r.play && r.play.level === l && r.play.idle, last);
       assert.deepEqual(page.problems, []);
