@@ -376,7 +376,9 @@ TEST(BoardScene, CameraFramesSmallAndLargeBoardsOnPhoneAndDesktopScreens)
         const engine::Vector2 need = scale->FramedDimensions() + scale->Margin();
         const float plain = std::max(need.x / (2.0f * aspect), need.y / 2.0f);
         EXPECT_NEAR(camera->OrthographicSize,
-                    View::Control::CameraScript::FitZoom(scale->FramedDimensions(), scale->Margin()), 1e-3f);
+                    View::Control::CameraScript::FitZoom(scale->FramedDimensions(), scale->Margin(),
+                                                         scale->HeldArcReach()),
+                    1e-3f);
         EXPECT_GE(camera->OrthographicSize, plain - 1e-3f);
         // The tilted board of many rows is wider than flat: its far row leans sideways.
         if (c.level == 14)

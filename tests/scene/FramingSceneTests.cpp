@@ -4,6 +4,7 @@
 // HUD's pieces are inside the screen, apart from each other and apart from the board. A change
 // of the screen's size reframes the board and the HUD in the very next frame.
 
+#include "core/data/Direction.h"
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptProbe.h"
@@ -18,11 +19,14 @@
 #include "game/GameScene.h"
 #include "support/NewRuntime.h"
 #include "support/TempFolder.h"
+#include "view/board/ArcView.h"
 #include "view/board/NodeView.h"
 #include "view/board/PuzzleScale.h"
 #include "view/board/PuzzleSpawner.h"
+#include "view/hud/LevelCaption.h"
 #include "view/list/CameraScript.h"
 #include "view/list/ScrollView.h"
+#include "view/play/BoardAction.h"
 #include "view/play/BoardInput.h"
 
 #include <gtest/gtest.h>
@@ -259,7 +263,9 @@ void CheckFraming(FramedGame& game)
 
     // The camera fits the tilted board.
     EXPECT_NEAR(game.Camera().OrthographicSize,
-                View::Control::CameraScript::FitZoom(scale->FramedDimensions(), scale->Margin()), 1e-3f);
+                View::Control::CameraScript::FitZoom(scale->FramedDimensions(), scale->Margin(),
+                                                     scale->HeldArcReach()),
+                1e-3f);
 
     // Every node where a swipe finds it, inside the screen; the whole board (nodes, arcs, fields
     // and lattice) inside it too.
@@ -377,7 +383,9 @@ TEST(FramingScene, RotationDuringTheOpeningZoomLandsOnTheNewFit)
     EXPECT_FALSE(tweens.IsTweening(View::Control::CameraScript::ZoomId()));
     auto* scale = game.Puzzle().GetComponent<View::Game::PuzzleScale>();
     EXPECT_NEAR(game.Camera().OrthographicSize,
-                View::Control::CameraScript::FitZoom(scale->FramedDimensions(), scale->Margin()), 1e-3f);
+                View::Control::CameraScript::FitZoom(scale->FramedDimensions(), scale->Margin(),
+                                                     scale->HeldArcReach()),
+                1e-3f);
     ASSERT_TRUE(game.Settle());
     CheckFraming(game);
 }
@@ -434,3 +442,33 @@ TEST(FramingScene, ListCaptionsHangBetweenTheBoards)
 }
 
 } // namespace
+
+// The first level's arc, pulled, stands up out of its node: the board is framed low enough
+// that it stays below the caption's band (the level's name and its goal line), on a phone held
+// either way and on the desktop.
+TEST(FramingScene, AHeldArcStandsBelowTheCaptionsBand)
+{
+    for (const Size& s : {Size{844, 390, 3.0f}, Size{390, 844, 3.0f}, Size{1280, 800, 1.0f}})
+    {
+        const int w = static_cast<int>(static_cast<float>(s.Width) * s.Dpr);
+        const int h = static_cast<int>(static_cast<float>(s.Height) * s.Dpr);
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        FramedGame game(0, w, h, 160.0f * s.Dpr);
+        ASSERT_TRUE(game.Settle());
+        engine::GameObject& puzzle = game.Puzzle();
+        auto* spawner = puzzle.GetComponent<View::Game::PuzzleSpawner>();
+        auto* action = puzzle.GetComponent<View::Game::BoardAction>();
+        ASSERT_TRUE(spawner != nullptr && action != nullptr);
+        View::Items::NodeView* const* node = spawner->NodeMap().Find(Core::Data::Point{2, 0});
+        ASSERT_TRUE(node != nullptr && *node != nullptr);
+        action->Play(**node, Core::Data::Direction::Right);
+        ASSERT_TRUE(game.Settle());
+        View::Items::ArcView* held = nullptr;
+        for (View::Items::ArcView* arc : puzzle.GetComponentsInChildren<View::Items::ArcView>())
+            if (arc->Held()) held = arc;
+        ASSERT_NE(held, nullptr) << "the pull holds the arc";
+        const Rect arc = game.MeshRect(held->GetGameObject());
+        const float band = static_cast<float>(h) - View::Control::LevelCaption::BandHeight(game.Screen());
+        EXPECT_LE(arc.Top, band) << "held arc " << arc.Text() << ", the caption's band from " << band;
+    }
+}

@@ -95,8 +95,7 @@ void LevelDirector::Start()
         [scale]
         {
             if (View::Game::PuzzleScale* s = scale.Get())
-                View::Control::CameraScript::FitToDimensions(s->FramedDimensions(), s->Margin(),
-                                                             engine::EaseKind::InOutSine);
+                View::Control::CameraScript::FitToBoard(*s, engine::EaseKind::InOutSine);
         });
 
     _puzzle = _spawner->SpawnBoard(_level, 1.0f, 1.0f, false);

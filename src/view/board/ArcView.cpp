@@ -5,6 +5,8 @@
 
 #include "core/data/DirectionExtensions.h"
 #include "core/items/Arc.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Scene.h"
@@ -47,6 +49,28 @@ void ArcView::Init(Core::Items::Arc& arc, engine::Transform* parent, bool inStar
         _colorizer->SetPrimaryColor(Control::GameDef::Get().ArcColor);
         if (!inStartIsland) _colorizer->Darken(0.0f);
     }
+}
+
+void ArcView::ShowHeld(bool held)
+{
+    // The one arc held is known by its name while it is held (the spawner names the others).
+    engine::GameObject& self = GetGameObject();
+    if (held && !_held)
+    {
+        _restName = self.Name();
+        self.SetName(std::string(HeldName));
+    }
+    else if (!held && _held)
+        self.SetName(_restName);
+    _held = held;
+    const engine::Color arc = Control::GameDef::Get().ArcColor;
+    const engine::Color glow = held
+                                   ? engine::Color{arc.r * HeldGlow, arc.g * HeldGlow, arc.b * HeldGlow, 1.0f}
+                                   : engine::Color{0, 0, 0, 1};
+    // The bar and its length marks: the marks keep their own colour, lifted alike.
+    for (engine::MeshRenderer* renderer : GetGameObject().GetComponentsInChildren<engine::MeshRenderer>(true))
+        if (renderer->GetMaterial())
+            renderer->GetMaterial()->SetColor(engine::Material::EmissionColorId, glow);
 }
 
 void ArcView::Highlight(bool enable)

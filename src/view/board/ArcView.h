@@ -14,8 +14,15 @@
 //   MoveTo(nodes, onComplete)  hops along the nodes, one after the other
 //   ResetParent()   back under Parent, keeping the world placement
 //   CreateMarkers() length marks from MarkerPrefab (length - 1 of them)
+//   ShowHeld(on)    the look of the arc the player holds: standing in its node, it glows in its
+//                   own colour (HeldGlow of ArcColor added to every face), so that its side faces,
+//                   which the light barely reaches, read as the arc picked up rather than as a
+//                   dark slab; off when it lies on a field again. While held its object is
+//                   named HeldName ("HeldArc"), then takes its own name back
 
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -47,6 +54,10 @@ class ArcView : public engine::Component
 {
 public:
     static constexpr float MoveVolume = 0.3f;
+    // The share of the arc's colour a held arc adds to its shading: its side faces, lit by the
+    // ambient light alone, then show about three quarters of the colour.
+    static constexpr float HeldGlow = 0.42f;
+    static constexpr std::string_view HeldName = "HeldArc";
 
     // Designer-set.
     engine::Template MarkerPrefab;
@@ -68,6 +79,8 @@ public:
     void MoveTo(const std::vector<NodeView*>& nodeViews, std::function<void()> onComplete);
     void ResetParent();
     void CreateMarkers();
+    void ShowHeld(bool held);
+    bool Held() const { return _held; }
 
     Colorizer* GetColorizer() const { return _colorizer; }
     View::Game::ScaleScript* Scale() const { return _arcScale; }
@@ -82,6 +95,8 @@ private:
     Colorizer* _colorizer = nullptr;
     engine::Transform* _parent = nullptr;
     Core::Items::Arc* _arc = nullptr;
+    bool _held = false;
+    std::string _restName;
 };
 
 } // namespace View::Items

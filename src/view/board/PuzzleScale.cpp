@@ -119,6 +119,27 @@ engine::Vector2 PuzzleScale::FramedDimensions() const
     return high - low;
 }
 
+float PuzzleScale::HeldArcReach() const
+{
+    // The framed outline's top edge, as FramedDimensions turns the board's corners.
+    const engine::Quaternion turn = GetTransform().LocalRotation();
+    float top = 0.0f;
+    for (const engine::Vector2 corner :
+         {engine::Vector2(Dimensions.x, 0.0f), engine::Vector2(0.0f, Dimensions.y), Dimensions})
+        top = std::max(top, (turn * engine::Vector3(corner.x, corner.y, 0.0f)).y);
+    // A held arc stands out of its node towards the camera (the board's -z), its full length and
+    // half its thickness; the turn leans that up the screen.
+    float reach = 0.0f;
+    for (const ArcEnd& end : ArcEnds)
+    {
+        const engine::Vector3 tip(static_cast<float>(end.Node.x) * Scaling(),
+                                  static_cast<float>(end.Node.y) * Scaling(),
+                                  -(static_cast<float>(end.Length) * Scaling() + NodeScaling() * 0.5f));
+        reach = std::max(reach, (turn * tip).y - top);
+    }
+    return reach;
+}
+
 engine::Vector3 PuzzleScale::TiltShift() const
 {
     const engine::Vector3 e = GetTransform().EulerAngles();

@@ -15,8 +15,14 @@
 //   FramedDimensions()           the tilted board's extent in the parent's x-y plane, what the
 //                                camera fits (a flat board: Dimensions)
 //   Margin()                     NodeScaling x (2, 3): what the camera fit adds around a board
+//   HeldArcReach()               how far above the framed board's top edge an arc of the
+//                                board reaches at the most when it stands held in a node at one
+//                                of its ends (the tilt leans it up the screen); 0 when none
+//                                does. The spawner notes every arc's ends (ArcEnds)
 //
 // Board sizes are taken in 64 bits: a size near the 32-bit range gives a huge but finite frame.
+
+#include <vector>
 
 #include "core/data/Point.h"
 #include "engine/Event.h"
@@ -39,6 +45,13 @@ public:
     // (-1, -1, -1) until the first Init records the object's local position.
     engine::Vector3 InitialPosition{-1.0f, -1.0f, -1.0f};
     engine::Event<> PuzzleInit;
+    // Each arc's two end nodes with its length: where it can be held, and how tall it stands.
+    struct ArcEnd
+    {
+        Core::Data::Point Node;
+        int Length = 0;
+    };
+    std::vector<ArcEnd> ArcEnds;
 
     void Init(Core::Data::Point startNode, Core::Data::Point boardSize);
 
@@ -52,6 +65,7 @@ public:
 
     engine::Vector3 FramedPosition() const;
     engine::Vector2 FramedDimensions() const;
+    float HeldArcReach() const;
 
     // The shift the tilt gives the collider's centre, (sin ey, -sin ex, 0) / 2; the board input
     // subtracts it from a hit point before rounding to a grid point.

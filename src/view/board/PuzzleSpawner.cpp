@@ -109,8 +109,12 @@ void PuzzleSpawner::CreateViews(const Core::Game::GameBoard& board)
     }
 
     i = 0;
+    if (_puzzleScale) _puzzleScale->ArcEnds.clear();
     for (Core::Items::Arc* arc : board.Arcs())
     {
+        if (_puzzleScale)
+            for (const Core::Data::Point end : {arc->Position(), arc->ConnectedPosition()})
+                _puzzleScale->ArcEnds.push_back({end, arc->Length()});
         Items::NodeView* parent = NodeAt(arc->Position());
         if (!parent) continue;
         Items::ArcView* view = _itemPool->GetArc(&parent->GetTransform());

@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Handle.h"
 #include "engine/tween/TweenManager.h"
+#include "view/board/PuzzleScale.h"
 #include "view/hud/LevelCaption.h"
 #include "view/hud/ScreenAnchor.h"
 #include "view/tuning/GameDef.h"
@@ -34,10 +35,11 @@ struct Fit
     engine::Vector2 Margin{0.0f};
     engine::Vector2 ScaleRatio{1.0f};
     bool ClearOfHud = false; // FitZoom rather than CameraZoomToFit
+    float HeadRoom = 0.0f;
 
     float Zoom() const
     {
-        return ClearOfHud ? CameraScript::FitZoom(Dimensions, Margin)
+        return ClearOfHud ? CameraScript::FitZoom(Dimensions, Margin, HeadRoom)
                           : CameraScript::CameraZoomToFit(Dimensions, Margin, ScaleRatio);
     }
 };
@@ -147,7 +149,17 @@ void CameraScript::FitToDimensions(engine::Vector2 dimensions, engine::Vector2 m
     ZoomCamera(FitZoom(dimensions, margin), time, ease);
 }
 
-float CameraScript::FitZoom(engine::Vector2 dimensions, engine::Vector2 margin)
+void CameraScript::FitToBoard(const Game::PuzzleScale& scale, engine::EaseKind ease)
+{
+    FitToBoard(scale, GameDef::Get().WaveInMoveDelayStart, ease);
+}
+
+void CameraScript::FitToBoard(const Game::PuzzleScale& scale, float time, engine::EaseKind ease)
+{
+    ZoomCamera(FitZoom(scale.FramedDimensions(), scale.Margin(), scale.HeldArcReach()), time, ease);
+}
+
+float CameraScript::FitZoom(engine::Vector2 dimensions, engine::Vector2 margin, float headRoom)
 {
     const float plain = CameraZoomToFit(dimensions, margin, {1.0f, 1.0f});
     engine::Camera* camera = MainCamera();
@@ -163,15 +175,16 @@ float CameraScript::FitZoom(engine::Vector2 dimensions, engine::Vector2 margin)
     const auto from = [h](float extent, float pixels)
     { return pixels > 0.0f ? extent * h / (2.0f * pixels) : std::numeric_limits<float>::infinity(); };
     // The level's caption takes a band at the top; the board, centred, keeps clear of it (and of
-    // as much at the bottom) either way.
-    const float captionBand = from(board.y, h - 2.0f * LevelCaption::BandHeight(screen));
+    // as much at the bottom) either way, and so does an arc held up in a node of its top row.
+    const float tall = std::max(board.y, dimensions.y + 2.0f * std::max(0.0f, headRoom));
+    const float captionBand = from(tall, h - 2.0f * LevelCaption::BandHeight(screen));
     const float betweenSides =
         std::max({from(all.x, w), from(all.y, h), from(board.x, w - 2.0f * corner.x), captionBand});
     const float betweenTopAndBottom =
         std::max({from(all.x, w), from(all.y, h), from(board.y, h - 2.0f * corner.y), captionBand});
     const float zoom = std::min(betweenSides, betweenTopAndBottom);
     const float fitted = std::isfinite(zoom) ? std::max(zoom, plain) : plain;
-    lastComputed = ComputedFit{Fit{dimensions, margin, {1.0f, 1.0f}, true}, fitted};
+    lastComputed = ComputedFit{Fit{dimensions, margin, {1.0f, 1.0f}, true, headRoom}, fitted};
     return fitted;
 }
 

@@ -16,7 +16,12 @@
 //                                              whichever shows it larger, and below the
 //                                              level caption's band at the top (as far from
 //                                              the bottom edge); never closer than
-//                                              CameraZoomToFit(dims, margin, (1, 1))
+//                                              CameraZoomToFit(dims, margin, (1, 1));
+//                                              headRoom: how far something of the board may
+//                                              stand above its top edge (a held arc), which
+//                                              keeps clear of the caption's band as well
+//   FitToBoard(scale, [time,] ease)            FitToDimensions for a framed board, with the
+//                                              head room its longest held arc needs
 //   ZoomCamera(zoom, time, ease)               after GameDef::LevelDelay; replaces the running
 //                                              zoom; returns the tween's id
 // Without a main camera every call does nothing (0 and the returned id 0).
@@ -36,6 +41,11 @@ class Camera;
 class Scene;
 } // namespace engine
 
+namespace View::Game
+{
+class PuzzleScale;
+}
+
 namespace View::Control
 {
 
@@ -48,8 +58,10 @@ public:
     static void FitToDimensions(engine::Vector2 dimensions, engine::Vector2 margin, engine::EaseKind ease);
     static void FitToDimensions(engine::Vector2 dimensions, engine::Vector2 margin, float time,
                                 engine::EaseKind ease);
+    static void FitToBoard(const Game::PuzzleScale& scale, engine::EaseKind ease);
+    static void FitToBoard(const Game::PuzzleScale& scale, float time, engine::EaseKind ease);
     static int ZoomCamera(float zoom, float time, engine::EaseKind ease);
-    static float FitZoom(engine::Vector2 dimensions, engine::Vector2 margin);
+    static float FitZoom(engine::Vector2 dimensions, engine::Vector2 margin, float headRoom = 0.0f);
 
     // The id of the last zoom animation started.
     static int ZoomId() { return _zoomId; }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace View::Control::ListGeometry
@@ -107,6 +108,19 @@ float Zoom(float zoomSelected, float zoomNeighbour, float offCentre, float gap)
     const float t = d > gap ? 1.0f : d / gap;
     const float eased = (1.0f - std::cos(std::numbers::pi_v<float> * t)) / 2.0f;
     return zoomSelected + (zoomNeighbour - zoomSelected) * eased;
+}
+
+float ClearOfCorner(Extent board, Extent corner, Extent screen)
+{
+    // At camera size s a pixel is 2 s / h world units: an extent fits in `pixels` from s on.
+    const auto from = [&screen](float extent, float pixels) {
+        return pixels > 0.0f ? extent * screen.Height / (2.0f * pixels)
+                             : std::numeric_limits<float>::infinity();
+    };
+    const float beside = from(board.Width, screen.Width - 2.0f * corner.Width);
+    const float below = from(board.Height, screen.Height - 2.0f * corner.Height);
+    const float size = std::min(beside, below);
+    return std::isfinite(size) ? std::max(0.0f, size) : 0.0f;
 }
 
 } // namespace View::Control::ListGeometry

@@ -17,6 +17,11 @@
 //   Coast(state, bottom, top)     one physics step: move by both speeds, decay, clamp
 //   Magnet(y, centre)             the snapping speed towards a band's centre
 //   Zoom(zs, zn, d, gap)          the camera size between two boards' fits, eased in and out
+//   ClearOfCorner(extent, corner, screen)
+//                                 the least camera size at which a board of `extent` (world
+//                                 units), centred on a screen of `screen` pixels, keeps clear
+//                                 of a piece `corner` pixels wide and tall in a top corner: it
+//                                 passes beside it or below it, whichever shows it larger
 
 #include <optional>
 #include <vector>
@@ -82,5 +87,13 @@ CoastState Coast(CoastState state, const Bands& bands);
 float Magnet(float height, float centre);
 
 float Zoom(float zoomSelected, float zoomNeighbour, float offCentre, float gap);
+
+struct Extent
+{
+    float Width = 0.0f;
+    float Height = 0.0f;
+};
+
+float ClearOfCorner(Extent board, Extent corner, Extent screen);
 
 } // namespace View::Control::ListGeometry

@@ -374,8 +374,7 @@ void ScrollView::DisableScroll(float delay)
         action->HoldWin(false);
     if (auto* view = obj != nullptr ? obj->GetComponent<Game::PuzzleView>() : nullptr) view->OnViewUpdated();
     if (auto* scale = obj != nullptr ? obj->GetComponent<Game::PuzzleScale>() : nullptr)
-        CameraScript::FitToDimensions(scale->FramedDimensions(), scale->Margin(), CameraZoomTime,
-                                      engine::EaseKind::InSine);
+        CameraScript::FitToBoard(*scale, CameraZoomTime, engine::EaseKind::InSine);
     const float centre = _bounds.Levels[static_cast<std::size_t>(_selectedLevel)].Centre();
     _listMoveId = Tweens()
                       .MoveLocal(GetGameObject(), {0.0f, centre, 0.0f}, ListMoveTime)
@@ -446,8 +445,7 @@ void ScrollView::OnPuzzleInit()
     if (_scrollEnabled) return;
     engine::GameObject* obj = LevelObject(_selectedLevel);
     if (auto* scale = obj != nullptr ? obj->GetComponent<Game::PuzzleScale>() : nullptr)
-        CameraScript::FitToDimensions(scale->FramedDimensions(), scale->Margin(),
-                                      engine::EaseKind::InOutSine);
+        CameraScript::FitToBoard(*scale, engine::EaseKind::InOutSine);
 }
 
 void ScrollView::SaveBoard(Game::PuzzleState* state)

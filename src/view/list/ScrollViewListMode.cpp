@@ -6,6 +6,7 @@
 
 #include "view/list/ScrollView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "view/audio/GameAudio.h"
 #include "view/audio/GameClip.h"
 #include "view/board/PuzzleScale.h"
+#include "view/hud/ButtonsVeil.h"
 #include "view/hud/NavigationScript.h"
 #include "view/list/CameraScript.h"
 #include "view/play/PuzzleInfo.h"
@@ -109,6 +111,17 @@ std::optional<float> ScrollView::ListZoom(int level) const
         zoom =
             std::max(zoom, CameraScript::CameraZoomToFit({other->FramedDimensions().x, 0.0f},
                                                          {other->Margin().x, 0.0f}, {_scaleRatio.x, 1.0f}));
+    }
+    // The board at the centre, and its caption above it, stay clear of the veil behind the
+    // buttons, under which its neighbours fade out.
+    if (engine::Camera* camera = engine::Camera::Main(GetScene()))
+    {
+        const engine::Screen screen = camera->GetScreen();
+        const engine::Vector2 veil = ButtonsVeil::Reach(screen);
+        const engine::Vector2 board = scale->FramedDimensions() + scale->Margin();
+        zoom = std::max(zoom, ListGeometry::ClearOfCorner(
+                                  {board.x, board.y}, {veil.x, veil.y},
+                                  {static_cast<float>(screen.Width), static_cast<float>(screen.Height)}));
     }
     return zoom;
 }

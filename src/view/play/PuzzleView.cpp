@@ -76,6 +76,8 @@ void PuzzleView::Rotate(Items::NodeView& nodeView, Items::ArcView* arcView, Dire
 {
     if (arcView != nullptr && nodeView.Body() != nullptr)
         arcView->GetTransform().SetParent(nodeView.Body(), true);
+    // A pull stands the arc up in the node, held; the roll at the end of a push lays it down.
+    if (arcView != nullptr) arcView->ShowHeld(pull);
     Rotate(nodeView, dir, pull);
 }
 

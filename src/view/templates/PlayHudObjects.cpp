@@ -6,6 +6,7 @@
 #include "engine/render/TextLabel.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "view/hud/ButtonsVeil.h"
 #include "view/hud/HudTexts.h"
 #include "view/hud/LevelCaption.h"
 #include "view/hud/ScreenAnchor.h"
@@ -109,9 +110,14 @@ PlayHudObjects BuildPlayHud(Scene& scene)
           GoalColor)
         .GetGameObject()
         .AddComponent<TableText>(TextId::BackToPlay);
+    // Behind the buttons at the top right: the boards above the centre fade out under it.
+    GameObject& veil = AnchorAt(scene, "ButtonsVeilAnchor", {1.0f, 1.0f}, {0.0f, 0.0f});
+    veil.GetTransform().SetParent(&hints.GetTransform(), false);
+    ButtonsVeil::Build(scene, veil.GetTransform());
     // The holder stays active (found by its tag); its hints are shown in list mode only.
     below.SetActive(false);
     back.SetActive(false);
+    veil.SetActive(false);
     hud.ListHints = &hints;
     return hud;
 }

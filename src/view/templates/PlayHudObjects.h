@@ -10,7 +10,8 @@
 //                           WinFigures, WinNote
 //   ListHints             tag "ListHints", its hints shown in list mode only: TapToOpen
 //                         (below the board at the centre: "点击进入", "未解锁" for a locked
-//                         level) and BackToPlay (under the level-select button: "返回")
+//                         level), BackToPlay (under the level-select button: "返回") and
+//                         ButtonsVeil (behind the buttons at the top right)
 
 namespace engine
 {

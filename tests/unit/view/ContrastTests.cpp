@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <tuple>
@@ -56,4 +57,39 @@ TEST(Contrast, EveryPaletteStandsOutFromItsBackgroundAndLattice)
     EXPECT_GE(ContrastRatio(Over(BoardPalette::HighContrast().Field, BoardPalette::HighContrast().Background),
                             BoardPalette::HighContrast().Background),
               4.5f);
+}
+
+// The dimmed (not usable) nodes of the standard colours against every background: only the
+// luminance of what lies behind counts, so a sweep of greys covers every colour. A background
+// dark enough for the lit nodes and arcs (3:1) leaves the dimmed nodes under 2.1:1 even when
+// black; one light enough for the dimmed nodes drowns the lit arcs. No background choice gets
+// them to 3:1 with these node colours: the high-contrast switch is the way for them.
+TEST(Contrast, NoBackgroundLiftsTheDimmedNodesWhileTheLitOnesKeepTheirs)
+{
+    const BoardPalette standard = BoardPalette::Standard();
+    const float dark = 0.5f;
+    float bestDimmed = 0.0f;
+    int bestGrey = -1;
+    for (int grey = 0; grey <= 255; ++grey)
+    {
+        const Color back = Color::FromBytes(grey, grey, grey, 255);
+        const float lit =
+            std::min({ContrastRatio(standard.Node, back), ContrastRatio(standard.NodeFinal, back),
+                      ContrastRatio(standard.Arc, back)});
+        if (lit < 3.0f) continue;
+        const float dimmed = std::min(ContrastRatio(BoardPalette::Dark(standard.Node, dark), back),
+                                      ContrastRatio(BoardPalette::Dark(standard.NodeFinal, dark), back));
+        if (dimmed > bestDimmed)
+        {
+            bestDimmed = dimmed;
+            bestGrey = grey;
+        }
+    }
+    std::printf("# figure: contrast standard: dimmed nodes at best %.2f against any background that keeps "
+                "lit nodes and arcs at 3:1 (grey %d); %.2f on the chosen one\n",
+                bestDimmed, bestGrey,
+                std::min(ContrastRatio(BoardPalette::Dark(standard.Node, dark), standard.Background),
+                         ContrastRatio(BoardPalette::Dark(standard.NodeFinal, dark), standard.Background)));
+    ASSERT_GE(bestGrey, 0) << "some background keeps the lit nodes and arcs at 3:1";
+    EXPECT_LT(bestDimmed, 3.0f);
 }

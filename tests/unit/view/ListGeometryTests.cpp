@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -186,3 +188,33 @@ TEST(ListGeometry, ZoomEasesBetweenTheTwoBoardsFits)
 }
 
 } // namespace
+
+// The board at the list's centre keeps clear of the veil in the top corner: the camera size at
+// which it passes beside it or below it, whichever shows it larger. On a 1170 x 2532 phone a
+// veil 400 x 350 pixels leaves 370 pixels across and 1832 up; at size s a pixel is 2 s / 2532.
+TEST(ListGeometry, TheCentreBoardPassesBesideOrBelowTheCornerVeil)
+{
+    using LG::ClearOfCorner;
+    using LG::Extent;
+    const Extent phone{1170.0f, 2532.0f};
+    const Extent veil{400.0f, 350.0f};
+    struct Case
+    {
+        Extent Board;
+        float Size;
+    };
+    const Case cases[] = {
+        // Narrow: it fits between the veils at a small size (beside).
+        {{4.0f, 30.0f}, std::min(4.0f * 2532.0f / (2.0f * 370.0f), 30.0f * 2532.0f / (2.0f * 1832.0f))},
+        // Wide and flat: below the veil is the larger view.
+        {{20.0f, 4.0f}, 4.0f * 2532.0f / (2.0f * 1832.0f)},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(ClearOfCorner(c.Board, veil, phone), c.Size, 1e-3f)
+            << c.Board.Width << "x" << c.Board.Height;
+    // A veil as wide as half the screen leaves no room beside it: below it is the only way.
+    EXPECT_NEAR(ClearOfCorner({4.0f, 8.0f}, {585.0f, 350.0f}, phone), 8.0f * 2532.0f / (2.0f * 1832.0f),
+                1e-3f);
+    // No room either way: nothing to keep clear of (the plain fit stands).
+    EXPECT_EQ(ClearOfCorner({4.0f, 8.0f}, {585.0f, 1266.0f}, phone), 0.0f);
+}
