@@ -1,6 +1,6 @@
 #include "platform/gl/FontAtlas.h"
 
-#include <fstream>
+#include <cstdio>
 #include <iterator>
 
 // Our own copies of stb's functions, kept private to this file so that another part of the
@@ -34,9 +34,13 @@ FontAtlas::~FontAtlas()
 
 Base::Failure FontAtlas::LoadFile(const std::string& path, int faceIndex)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "cannot open font file " + path;
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) return "cannot open font file " + path;
+    std::vector<unsigned char> bytes;
+    unsigned char buffer[65536];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    std::fclose(in);
     return Load(std::move(bytes), faceIndex);
 }
 
