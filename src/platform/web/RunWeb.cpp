@@ -107,7 +107,8 @@ struct WebGame
     int height = 1;
     float dpi = engine::Screen::DefaultDpi;
     double pixelRatio = 1;
-    GestureGatedAudio* audioGate = nullptr; // owned by the runtime's audio system
+    GestureGatedAudio* audioGate = nullptr;      // owned by the runtime's audio system
+    std::unique_ptr<engine::AudioBackend> audio; // opened before the start, handed to the runtime
     bool stopped = false;
     bool storageNoticed = false;
 };
@@ -168,16 +169,10 @@ nlohmann::json PlayReport(const WebGame& g);
 nlohmann::json ListReport();
 nlohmann::json ObjectPoint(const WebGame& g, const std::string& name);
 
-bool Start(WebGame& g, WebCanvas& canvas)
+// The renderer (shaders, meshes, the font's atlas) and the audio device: neither needs the data
+// folder, so they are made while the browser loads it.
+bool Prepare(WebGame& g)
 {
-    g.width = canvas.Width();
-    g.height = canvas.Height();
-    g.dpi = static_cast<float>(canvas.Dpi());
-    g.pixelRatio = canvas.PixelRatio();
-    g.options.Width = g.width;
-    g.options.Height = g.height;
-    g.options.Dpi = g.dpi;
-
     if (!CreateRenderer(g)) return false;
 
     auto opened = openal::OpenAlAudioBackend::Open();
@@ -201,12 +196,25 @@ bool Start(WebGame& g, WebCanvas& canvas)
         g.audioGate = gate.get();
         audio = std::move(gate);
     }
+    g.audio = std::move(audio);
+    return true;
+}
+
+bool Start(WebGame& g, WebCanvas& canvas)
+{
+    g.width = canvas.Width();
+    g.height = canvas.Height();
+    g.dpi = static_cast<float>(canvas.Dpi());
+    g.pixelRatio = canvas.PixelRatio();
+    g.options.Width = g.width;
+    g.options.Height = g.height;
+    g.options.Dpi = g.dpi;
 
     // Every file the game writes reaches the browser's storage; the loop's own check after each
     // frame also covers writes that do not go through Base::SafeFile.
     Base::SafeFile::SetAfterWrite([](const std::string&) { WebStorage::Instance().RequestSync(); });
 
-    auto runtime = engine::Runtime::Create(g.options, std::move(audio));
+    auto runtime = engine::Runtime::Create(g.options, std::move(g.audio));
     if (!runtime)
     {
         std::fprintf(stderr, "%s\n", runtime.Error().c_str());
@@ -462,6 +470,18 @@ int RunWeb(const engine::RunOptions& options, const engine::SceneFactory& scene)
     web.options.EventsFile.clear();
 
     WebLoopCallbacks callbacks;
+    callbacks.prepare = [](WebCanvas&)
+    {
+        try
+        {
+            return Prepare(*game);
+        }
+        catch (const std::exception& e)
+        {
+            engine::Log::Error(e.what());
+            return false;
+        }
+    };
     callbacks.start = [](WebCanvas& canvas)
     {
         try
