@@ -70,14 +70,6 @@ bool GameAudio::TakeMusic(bool wait)
 
 void GameAudio::Update()
 {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    // No threads: the effects are made a piece a frame, and taken once all are made.
-    if (_useGameSounds && SfxClips.empty())
-    {
-        GameSounds::MakeSome();
-        TakeEffects(false);
-    }
-#endif
     if (!_pendingMusic) return;
     GameSounds::MakeSome();
     if (TakeMusic(false)) PlayPendingMusic();

@@ -298,7 +298,7 @@ Clip MakeMusicClip(MusicClip clip)
 
 // The shared set, made once per process a piece at a time: the 18 effects first (one piece
 // each), then the tracks. A worker thread makes every piece where the platform has threads; the
-// browser build makes them a piece a frame.
+// browser build makes the effects when asked to prepare and the tracks a piece a frame.
 // Everything is guarded by one mutex; the pieces themselves are made outside it.
 class SharedSounds
 {
@@ -325,11 +325,12 @@ public:
         _started = true;
         _worker = std::thread([this] { RunUntilDone(); });
 #else
-        // No threads: nothing is made before the first frame (the page would show its loading
-        // indicator that much longer); the effects and then the music are made a piece a
-        // frame (MakeSome), and an effect asked for before its turn is made then (Effects).
-        std::lock_guard lock(_mutex);
+        // No threads: the effects are cheap enough to make while the page still shows its
+        // loading indicator; the music follows a piece a frame (MakeSome).
+        std::unique_lock lock(_mutex);
         _started = true;
+        while (!_effectsDone)
+            MakeOnePiece(lock);
 #endif
     }
 
