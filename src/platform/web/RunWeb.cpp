@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -111,6 +112,7 @@ struct WebGame
     std::unique_ptr<engine::AudioBackend> audio; // opened before the start, handed to the runtime
     bool stopped = false;
     bool storageNoticed = false;
+    std::int64_t framesRun = 0;
 };
 
 WebGame* game = nullptr;
@@ -169,33 +171,32 @@ nlohmann::json PlayReport(const WebGame& g);
 nlohmann::json ListReport();
 nlohmann::json ObjectPoint(const WebGame& g, const std::string& name);
 
-// The renderer (shaders, meshes, the font's atlas) and the audio device: neither needs the data
+// The renderer (shaders, meshes, the font's atlas) and the audio gate: neither needs the data
 // folder, so they are made while the browser loads it.
 bool Prepare(WebGame& g)
 {
     if (!CreateRenderer(g)) return false;
 
-    auto opened = openal::OpenAlAudioBackend::Open();
-    std::unique_ptr<engine::AudioBackend> audio = opened ? std::move(*opened) : nullptr;
-    if (!audio)
-    {
-        engine::Log::Warning(opened.Error());
-    }
-    else
-    {
-        auto gate = std::make_unique<GestureGatedAudio>(
-            std::move(audio), [] { return quorlet_audio_running() != 0; },
-            [](const std::vector<GestureGatedAudio::Released>& voices)
-            {
-                nlohmann::json list = nlohmann::json::array();
-                for (const auto& v : voices)
-                    list.push_back(
-                        {{"clip", v.Clip}, {"offset", v.Offset}, {"loop", v.Loop}, {"dropped", v.Dropped}});
-                WebTestHook::Instance().Log("audio.released", {{"voices", std::move(list)}});
-            });
-        g.audioGate = gate.get();
-        audio = std::move(gate);
-    }
+    // The device (the page's audio context) is opened once the first frame is on the screen.
+    auto gate = std::make_unique<GestureGatedAudio>(
+        []() -> std::unique_ptr<engine::AudioBackend>
+        {
+            auto opened = openal::OpenAlAudioBackend::Open();
+            if (opened) return std::move(*opened);
+            engine::Log::Warning(opened.Error());
+            return nullptr;
+        },
+        "openal", [] { return quorlet_audio_running() != 0; },
+        [](const std::vector<GestureGatedAudio::Released>& voices)
+        {
+            nlohmann::json list = nlohmann::json::array();
+            for (const auto& v : voices)
+                list.push_back(
+                    {{"clip", v.Clip}, {"offset", v.Offset}, {"loop", v.Loop}, {"dropped", v.Dropped}});
+            WebTestHook::Instance().Log("audio.released", {{"voices", std::move(list)}});
+        });
+    g.audioGate = gate.get();
+    std::unique_ptr<engine::AudioBackend> audio = std::move(gate);
     g.audio = std::move(audio);
     return true;
 }
@@ -433,6 +434,7 @@ void Pointer(WebGame& g, const WebPointerSample& sample)
 void Frame(WebGame& g, double dt)
 {
     if (g.stopped) return;
+    if (g.framesRun++ == 1 && g.audioGate != nullptr) g.audioGate->OpenDevice();
     g.runtime->Frame(dt);
     gl::SceneDrawList::Build(g.runtime->GetEngine().GetScene(), &g.runtime->App().Labels(), g.width, g.height,
                              g.drawList);
