@@ -19,11 +19,15 @@ Figures:
   start    headless start-up, process start to the first frame done, shipped pack
            (bench_frames --startup under callgrind)
   start1k  the same with a 1 000-level pack (the shipped levels repeated)
-  save     a save after a move, main thread (bench_save; native: the browser's wasm figure
-           needs a browser run and is not taken here)
+  save     a save after a move, main thread (bench_save natively; under taskset on one core,
+           so the writer thread shares the main thread's core; and the browser build's
+           bench_save_wasm run by node, the browser's engine and in-memory file system, where
+           saves are written in the frame)
   web      the web download as brotli (build/web/site, each served file compressed at the
            server's level; needs a web build)
-  first    the browser's first frame against a minimal WebGL2 program: not measured here
+  first    the browser's first frame against a minimal WebGL2 program built with the same
+           flags, in one run (bench/web-first-frame.mjs; needs a web build and the browser
+           tests' packages)
 
 QUICK: --quick drags the list twice instead of six times and takes the list figure from the
 cold-cache run (so a shader compile in the list counts in its mean), and counts 30 frames at
@@ -168,10 +172,44 @@ def startup_big(build):
         shutil.rmtree(assets, ignore_errors=True)
 
 
+def save_figures(out):
+    m = re.search(r"^save, writer idle ms\s+([\d.]+)\s+([\d.]+)", out, re.M)
+    return (float(m.group(1)), float(m.group(2))) if m else None
+
+
 def save(build):
     out = run([os.path.join(build, "bench", "bench_save"), "--saves", "100"])
-    m = re.search(r"^save, writer idle ms\s+([\d.]+)\s+([\d.]+)", out, re.M)
-    return (float(m.group(1)), float(m.group(2))) if m else None, out
+    return save_figures(out), out
+
+
+def save_one_core(build):
+    """bench_save with the main thread and the writer thread on one core: the wall time of a save
+    then counts whatever the writer takes from the main thread."""
+    if not shutil.which("taskset"):
+        return None, ""
+    core = str(sorted(os.sched_getaffinity(0))[-1])
+    out = run(["taskset", "-c", core, os.path.join(build, "bench", "bench_save"), "--saves", "100"])
+    return save_figures(out), out
+
+
+def save_wasm(site):
+    """bench_save_wasm (the browser build's save) under node, when the web build has it."""
+    js = os.path.join(os.path.dirname(site), "bench", "web", "bench_save_wasm.js")
+    if not os.path.exists(js) or not shutil.which("node"):
+        return None, js
+    out = run(["node", "--no-experimental-fetch", js, "--saves", "100"])
+    return save_figures(out), out
+
+
+def first_frame(site):
+    """bench/web-first-frame.mjs: the game's first frame and the minimal program's, one run."""
+    modules = os.path.join(ROOT, "tests", "e2e", "web", "node_modules", "playwright-core")
+    if not os.path.isdir(modules) or not os.path.isdir(site) or not shutil.which("node"):
+        return None, ""
+    out = run(["node", os.path.join(HERE, "web-first-frame.mjs"), "--runs", "5", "--site", site],
+              env={"NODE_PATH": "/usr/share/nodejs"})
+    m = re.search(r"^first frame (\d+) ms, minimal WebGL2 program (\d+) ms: ([\d.]+) x", out, re.M)
+    return (int(m.group(1)), int(m.group(2)), float(m.group(3))) if m else None, out
 
 
 def web_size(site):
@@ -200,7 +238,7 @@ def main():
     ap.add_argument("--quick", action="store_true")
     ap.add_argument("--build", default=os.path.join(ROOT, "build", "release"))
     ap.add_argument("--skip", default="", help="comma-separated figures to leave out (list,rest,cold,start,"
-                    "start1k,save,web)")
+                    "start1k,save,web,first)")
     ap.add_argument("--site", default=os.path.join(ROOT, "build", "web", "site"),
                     help="the web build's site folder (default build/web/site)")
     ap.add_argument("--jobs", type=int, default=4, help="figures measured side by side (default 4)")
@@ -210,7 +248,10 @@ def main():
     build = os.path.abspath(args.build)
     if not shutil.which("valgrind"):
         sys.exit("budget: valgrind is needed (apt-get install valgrind)")
-    for exe in ("bench_frames", "bench_frame", "bench_save"):
+    needs = {"bench_frames": {"list", "cold", "start", "start1k"}, "bench_frame": {"rest"}, "bench_save": {"save"}}
+    for exe, figures in needs.items():
+        if figures <= skip:
+            continue
         if not os.path.exists(os.path.join(build, "bench", exe)):
             sys.exit(f"budget: no {build}/bench/{exe}: cmake --preset release && cmake --build --preset release")
     drags = 2 if args.quick else 6
@@ -232,6 +273,8 @@ def main():
             jobs["start1k"] = pool.submit(startup_big, build)
         if "save" not in skip:
             jobs["save"] = pool.submit(save, build)
+            jobs["save1"] = pool.submit(save_one_core, build)
+            jobs["savewasm"] = pool.submit(save_wasm, args.site)
     results = {}
     for name, job in jobs.items():
         try:
@@ -273,8 +316,21 @@ def main():
         if args.verbose:
             print(out)
         value = f"native {figures[1]:.3f} ms (shipped {figures[0]:.3f} ms)" if figures else "?"
-        rows.append(("save after a move, main thread, 1 000 levels", value + "; browser (wasm) not measured here",
+        rows.append(("save after a move, main thread, 1 000 levels (shipped pack)", value,
                      "under 1 ms (0.2 ms)", "bench_save --saves 100 (wall clock, writer idle, median)"))
+    if "save1" in results:
+        figures, out = results["save1"]
+        value = f"{figures[1]:.3f} ms (shipped {figures[0]:.3f} ms)" if figures else "taskset not found"
+        rows.append(("the same natively, main and writer thread on one core", value, "under 1 ms (0.2 ms)",
+                     "taskset -c N bench_save --saves 100 (wall clock, writer idle, median)"))
+    if "savewasm" in results:
+        figures, out = results["savewasm"]
+        if args.verbose and figures:
+            print(out)
+        value = (f"{figures[1]:.3f} ms (shipped {figures[0]:.3f} ms)" if figures else
+                 f"no {out}: cmake --build --preset web --target bench_save_wasm")
+        rows.append(("the same in the browser build (wasm, in the frame)", value, "under 1 ms (0.2 ms)",
+                     "node --no-experimental-fetch build/web/bench/web/bench_save_wasm.js --saves 100"))
     if "web" not in skip:
         w = web_size(args.site)
         value = f"{w['br'] / 1024:.0f} KB ({w['raw'] / 1024:.0f} KB raw)" if w else "no web build (build/web/site)"
@@ -282,8 +338,17 @@ def main():
                      f"brotli q11 of each file of {args.site} (node zlib)"))
         if w and args.verbose:
             print("\n".join(w["files"]))
-    rows.append(("browser first frame against a minimal WebGL2 program", "not measured by this script",
-                 "under 2 x", "-"))
+    if "first" not in skip:
+        try:
+            figures, out = first_frame(args.site)
+        except RuntimeError as e:
+            figures, out = None, str(e)
+        if args.verbose:
+            print(out)
+        value = (f"{figures[2]:.2f} x (game {figures[0]} ms, minimal {figures[1]} ms)" if figures else
+                 "not measured (needs a web build and tests/e2e/web/node_modules)")
+        rows.append(("browser first frame against a minimal WebGL2 program", value, "under 2 x",
+                     "node bench/web-first-frame.mjs --runs 5 (headless Chromium, medians)"))
 
     print(f"budget (main thread, callgrind, {os.path.relpath(build, ROOT) if build.startswith(ROOT) else build}"
           f"{', quick' if args.quick else ''}; 5e7 instructions = one 16.7 ms frame)")

@@ -24,4 +24,8 @@ if [[ "$build" == "$root/build/release" ]]; then
         fi
     done
 fi
+# The browser build's save benchmark, when there is a browser build to add it to.
+if [[ -f "$root/build/web/build.ninja" && ! -f "$root/build/web/bench/web/bench_save_wasm.js" ]]; then
+    (cd "$root" && NODE_PATH=/usr/share/nodejs cmake --build --preset web --target bench_save_wasm >/dev/null) || true
+fi
 exec python3 "$root/bench/budget.py" "$@"

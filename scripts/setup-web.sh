@@ -68,7 +68,7 @@ int main(int argc, char**) {
 CPP
   log "preparing the web toolchain's libraries in ${cache:-its cache} (first time only; this can take two minutes)"
   start=$SECONDS
-  em++ -O2 -fexceptions -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 \
+  em++ -O2 -fwasm-exceptions -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 \
     -sENVIRONMENT=web -lidbfs.js -lopenal -lGL "$probe/probe.cpp" -o "$probe/probe.js" >"$probe/log" 2>&1 &
   pid=$!
   while kill -0 "$pid" 2>/dev/null; do

@@ -12,6 +12,11 @@
 #include <utility>
 #include <vector>
 
+#if defined(__linux__)
+#include <pthread.h>
+#include <sched.h>
+#endif
+
 #include "core/data/PrintableExcerpt.h"
 #include "core/format/ILevelsHost.h"
 #include "core/format/LevelParser.h"
@@ -156,6 +161,12 @@ public:
 private:
     void Loop()
     {
+#if defined(__linux__)
+        // A batch thread does not preempt the thread that woke it: on a machine with one free
+        // core the game's frame goes on, and the write runs when the frame is done with the core.
+        sched_param batch{};
+        pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
+#endif
         std::unique_lock lock(_mutex);
         for (;;)
         {

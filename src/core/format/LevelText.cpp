@@ -358,18 +358,34 @@ void LevelText::Pack(const LevelParser::LevelPackSer& pack)
 
 void LevelText::Pack(const LevelPack& pack)
 {
+    // One level's serialised form at a time: the pack is never held in another form.
+    PackAround(pack,
+               [&]
+               {
+                   for (const auto& level : pack.Levels())
+                       Record(level);
+               });
+}
+
+void LevelText::PackAround(const LevelPack& pack, const std::function<void()>& levels)
+{
     LevelParser::LevelPackSer fields;
     fields.Info = pack.PackInfo();
     fields.CurrentLevel = pack.CurrentLevelNum();
     fields.AdCount = pack.AdCount();
     fields.LockMaxLevel = pack.LockMaxLevel();
-    // One level's serialised form at a time: the pack is never held in another form.
-    PackWith(fields, true, pack.Levels().size() == 0,
-             [&]
-             {
-                 for (const auto& level : pack.Levels())
-                     Level(LevelParser::LevelSer::Create(level));
-             });
+    PackWith(fields, true, pack.Levels().size() == 0, levels);
+}
+
+void LevelText::Record(const Game::Level& level)
+{
+    Level(LevelParser::LevelSer::Create(level));
+}
+
+void LevelText::Piece(std::string_view text, std::size_t values)
+{
+    Put(text);
+    Count(values);
 }
 
 } // namespace Core::Game::LevelFormat

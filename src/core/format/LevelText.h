@@ -20,6 +20,7 @@
 // to the general emitter's.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,13 @@ public:
 
     // One text in the quotes it is written in (the level's name, say).
     void Text(std::string_view text);
+
+    // The pack's fields around its level list, with `levels` called where the levels go; each
+    // level is then written by Record, or by Piece from a LevelText of its own made earlier.
+    // The text of a level does not depend on where it stands in the pack.
+    void PackAround(const LevelPack& pack, const std::function<void()>& levels);
+    void Record(const Game::Level& level);
+    void Piece(std::string_view text, std::size_t values);
 
 private:
     // The pack's fields around its level list, then each level from `levels`.

@@ -3,11 +3,13 @@
 
 #include <exception>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 #include "base/SafeFile.h"
 #include "core/format/LevelParser.h"
 #include "core/format/LevelParserDetail.h"
+#include "core/format/LevelPieces.h"
 #include "core/format/LevelText.h"
 
 namespace Core::Game
@@ -72,13 +74,32 @@ template <typename Pack> std::string Text(const Pack& pack)
     return text;
 }
 
+// The saves' level texts, kept from one save to the next: one writer at a time makes a save's
+// text, but the writer thread and a synchronous save may take turns.
+struct SavePieces
+{
+    std::mutex Mutex;
+    LevelFormat::LevelPieces Pieces;
+};
+
+SavePieces& TheSavePieces()
+{
+    static SavePieces pieces;
+    return pieces;
+}
+
 } // namespace
 
 Base::Failure LevelFormat::WriteSnapshot(const LevelPack& snapshot, const std::string& path)
 {
     try
     {
-        auto text = CheckedText(snapshot);
+        auto text = [&]
+        {
+            auto& pieces = TheSavePieces();
+            std::lock_guard lock(pieces.Mutex);
+            return pieces.Pieces.CheckedText(snapshot);
+        }();
         if (!text) return path + " is kept as it was: " + text.Error();
         return SafeFile::Replace(path, LevelParser::TempFilePathFor(path), *text);
     }

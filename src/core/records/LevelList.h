@@ -132,9 +132,13 @@ public:
     // Level by level equality of the records.
     friend bool operator==(const LevelList& a, const LevelList& b);
 
-private:
+    // The chunks themselves, for work that can be kept per chunk (a chunk never changes, so a
+    // result made from it holds as long as the list still points at it).
     using Chunk = std::vector<Level>;
+    std::size_t ChunkCount() const { return _chunks.size(); }
+    const std::shared_ptr<const Chunk>& ChunkAt(std::size_t chunk) const { return _chunks[chunk]; }
 
+private:
     std::vector<std::shared_ptr<const Chunk>> _chunks;
     std::size_t _size = 0;
 };

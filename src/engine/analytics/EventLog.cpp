@@ -16,14 +16,15 @@ Base::Failure EventLog::OpenFile(const std::filesystem::path& file)
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);
     }
-    _file.open(file, std::ios::binary | std::ios::trunc);
-    if (!_file) return "cannot write the event log " + file.string();
+    _file = std::fopen(file.string().c_str(), "wb");
+    if (_file == nullptr) return "cannot write the event log " + file.string();
     return std::nullopt;
 }
 
 void EventLog::CloseFile()
 {
-    if (_file.is_open()) _file.close();
+    if (_file != nullptr) std::fclose(_file);
+    _file = nullptr;
 }
 
 void EventLog::Write(std::string_view type, nlohmann::json fields)
@@ -42,11 +43,13 @@ void EventLog::Write(std::string_view type, nlohmann::json fields)
         for (auto& [key, value] : fields.items())
             entry[key] = std::move(value);
 
-    if (_file.is_open())
+    if (_file != nullptr)
     {
         // Invalid UTF-8 in a message is replaced rather than thrown over.
-        _file << entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-        _file.flush();
+        std::string line = entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        line += '\n';
+        std::fwrite(line.data(), 1, line.size(), _file);
+        std::fflush(_file);
     }
     if (_listener) _listener(entry);
     _entries.push_back(std::move(entry));

@@ -2,9 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,7 +67,7 @@ public:
     void SetBeforeWrite(std::function<void()> before) { _beforeWrite = std::move(before); }
 
 private:
-    std::ofstream _file;
+    std::FILE* _file = nullptr;
     std::deque<nlohmann::json> _entries;
     Listener _listener;
     std::function<void()> _beforeWrite;

@@ -84,13 +84,14 @@ std::unique_ptr<BaseTable> Parse(const TableKind& kind, const std::string& text)
         return refuse("it is " + std::to_string(text.size()) + " bytes long, more than the " +
                       std::to_string(MaxTableBytes) + " a table may hold");
     TableBounds bounds;
-    nlohmann::json::sax_parse(text, &bounds, nlohmann::json::input_format_t::json, /*strict=*/true,
+    nlohmann::json::sax_parse(std::string_view(text), &bounds, nlohmann::json::input_format_t::json,
+                              /*strict=*/true,
                               /*ignore_comments=*/false);
     if (!bounds.Problem.empty()) return refuse(bounds.Problem);
     nlohmann::json document;
     try
     {
-        document = nlohmann::json::parse(text);
+        document = nlohmann::json::parse(std::string_view(text));
     }
     catch (const nlohmann::json::exception& e)
     {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <sstream>
 
 namespace platform::headless
 {
@@ -19,6 +18,24 @@ std::string Lower(std::string_view s)
     std::transform(out.begin(), out.end(), out.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
+}
+
+// The words of a line, split at white space (space, tab, line and page breaks, carriage return).
+std::vector<std::string> Words(std::string_view line)
+{
+    const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while (at < line.size())
+    {
+        while (at < line.size() && space(line[at]))
+            ++at;
+        const std::size_t start = at;
+        while (at < line.size() && !space(line[at]))
+            ++at;
+        if (at > start) words.emplace_back(line.substr(start, at - start));
+    }
+    return words;
 }
 
 bool Number(const std::string& word, double& out)
@@ -67,21 +84,21 @@ Base::Result<InputScript> InputScript::Parse(std::string_view text)
 {
     InputScript script;
     double clock = 0.0;
-    std::istringstream in{std::string(text)};
-    std::string line;
     int lineNumber = 0;
+    std::size_t next = 0;
 
     const auto fail = [&](const std::string& what)
     { return Base::Result<InputScript>::Fail("line " + std::to_string(lineNumber) + ": " + what); };
 
-    while (std::getline(in, line))
+    // Line by line; a last line without a line break counts, an empty text has none.
+    while (next < text.size())
     {
+        const std::size_t end = std::min(text.find('\n', next), text.size());
+        std::string_view line = text.substr(next, end - next);
+        next = end + 1;
         ++lineNumber;
-        if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        std::istringstream words(line);
-        std::vector<std::string> w;
-        for (std::string word; words >> word;)
-            w.push_back(word);
+        if (const auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        std::vector<std::string> w = Words(line);
         if (w.empty()) continue;
         const std::string command = Lower(w[0]);
 

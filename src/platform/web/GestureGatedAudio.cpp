@@ -14,11 +14,45 @@ GestureGatedAudio::GestureGatedAudio(std::unique_ptr<engine::AudioBackend> devic
 {
 }
 
+GestureGatedAudio::GestureGatedAudio(Opener open, std::string name, std::function<bool()> running,
+                                     std::function<void(const std::vector<Released>&)> released)
+    : _open(std::move(open)), _name(std::move(name)), _running(std::move(running)),
+      _released(std::move(released))
+{
+}
+
+bool GestureGatedAudio::OpenDevice()
+{
+    if (_device) return true;
+    if (!_open) return false;
+    Opener open = std::move(_open);
+    _open = nullptr;
+    _device = open();
+    if (!_device)
+    {
+        // No sound in this page: what was held is let go.
+        _held.clear();
+        return false;
+    }
+    if (_paused) _device->SetPaused(true);
+    return true;
+}
+
+void GestureGatedAudio::SetPaused(bool paused)
+{
+    _paused = paused;
+    if (_device) _device->SetPaused(paused);
+}
+
 engine::VoiceId GestureGatedAudio::Start(const engine::VoiceStart& voice)
 {
     const engine::VoiceId id = _nextId++;
     if (_nextId == engine::NoVoice) _nextId = 1;
-    if (_held.empty() && _running && _running())
+    // A device that would not open plays nothing and holds nothing.
+    if (!_device && !_open) return id;
+    if (!_device)
+        _held[id] = voice;
+    else if (_held.empty() && _running && _running())
         _onDevice[id] = _device->Start(voice);
     else
         _held[id] = voice;
@@ -52,6 +86,7 @@ bool GestureGatedAudio::IsPlaying(engine::VoiceId voice) const
 
 void GestureGatedAudio::Update(double time)
 {
+    if (!_device) return;
     _device->Update(time);
     // Voices the device has finished with are forgotten here too.
     for (auto it = _onDevice.begin(); it != _onDevice.end();)

@@ -10,6 +10,10 @@
 // music therefore begins where the game meant it to begin, on the first touch. A held one-shot
 // sound whose clip would have ended by then is dropped: it belonged to a moment that has gone.
 // Voices that were already on the device are left to it.
+//
+// The device itself can be opened late (OpenDevice): making the page's audio context takes a
+// good part of a phone's start, and nothing can be heard before the first touch anyway. Until
+// then every voice is held as above; a device that will not open drops them from then on.
 
 #include "engine/audio/AudioBackend.h"
 
@@ -38,20 +42,34 @@ public:
     // gate opens (the test hook logs them).
     GestureGatedAudio(std::unique_ptr<engine::AudioBackend> device, std::function<bool()> running,
                       std::function<void(const std::vector<Released>&)> released = {});
+    // A device opened by OpenDevice through `open` (null when it cannot be opened), named `name`
+    // until then.
+    using Opener = std::function<std::unique_ptr<engine::AudioBackend>()>;
+    GestureGatedAudio(Opener open, std::string name, std::function<bool()> running,
+                      std::function<void(const std::vector<Released>&)> released = {});
 
-    std::string_view Name() const override { return _device->Name(); }
+    // Opens the device when it is still to be opened; true when there is one.
+    bool OpenDevice();
+
+    std::string_view Name() const override { return _device ? _device->Name() : std::string_view(_name); }
     engine::VoiceId Start(const engine::VoiceStart& voice) override;
     void SetVolume(engine::VoiceId voice, float volume) override;
     void Stop(engine::VoiceId voice) override;
     bool IsPlaying(engine::VoiceId voice) const override;
     void Update(double time) override;
-    void SetPaused(bool paused) override { _device->SetPaused(paused); }
-    void Forget(const engine::AudioClip& clip) override { _device->Forget(clip); }
+    void SetPaused(bool paused) override;
+    void Forget(const engine::AudioClip& clip) override
+    {
+        if (_device) _device->Forget(clip);
+    }
 
     std::size_t Held() const { return _held.size(); }
 
 private:
     std::unique_ptr<engine::AudioBackend> _device;
+    Opener _open;      // the device still to be opened
+    std::string _name; // its name meanwhile
+    bool _paused = false;
     std::function<bool()> _running;
     std::function<void(const std::vector<Released>&)> _released;
     std::map<engine::VoiceId, engine::VoiceStart> _held;  // our id -> the voice as asked for

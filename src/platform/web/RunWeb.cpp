@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -113,9 +114,11 @@ struct WebGame
     int height = 1;
     float dpi = engine::Screen::DefaultDpi;
     double pixelRatio = 1;
-    GestureGatedAudio* audioGate = nullptr; // owned by the runtime's audio system
+    GestureGatedAudio* audioGate = nullptr;      // owned by the runtime's audio system
+    std::unique_ptr<engine::AudioBackend> audio; // opened before the start, handed to the runtime
     bool stopped = false;
     bool storageNoticed = false;
+    std::int64_t framesRun = 0;
 };
 
 WebGame* game = nullptr;
@@ -174,6 +177,36 @@ nlohmann::json PlayReport(const WebGame& g);
 nlohmann::json ListReport();
 nlohmann::json ObjectPoint(const WebGame& g, const std::string& name);
 
+// The renderer (shaders, meshes, the font's atlas) and the audio gate: neither needs the data
+// folder, so they are made while the browser loads it.
+bool Prepare(WebGame& g)
+{
+    if (!CreateRenderer(g)) return false;
+
+    // The device (the page's audio context) is opened once the first frame is on the screen.
+    auto gate = std::make_unique<GestureGatedAudio>(
+        []() -> std::unique_ptr<engine::AudioBackend>
+        {
+            auto opened = openal::OpenAlAudioBackend::Open();
+            if (opened) return std::move(*opened);
+            engine::Log::Warning(opened.Error());
+            return nullptr;
+        },
+        "openal", [] { return quorlet_audio_running() != 0; },
+        [](const std::vector<GestureGatedAudio::Released>& voices)
+        {
+            nlohmann::json list = nlohmann::json::array();
+            for (const auto& v : voices)
+                list.push_back(
+                    {{"clip", v.Clip}, {"offset", v.Offset}, {"loop", v.Loop}, {"dropped", v.Dropped}});
+            WebTestHook::Instance().Log("audio.released", {{"voices", std::move(list)}});
+        });
+    g.audioGate = gate.get();
+    std::unique_ptr<engine::AudioBackend> audio = std::move(gate);
+    g.audio = std::move(audio);
+    return true;
+}
+
 bool Start(WebGame& g, WebCanvas& canvas)
 {
     g.width = canvas.Width();
@@ -184,35 +217,11 @@ bool Start(WebGame& g, WebCanvas& canvas)
     g.options.Height = g.height;
     g.options.Dpi = g.dpi;
 
-    if (!CreateRenderer(g)) return false;
-
-    auto opened = openal::OpenAlAudioBackend::Open();
-    std::unique_ptr<engine::AudioBackend> audio = opened ? std::move(*opened) : nullptr;
-    if (!audio)
-    {
-        engine::Log::Warning(opened.Error());
-    }
-    else
-    {
-        auto gate = std::make_unique<GestureGatedAudio>(
-            std::move(audio), [] { return quorlet_audio_running() != 0; },
-            [](const std::vector<GestureGatedAudio::Released>& voices)
-            {
-                nlohmann::json list = nlohmann::json::array();
-                for (const auto& v : voices)
-                    list.push_back(
-                        {{"clip", v.Clip}, {"offset", v.Offset}, {"loop", v.Loop}, {"dropped", v.Dropped}});
-                WebTestHook::Instance().Log("audio.released", {{"voices", std::move(list)}});
-            });
-        g.audioGate = gate.get();
-        audio = std::move(gate);
-    }
-
     // Every file the game writes reaches the browser's storage; the loop's own check after each
     // frame also covers writes that do not go through Base::SafeFile.
     Base::SafeFile::SetAfterWrite([](const std::string&) { WebStorage::Instance().RequestSync(); });
 
-    auto runtime = engine::Runtime::Create(g.options, std::move(audio));
+    auto runtime = engine::Runtime::Create(g.options, std::move(g.audio));
     if (!runtime)
     {
         std::fprintf(stderr, "%s\n", runtime.Error().c_str());
@@ -432,6 +441,7 @@ void Pointer(WebGame& g, const WebPointerSample& sample)
 void Frame(WebGame& g, double dt)
 {
     if (g.stopped) return;
+    if (g.framesRun++ == 1 && g.audioGate != nullptr) g.audioGate->OpenDevice();
     g.runtime->Frame(dt);
     gl::SceneDrawList::Build(g.runtime->GetEngine().GetScene(), &g.runtime->App().Labels(), g.width, g.height,
                              g.drawList);
@@ -476,6 +486,18 @@ int RunWeb(const engine::RunOptions& options, const engine::SceneFactory& scene)
     web.options.EventsFile.clear();
 
     WebLoopCallbacks callbacks;
+    callbacks.prepare = [](WebCanvas&)
+    {
+        try
+        {
+            return Prepare(*game);
+        }
+        catch (const std::exception& e)
+        {
+            engine::Log::Error(e.what());
+            return false;
+        }
+    };
     callbacks.start = [](WebCanvas& canvas)
     {
         try

@@ -53,8 +53,12 @@ bool WebCanvas::Create()
     attributes.preserveDrawingBuffer = EM_TRUE;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
     attributes.failIfMajorPerformanceCaveat = EM_FALSE;
-    attributes.enableExtensionsByDefault = EM_TRUE;
+    // The renderer uses WebGL 2 alone; turning every extension on costs the start time.
+    attributes.enableExtensionsByDefault = EM_FALSE;
 
+    // The drawing buffer is made at its size from the start rather than made small and then
+    // made again.
+    Refresh();
     _context = emscripten_webgl_create_context(_selector.c_str(), &attributes);
     if (_context <= 0)
     {

@@ -192,6 +192,21 @@ void WebLoop::Run(WebLoopCallbacks callbacks, WebLoopOptions options)
                                                          return EM_TRUE;
                                                      });
         WebStorage::Instance().Mount(self->_options.dataFolder);
+        // The stored folder loads in the background; what needs no folder is done meanwhile.
+        bool ok = false;
+        try
+        {
+            ok = !self->_callbacks.prepare || self->_callbacks.prepare(self->_canvas);
+        }
+        catch (const std::exception& error)
+        {
+            std::fprintf(stderr, "Quorlet: the game could not start: %s\n", error.what());
+        }
+        if (!ok)
+        {
+            self->_stopped = true;
+            ShowError("The game could not start. Reloading the page may help.");
+        }
     }
 
     auto& hook = WebTestHook::Instance();

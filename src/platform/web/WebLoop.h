@@ -25,6 +25,10 @@ namespace platform::web
 
 struct WebLoopCallbacks
 {
+    // Work that needs neither the data folder nor the game's scene (the renderer, the audio
+    // device), done while the browser is still loading the stored folder; false stops as a
+    // failed start does.
+    std::function<bool(WebCanvas& canvas)> prepare;
     // Builds the program once the data folder is ready; false stops with Error().
     std::function<bool(WebCanvas& canvas)> start;
     std::function<void(const WebPointerSample& sample)> pointer;

@@ -55,7 +55,8 @@ void Load(Loaded& loaded, engine::Application* app, std::int32_t count)
 
 std::variant<LevelPars::Table, std::string> LevelPars::Parse(const std::string& text, std::size_t count)
 {
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    const nlohmann::json doc =
+        nlohmann::json::parse(std::string_view(text), nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded()) return std::string("it is not JSON");
     if (!doc.is_object() || !doc.contains("pars") || !doc["pars"].is_array())
         return std::string("it has no \"pars\" list");

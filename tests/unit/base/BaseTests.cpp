@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace
@@ -80,6 +86,64 @@ TEST(Demangle, GivesTheWrittenName)
     EXPECT_EQ(Base::TypeName(typeid(Inner::Sample)), "(anonymous namespace)::Inner::Sample");
     EXPECT_EQ(Base::Demangle("not a mangled name"), "not a mangled name");
     EXPECT_EQ(Base::Demangle(nullptr), "");
+}
+
+struct TopLevel
+{
+};
+
+// The reader of plain names agrees with the compiler's demangler wherever it gives a name, and
+// gives one for every plain class and built-in type; the rest it leaves to that demangler.
+TEST(Demangle, PlainNamesReadTheSameAsTheCompilersDemangler)
+{
+    struct Local
+    {
+    };
+    struct Case
+    {
+        const char* Raw;
+        bool Plain;
+    };
+    const Case cases[] = {
+        {typeid(Inner::Sample).name(), true},
+        {typeid(TopLevel).name(), true},
+        {typeid(std::exception).name(), true},
+        {typeid(std::runtime_error).name(), true},
+        {typeid(Base::Failure).name(), false}, // a template
+        {typeid(std::vector<int>).name(), false},
+        {typeid(std::string).name(), false},
+        {typeid(Local).name(), false},
+        {typeid(int).name(), true},
+        {typeid(unsigned long long).name(), true},
+        {typeid(float).name(), true},
+        {typeid(int*).name(), false},
+        // Damaged or cut names.
+        {"N4View", false},
+        {"N4ViewE", true},
+        {"N4View4GameE", true},
+        {"N4View4GameEx", false},
+        {"N4View0E", false},
+        {"9ViewE", false},
+        {"999999999999999999999x", false},
+        {"", false},
+        {"St", false},
+        {"N12_GLOBAL__N_15ThingE", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Raw);
+        const auto plain = Base::DemanglePlainName(c.Raw);
+        EXPECT_EQ(plain.has_value(), c.Plain);
+        int status = 0;
+        std::unique_ptr<char, void (*)(void*)> full(abi::__cxa_demangle(c.Raw, nullptr, nullptr, &status),
+                                                    std::free);
+        if (plain)
+        {
+            ASSERT_EQ(status, 0);
+            EXPECT_EQ(*plain, full.get());
+        }
+        EXPECT_EQ(Base::Demangle(c.Raw), status == 0 ? std::string(full.get()) : std::string(c.Raw));
+    }
 }
 
 Base::Result<int> Half(int n)
