@@ -133,6 +133,22 @@ MeshData MeshBuilder::BuildCoarse(MeshShape shape)
     }
 }
 
+// The bevel's quarter round in two facets (the shape's own mesh) lies up to 0.076 r inside it,
+// r being 0.12 of the box: half a pixel on a box of 55 pixels, 3 pixels on one of 320. Twelve
+// facets lie 0.0021 r inside, under half a pixel up to a box of 1 900 pixels, which covers a
+// panel the height of a phone's screen at pixel ratio 3. Only a few items are that large, so
+// the extra vertices cost little.
+MeshData MeshBuilder::BuildFine(MeshShape shape)
+{
+    if (shape == MeshShape::BevelledBox) return BevelledBox(0.12f, 12);
+    return Build(shape);
+}
+
+float MeshBuilder::FineAbovePixels(MeshShape shape)
+{
+    return shape == MeshShape::BevelledBox ? 320.0f : 0.0f;
+}
+
 float MeshBuilder::CoarseBelowPixels(MeshShape shape)
 {
     switch (shape)
