@@ -53,7 +53,8 @@ Base::Failure GlRenderer::Create(const std::string& fontPath, int faceIndex)
 void GlRenderer::WarmUp()
 {
     DrawList list;
-    list.screenSize = {4096, 4096}; // large items turn fine, middling ones full, tiny ones coarse
+    // Large items turn fine, tiny ones coarse; the full meshes share their pipeline state.
+    list.screenSize = {4096, 4096};
     list.camera.clearColor = glm::vec4(0.0f);
     // Pictures of both kinds of size (a driver may treat powers of two apart).
     std::vector<std::shared_ptr<const engine::Texture>> pictures{
@@ -61,7 +62,7 @@ void GlRenderer::WarmUp()
         engine::Texture::Create("WarmUp3", 3, 3, std::vector<std::uint8_t>(36, 255))};
     for (int s = 0; s < MeshShapeCount; ++s)
         for (const bool lit : {false, true})
-            for (const float size : {0.5f, 0.02f, 1e-4f})
+            for (const float size : {0.5f, 1e-4f})
                 for (const float alpha : {1.0f, 0.5f})
                 {
                     MeshItem& m = list.meshes.emplace_back();

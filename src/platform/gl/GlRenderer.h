@@ -18,7 +18,7 @@
 // A driver compiles the code of a pipeline state (shader, blending, depth, texture format) the
 // first time a draw uses it, which on a software driver takes several frames' time. So the
 // first Prepare, before the frame it was given, draws one small frame of its own into the bound
-// framebuffer that uses every state a frame can use (each shape at every detail, lit and flat,
+// framebuffer that uses every state a frame can use (each shape fine and coarse, lit and flat,
 // opaque and blended; flat rectangles, the glyph atlas and pictures in the world and on the
 // screen); the real frame then clears it. Every later frame finds its states compiled.
 

@@ -38,8 +38,6 @@ public:
     // Items made so far (the template's copies) and those idle now.
     std::size_t ItemCount() const { return _made; }
     std::size_t IdleCount() const { return m_Items.size(); }
-    // A tip is on the screen (rising or fading).
-    bool Showing() const { return _made > m_Items.size(); }
 
 protected:
     void Awake() override;

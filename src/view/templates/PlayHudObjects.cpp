@@ -6,7 +6,6 @@
 #include "engine/render/TextLabel.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "view/hud/ClearOfTips.h"
 #include "view/hud/HudTexts.h"
 #include "view/hud/LevelCaption.h"
 #include "view/hud/ScreenAnchor.h"
@@ -85,18 +84,13 @@ PlayHudObjects BuildPlayHud(Scene& scene)
     hud.Win = &win.AddComponent<WinMoment>();
 
     // The list's hints: how to open the level at the centre, and how to leave the list, under
-    // the level-select button. On a tall screen the first lies below the boards (the centred one
-    // fills at most half the screen's height, the next one ends above it), above where the tips
-    // start; it steps aside while a tip rises through it. On a wide one the boards above and
-    // below reach the screen's edges, so it sits in the top left corner, where the move counter
-    // is in play: the camera keeps the centred board clear of it and no tip rises that high.
+    // the level-select button. The first sits in the top left corner, at the buttons' height,
+    // where the move counter is in play: the boards above and below the centred one reach the
+    // screen's edges, but the camera keeps the centred board clear of the corner, and the tips
+    // rise from the bottom no higher than the screen's middle.
     GameObject& hints = scene.CreateGameObject("ListHints");
     hints.SetTag("ListHints");
-    GameObject& below = AnchorAt(scene, "TapToOpenAnchor", {0.5f, 0.0f}, {0.0f, 2.6f});
-    auto* belowAnchor = below.GetComponent<ScreenAnchor>();
-    belowAnchor->WideAnchor = engine::Vector2{0.0f, 1.0f};
-    belowAnchor->WideOffset = {1.5f, -0.6f};
-    below.AddComponent<ClearOfTips>();
+    GameObject& below = AnchorAt(scene, "TapToOpenAnchor", {0.0f, 1.0f}, {1.5f, -0.6f});
     below.GetTransform().SetParent(&hints.GetTransform(), false);
     // On a pill of its own, so that it reads on whatever lies behind it.
     GameObject& pill = scene.CreateGameObject("Pill", &below.GetTransform());
