@@ -18,9 +18,9 @@
 #include "support/GameSceneRun.h"
 #include "support/TempFolder.h"
 #include "view/audio/GameAudio.h"
-#include "view/play/PuzzleState.h"
-#include "view/board/PuzzleSpawner.h"
 #include "view/board/NodeView.h"
+#include "view/board/PuzzleSpawner.h"
+#include "view/play/PuzzleState.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -319,7 +319,8 @@ TEST(HudScene, TheListHintLiesOverNoBoardAtEverySize)
     };
     const Size sizes[] = {{1170, 2532, 480.0f}, {2532, 1170, 480.0f}, {1280, 800, 96.0f}};
     const std::string open = "wait-idle\ntap-object LevelSelect\nwait-idle\n";
-    const std::string winFirst = "wait-idle\nswipe-node 2 0 Right\nwait-idle\nswipe-node 2 0 Right\nwait-idle\n";
+    const std::string winFirst =
+        "wait-idle\nswipe-node 2 0 Right\nwait-idle\nswipe-node 2 0 Right\nwait-idle\n";
     for (const Size& size : sizes)
         for (const std::string& script : {open, winFirst + open})
         {
@@ -344,7 +345,8 @@ TEST(HudScene, TheListHintLiesOverNoBoardAtEverySize)
                     engine::GameObject* hints = scene.FindWithTag("ListHints");
                     engine::Transform* pill =
                         hints != nullptr ? hints->GetTransform().Find("TapToOpenAnchor/Pill") : nullptr;
-                    if (camera == nullptr || pill == nullptr || !pill->GetGameObject().ActiveInHierarchy()) return;
+                    if (camera == nullptr || pill == nullptr || !pill->GetGameObject().ActiveInHierarchy())
+                        return;
                     hintSeen = true;
                     struct Rect
                     {
@@ -356,7 +358,10 @@ TEST(HudScene, TheListHintLiesOverNoBoardAtEverySize)
                             X1 = std::max(X1, p.x + r);
                             Y1 = std::max(Y1, p.y + r);
                         }
-                        bool Meets(const Rect& o) const { return X0 < o.X1 && o.X0 < X1 && Y0 < o.Y1 && o.Y0 < Y1; }
+                        bool Meets(const Rect& o) const
+                        {
+                            return X0 < o.X1 && o.X0 < X1 && Y0 < o.Y1 && o.Y0 < Y1;
+                        }
                     };
                     Rect hint;
                     for (const float x : {-0.5f, 0.5f})
