@@ -1,19 +1,26 @@
 // The flow from level to level, played through the headless game with input scripts: swipes
 // made while a board still waves in, presses made while a win plays out, restarts of a won
 // level, the list's level-select button on a locked level, the end of the pack and a level that
-// is won as soon as it is built. Checked through the event log, the saved pack and the list.
+// is won as soon as it is built, and the win card making way for the next board. Checked through the event
+// log, the saved pack and the list.
 
 #include "core/format/LevelParser.h"
 #include "core/records/LevelPack.h"
 #include "engine/Engine.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/Scene.h"
 #include "game/GameScene.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "support/GameSceneRun.h"
 #include "support/TempFolder.h"
+#include "view/board/NodeView.h"
+#include "view/board/PuzzleSpawner.h"
 #include "view/hud/TipPanel.h"
+#include "view/hud/WinMoment.h"
 #include "view/list/ScrollView.h"
+#include "view/play/CursorSwipe.h"
 #include "view/play/PuzzleState.h"
 
 #include <gtest/gtest.h>
@@ -394,6 +401,74 @@ TEST(FlowScene, ALevelOnlyTheSavedCopyHoldsIsNeverWipedByARestart)
     ASSERT_NE(reopened, nullptr);
     EXPECT_TRUE(reopened->BoardEnabled());
     EXPECT_EQ(reopened->LevelState().Nodes().size(), 4u);
+}
+
+// The win card of level 0 makes way for level 1: it has gone before any node of the new board
+// moves in, and the tutorial hand of level 1 is never drawn while the card is up; with full and
+// with reduced motion, the next level still starts half a second after the win.
+TEST(FlowScene, TheWinCardHasGoneBeforeTheNextBoardFliesInAndTheHandWaitsForIt)
+{
+    for (const bool reduced : {false, true})
+    {
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+        TempFolder dir;
+        FlowRun run(dir.Path());
+        struct Seen
+        {
+            int CardFrames = 0;
+            bool Parked = false;
+            int ArrivingUnderCard = 0;
+            int ArrivingFrames = 0;
+            int HandOverCard = 0;
+            int HandFrames = 0;
+        } seen;
+        run.EveryFrame(
+            [&seen](engine::Engine& e)
+            {
+                const auto* card = View::Control::WinMoment::Find(e.GetScene());
+                const bool cardUp = card != nullptr && card->Shown();
+                seen.CardFrames += cardUp;
+                ScrollView* list = ScrollView::Find(e.GetScene());
+                View::Game::PuzzleState* next = list != nullptr ? list->LevelState(1) : nullptr;
+                if (next == nullptr || next->Spawner() == nullptr) return;
+                // The next board is parked while the win plays, then built for play: every part
+                // of it transparent, until its wave-in brings the colours back (flying in, or
+                // fading in where it stands with reduced motion).
+                if (!next->BoardEnabled())
+                {
+                    seen.Parked = true;
+                    return;
+                }
+                if (!seen.Parked) return;
+                bool seenOnScreen = false;
+                for (const auto& [pos, view] : next->Spawner()->NodeMap())
+                    for (const engine::Renderer* part : view->GetComponentsInChildren<engine::Renderer>())
+                        seenOnScreen = seenOnScreen || (part->IsActiveAndEnabled() && part->MaterialAlpha() &&
+                                                        *part->MaterialAlpha() > 0.0f);
+                seen.ArrivingFrames += seenOnScreen;
+                seen.ArrivingUnderCard += seenOnScreen && cardUp;
+                if (auto* hand = next->GetComponentInChildren<View::Game::CursorSwipe>(true))
+                    if (auto* sprite = hand->GetComponent<engine::SpriteRenderer>();
+                        sprite != nullptr && sprite->IsActiveAndEnabled() && sprite->SpriteColor.a > 0.0f)
+                    {
+                        ++seen.HandFrames;
+                        seen.HandOverCard += cardUp;
+                    }
+            });
+        run.GameSceneRun::Run(WinLevelZero + "wait-idle\nwait 3\n", {.Level = 0, .ReducedMotion = reduced});
+        EXPECT_TRUE(run.Events("error").empty()) << Dump(run.Events("error"));
+        const auto wins = run.Events("win");
+        const auto levels = run.Events("level");
+        ASSERT_EQ(wins.size(), 1u);
+        ASSERT_EQ(run.Levels(), (std::vector<std::string>{"0:play", "1:play"}));
+        EXPECT_NEAR(levels[1]["time"].get<double>() - wins[0]["time"].get<double>(),
+                    ScrollView::WinStartDelay, 0.02);
+        EXPECT_GT(seen.CardFrames, 15) << "the card is up long enough to be seen";
+        EXPECT_GT(seen.ArrivingFrames, 0);
+        EXPECT_EQ(seen.ArrivingUnderCard, 0);
+        EXPECT_GT(seen.HandFrames, 0) << "the hand teaches level 1 once the card has gone";
+        EXPECT_EQ(seen.HandOverCard, 0);
+    }
 }
 
 } // namespace

@@ -15,8 +15,12 @@
 #include "game/GameScene.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "support/ButtonLooks.h"
+#include "support/GameSceneRun.h"
 #include "support/TempFolder.h"
 #include "view/audio/GameAudio.h"
+#include "view/board/NodeView.h"
+#include "view/board/PuzzleSpawner.h"
+#include "view/play/PuzzleState.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -300,6 +304,89 @@ TEST(HudScene, TheCheckmarkOnAWonFinalNodeReadsAsATick)
     EXPECT_LT(shortStroke.High.x, shortStroke.Low.x) << describe();
     EXPECT_GT(longStroke.High.x, longStroke.Low.x) << describe();
     EXPECT_GT(longStroke.Length(), 1.5f * shortStroke.Length()) << describe();
+}
+
+// The list's "点击进入" hint lies over no board, upright, on its side and on a desktop window:
+// with the first level at the centre (the next board below it) and with the second (boards
+// above and below). Its pill's rectangle on the screen is checked against each board's
+// rectangle (its nodes' places, a node's width around them).
+TEST(HudScene, TheListHintLiesOverNoBoardAtEverySize)
+{
+    struct Size
+    {
+        int Width, Height;
+        float Dpi;
+    };
+    const Size sizes[] = {{1170, 2532, 480.0f}, {2532, 1170, 480.0f}, {1280, 800, 96.0f}};
+    const std::string open = "wait-idle\ntap-object LevelSelect\nwait-idle\n";
+    const std::string winFirst =
+        "wait-idle\nswipe-node 2 0 Right\nwait-idle\nswipe-node 2 0 Right\nwait-idle\n";
+    for (const Size& size : sizes)
+        for (const std::string& script : {open, winFirst + open})
+        {
+            SCOPED_TRACE(std::to_string(size.Width) + "x" + std::to_string(size.Height) +
+                         (script == open ? ", level 1 centred" : ", level 2 centred"));
+            TempFolder data("quorlet-hud");
+            TestSupport::GameSceneRun run(data.Path());
+            std::vector<std::string> overlaps;
+            bool hintSeen = false;
+            run.Run(
+                script, {.Level = 0},
+                [&](engine::RunOptions& o)
+                {
+                    o.Width = size.Width;
+                    o.Height = size.Height;
+                    o.Dpi = size.Dpi;
+                },
+                [&](platform::headless::HeadlessRunner& runner)
+                {
+                    const engine::Scene& scene = runner.GetRuntime().GetEngine().GetScene();
+                    const engine::Camera* camera = engine::Camera::Main(scene);
+                    engine::GameObject* hints = scene.FindWithTag("ListHints");
+                    engine::Transform* pill =
+                        hints != nullptr ? hints->GetTransform().Find("TapToOpenAnchor/Pill") : nullptr;
+                    if (camera == nullptr || pill == nullptr || !pill->GetGameObject().ActiveInHierarchy())
+                        return;
+                    hintSeen = true;
+                    struct Rect
+                    {
+                        float X0 = 1e9f, Y0 = 1e9f, X1 = -1e9f, Y1 = -1e9f;
+                        void Add(engine::Vector3 p, float r)
+                        {
+                            X0 = std::min(X0, p.x - r);
+                            Y0 = std::min(Y0, p.y - r);
+                            X1 = std::max(X1, p.x + r);
+                            Y1 = std::max(Y1, p.y + r);
+                        }
+                        bool Meets(const Rect& o) const
+                        {
+                            return X0 < o.X1 && o.X0 < X1 && Y0 < o.Y1 && o.Y0 < Y1;
+                        }
+                    };
+                    Rect hint;
+                    for (const float x : {-0.5f, 0.5f})
+                        for (const float y : {-0.5f, 0.5f})
+                            hint.Add(camera->WorldToScreenPoint(pill->TransformPoint({x, y, 0.0f})), 0.0f);
+                    for (const auto* state : scene.FindObjectsOfType<View::Game::PuzzleState>())
+                    {
+                        if (state->Spawner() == nullptr) continue;
+                        Rect board;
+                        for (const auto& [pos, view] : state->Spawner()->NodeMap())
+                        {
+                            const engine::Transform& t = view->GetTransform();
+                            const engine::Vector3 centre = camera->WorldToScreenPoint(t.Position());
+                            const engine::Vector3 edge =
+                                camera->WorldToScreenPoint(t.TransformPoint({0.5f, 0.0f, 0.0f}));
+                            board.Add(centre, std::abs(edge.x - centre.x));
+                        }
+                        if (board.X0 < board.X1 && hint.Meets(board))
+                            overlaps.push_back("level " + std::to_string(state->CurrentLevel));
+                    }
+                });
+            EXPECT_TRUE(run.Events("error").empty());
+            EXPECT_TRUE(hintSeen);
+            EXPECT_TRUE(overlaps.empty()) << overlaps.front();
+        }
 }
 
 } // namespace

@@ -3,10 +3,13 @@
 // One headless run of the game scene on a data folder that outlives it: the scene tests' common
 // harness. `Run` parses the script, starts the game with the scene options given, runs it to the
 // script's end and finishes it (saves flushed); the event log is then read with `Events`. A test
-// file derives from it for the questions of its own (sounds, tips, the list).
+// file derives from it for the questions of its own (sounds, tips, the list). `EveryFrame` sets
+// a step of the test's own that runs at the end of every frame of the next Run, after the
+// game's components and tweens (what the frame draws).
 //
 // Only for test programs that link the headless platform and the game scene.
 
+#include "engine/Engine.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/RunOptions.h"
 #include "game/GameScene.h"
@@ -47,8 +50,13 @@ public:
         const auto parsed = platform::headless::InputScript::Parse(script);
         ASSERT_TRUE(parsed) << parsed.Error();
         _runner = std::make_unique<platform::headless::HeadlessRunner>(run);
-        ASSERT_TRUE(
-            _runner->Start([scene](engine::Engine& e) { app::game::BuildGameScene(e, scene); }, *parsed))
+        ASSERT_TRUE(_runner->Start(
+            [this, scene](engine::Engine& e)
+            {
+                app::game::BuildGameScene(e, scene);
+                if (_everyFrame) e.AddHook(engine::FramePhase::EndOfFrame, [this, &e] { _everyFrame(e); });
+            },
+            *parsed))
             << _runner->Error();
         _runner->Run();
         if (atEnd) atEnd(*_runner);
@@ -65,6 +73,8 @@ public:
 
     const std::filesystem::path& Data() const { return _data; }
 
+    void EveryFrame(std::function<void(engine::Engine&)> step) { _everyFrame = std::move(step); }
+
 protected:
     platform::headless::HeadlessRunner& Runner() { return *_runner; }
     const platform::headless::HeadlessRunner& Runner() const { return *_runner; }
@@ -72,6 +82,7 @@ protected:
     std::filesystem::path _data;
     std::filesystem::path _assets;
     std::unique_ptr<platform::headless::HeadlessRunner> _runner;
+    std::function<void(engine::Engine&)> _everyFrame;
 };
 
 } // namespace TestSupport

@@ -41,8 +41,11 @@ void GlMeshCache::Create()
 {
     for (std::size_t i = 0; i < _meshes.size(); ++i)
     {
-        const auto shape = static_cast<MeshShape>(i / 2);
-        const MeshData data = i % 2 ? MeshBuilder::BuildCoarse(shape) : MeshBuilder::Build(shape);
+        const auto shape = static_cast<MeshShape>(i / MeshDetailCount);
+        const auto detail = static_cast<MeshDetail>(i % MeshDetailCount);
+        const MeshData data = detail == MeshDetail::Coarse ? MeshBuilder::BuildCoarse(shape)
+                              : detail == MeshDetail::Fine ? MeshBuilder::BuildFine(shape)
+                                                           : MeshBuilder::Build(shape);
         Mesh& m = _meshes[i];
         glGenVertexArrays(1, &m.vao);
         glGenBuffers(1, &m.vbo);
@@ -71,9 +74,10 @@ void GlMeshCache::Create()
     glBindVertexArray(0);
 }
 
-void GlMeshCache::Bind(MeshShape shape, bool coarse, GLuint instanceBuffer, std::size_t firstInstance) const
+void GlMeshCache::Bind(MeshShape shape, MeshDetail detail, GLuint instanceBuffer,
+                       std::size_t firstInstance) const
 {
-    const Mesh& m = At(shape, coarse);
+    const Mesh& m = At(shape, detail);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     const std::size_t base = firstInstance * sizeof(MeshInstance);

@@ -53,7 +53,8 @@ Base::Failure GlRenderer::Create(const std::string& fontPath, int faceIndex)
 void GlRenderer::WarmUp()
 {
     DrawList list;
-    list.screenSize = {4096, 4096}; // large items stay fine, tiny ones turn coarse
+    // Large items turn fine, tiny ones coarse; the full meshes share their pipeline state.
+    list.screenSize = {4096, 4096};
     list.camera.clearColor = glm::vec4(0.0f);
     // Pictures of both kinds of size (a driver may treat powers of two apart).
     std::vector<std::shared_ptr<const engine::Texture>> pictures{
@@ -116,7 +117,7 @@ void GlRenderer::PrepareList(const DrawList& list)
                 bucket.clear();
 
     const ViewVolume view(_camera.projection * _camera.view);
-    int culled = 0, coarse = 0;
+    int culled = 0, coarse = 0, fine = 0;
     // Clip units to pixels; without the drawable's size every mesh keeps its full detail.
     const bool sized = list.screenSize.x > 0 && list.screenSize.y > 0;
     const glm::vec2 pixelsPerClip = glm::vec2(list.screenSize) * 0.5f;
@@ -134,25 +135,32 @@ void GlRenderer::PrepareList(const DrawList& list)
         }
         // The item's on-screen bounding rectangle, its larger side in pixels.
         const glm::vec2 pixels = 2.0f * extent * pixelsPerClip;
-        const bool small = sized && std::max(pixels.x, pixels.y) < MeshBuilder::CoarseBelowPixels(m.shape);
-        coarse += small;
+        const float larger = std::max(pixels.x, pixels.y);
+        const float fineAbove = MeshBuilder::FineAbovePixels(m.shape);
+        const MeshDetail detail = !sized                                             ? MeshDetail::Full
+                                  : larger < MeshBuilder::CoarseBelowPixels(m.shape) ? MeshDetail::Coarse
+                                  : fineAbove > 0.0f && larger > fineAbove           ? MeshDetail::Fine
+                                                                                     : MeshDetail::Full;
+        coarse += detail == MeshDetail::Coarse;
+        fine += detail == MeshDetail::Fine;
         if (IsTransparent(m))
         {
-            _sort.push_back({0.0f, 0, small, i, _sort.size()});
+            _sort.push_back({0.0f, 0, detail, i, _sort.size()});
             continue;
         }
-        _buckets[static_cast<std::size_t>(m.shape)][m.lit ? 1 : 0][small ? 1 : 0].push_back(i);
+        _buckets[static_cast<std::size_t>(m.shape)][m.lit ? 1 : 0][static_cast<std::size_t>(detail)]
+            .push_back(i);
     }
     for (int s = 0; s < MeshShapeCount; ++s)
     {
         for (int lit = 0; lit < 2; ++lit)
         {
-            for (int detail = 0; detail < 2; ++detail)
+            for (int detail = 0; detail < MeshDetailCount; ++detail)
             {
                 const auto& bucket = _buckets[s][lit][detail];
                 if (bucket.empty()) continue;
-                _opaque.push_back({RunKind::Mesh, static_cast<MeshShape>(s), lit == 1, detail == 1,
-                                   _instances.size(), bucket.size()});
+                _opaque.push_back({RunKind::Mesh, static_cast<MeshShape>(s), lit == 1,
+                                   static_cast<MeshDetail>(detail), _instances.size(), bucket.size()});
                 for (std::size_t i : bucket)
                 {
                     const MeshItem& m = list.meshes[i];
@@ -168,12 +176,12 @@ void GlRenderer::PrepareList(const DrawList& list)
         const SpriteItem& sprite = list.sprites[i];
         if (sprite.screenSpace) continue;
         if (view.MayShow(sprite.model, glm::vec3(0.0f), ViewVolume::HalfExtent(MeshShape::Quad)))
-            _sort.push_back({0.0f, 1, false, i, _sort.size()});
+            _sort.push_back({0.0f, 1, MeshDetail::Full, i, _sort.size()});
         else
             ++culled;
     }
     for (std::size_t i = 0; i < list.texts.size(); ++i)
-        if (!list.texts[i].screenSpace) _sort.push_back({0.0f, 2, false, i, _sort.size()});
+        if (!list.texts[i].screenSpace) _sort.push_back({0.0f, 2, MeshDetail::Full, i, _sort.size()});
     for (SortItem& item : _sort)
     {
         const glm::mat4& model = item.kind == 0   ? list.meshes[item.index].model
@@ -194,13 +202,13 @@ void GlRenderer::PrepareList(const DrawList& list)
             const MeshItem& m = list.meshes[item.index];
             Run* last = _transparent.empty() ? nullptr : &_transparent.back();
             if (last && last->kind == RunKind::Mesh && last->shape == m.shape && last->lit == m.lit &&
-                last->coarse == item.coarse && last->first + last->count == _instances.size())
+                last->detail == item.detail && last->first + last->count == _instances.size())
             {
                 ++last->count;
             }
             else
             {
-                _transparent.push_back({RunKind::Mesh, m.shape, m.lit, item.coarse, _instances.size(), 1});
+                _transparent.push_back({RunKind::Mesh, m.shape, m.lit, item.detail, _instances.size(), 1});
             }
             _instances.push_back(MeshInstance::From(m.model, m.color, m.emission));
             continue;
@@ -214,8 +222,8 @@ void GlRenderer::PrepareList(const DrawList& list)
             last->first + last->count == range.first)
             last->count += range.count;
         else
-            _transparent.push_back(
-                {RunKind::Quads, MeshShape::Quad, false, false, range.first, range.count, picture});
+            _transparent.push_back({RunKind::Quads, MeshShape::Quad, false, MeshDetail::Full, range.first,
+                                    range.count, picture});
     }
 
     // Screen-space items in list order: rectangles first, so a label's backing lies under text.
@@ -230,8 +238,8 @@ void GlRenderer::PrepareList(const DrawList& list)
         if (last && last->picture == picture && last->first + last->count == range.first)
             last->count += range.count;
         else
-            _screen.push_back(
-                {RunKind::Quads, MeshShape::Quad, false, false, range.first, range.count, picture});
+            _screen.push_back({RunKind::Quads, MeshShape::Quad, false, MeshDetail::Full, range.first,
+                               range.count, picture});
     };
     for (const SpriteItem& s : list.sprites)
         if (s.screenSpace) addScreen(_text.AddRect(s, screenView), s.picture.get());
@@ -242,6 +250,7 @@ void GlRenderer::PrepareList(const DrawList& list)
     _stats.textVertices = static_cast<int>(_text.VertexCount());
     _stats.culled = culled + _text.Culled();
     _stats.coarse = coarse;
+    _stats.fine = fine;
 }
 
 void GlRenderer::DrawRun(const Run& run, const glm::mat4& viewProjection)
@@ -258,8 +267,8 @@ void GlRenderer::DrawRun(const Run& run, const glm::mat4& viewProjection)
     glUniform3fv(_uLightColor, 1, &_light.color[0]);
     glUniform3fv(_uAmbient, 1, &_light.ambient[0]);
     glUniform1i(_uLit, run.lit ? 1 : 0);
-    _meshes.Bind(run.shape, run.coarse, _instanceBuffer, run.first);
-    glDrawElementsInstanced(GL_TRIANGLES, _meshes.IndexCount(run.shape, run.coarse), GL_UNSIGNED_SHORT,
+    _meshes.Bind(run.shape, run.detail, _instanceBuffer, run.first);
+    glDrawElementsInstanced(GL_TRIANGLES, _meshes.IndexCount(run.shape, run.detail), GL_UNSIGNED_SHORT,
                             nullptr, static_cast<GLsizei>(run.count));
     ++_stats.drawCalls;
 }

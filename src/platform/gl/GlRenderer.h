@@ -11,7 +11,9 @@
 // Prepare leaves out every item that lies wholly outside the camera's view (see ViewVolume),
 // and screen-space items that lie off the drawable when the list gives its size. When the list
 // gives that size, rounded meshes that cover only a few pixels are drawn with their coarse mesh
-// (MeshBuilder::BuildCoarse), which looks the same there at a fraction of the vertex work.
+// (MeshBuilder::BuildCoarse), which looks the same there at a fraction of the vertex work, and
+// the few that cover much of the screen with their fine one (MeshBuilder::BuildFine), so that
+// their rounds stay round.
 //
 // A driver compiles the code of a pipeline state (shader, blending, depth, texture format) the
 // first time a draw uses it, which on a software driver takes several frames' time. So the
@@ -41,6 +43,7 @@ struct RendererStats
     int textVertices = 0;
     int culled = 0; // meshes, sprites and texts left out as off screen
     int coarse = 0; // meshes drawn with their shape's coarse mesh
+    int fine = 0;   // meshes drawn with their shape's fine mesh
 };
 
 class GlRenderer
@@ -82,7 +85,7 @@ private:
         RunKind kind;
         MeshShape shape;
         bool lit;
-        bool coarse;
+        MeshDetail detail;
         std::size_t first; // instance index (meshes) or vertex index (quads)
         std::size_t count;
         // Quads of one sprite's picture; null for text and flat rectangles (the glyph atlas).
@@ -92,7 +95,7 @@ private:
     {
         float depth;
         unsigned char kind; // 0 mesh, 1 sprite, 2 text
-        bool coarse;        // meshes: drawn with the shape's coarse mesh
+        MeshDetail detail;  // meshes: which of the shape's meshes draws it
         std::size_t index;
         std::size_t order; // place in the list before sorting: ties keep it
     };
@@ -115,7 +118,7 @@ private:
     std::vector<MeshInstance> _instances;
     std::vector<Run> _opaque, _transparent, _screen;
     std::vector<SortItem> _sort;
-    std::vector<std::size_t> _buckets[MeshShapeCount][2][2]; // [shape][lit][coarse]
+    std::vector<std::size_t> _buckets[MeshShapeCount][2][MeshDetailCount]; // [shape][lit][detail]
     RendererStats _stats;
     std::string _fontProblem;
     bool _created = false;

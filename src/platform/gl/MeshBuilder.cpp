@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
 
 namespace platform::gl
 {
@@ -61,22 +62,45 @@ void AddCubeFaces(MeshData& mesh, int steps)
 void Weld(MeshData& mesh)
 {
     constexpr float Tolerance = 1e-5f;
+    // Kept vertices are found through a grid of cells ten times the tolerance: a vertex within
+    // the tolerance of a kept one lies in the same cell or a neighbouring one, so each vertex is
+    // compared with a few others rather than with every one kept (a fine bevel has thousands).
+    constexpr float Cell = 10.0f * Tolerance;
+    const auto cellOf = [](glm::vec3 p) { return glm::ivec3(glm::floor(p / Cell)); };
+    const auto keyOf = [](glm::ivec3 c)
+    {
+        const auto part = [](int v)
+        { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(v) & 0x1FFFFFu); };
+        return part(c.x) | (part(c.y) << 21) | (part(c.z) << 42);
+    };
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> cells;
     std::vector<MeshVertex> kept;
     std::vector<std::uint16_t> remap(mesh.vertices.size());
     for (std::size_t i = 0; i < mesh.vertices.size(); ++i)
     {
         const MeshVertex& v = mesh.vertices[i];
+        const glm::ivec3 cell = cellOf(v.position);
+        // The first kept vertex that matches, as a scan over all of them in order would find.
         std::size_t found = kept.size();
-        for (std::size_t k = 0; k < kept.size(); ++k)
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dz = -1; dz <= 1; ++dz)
+                {
+                    const auto near = cells.find(keyOf(cell + glm::ivec3(dx, dy, dz)));
+                    if (near == cells.end()) continue;
+                    for (const std::size_t k : near->second)
+                        if (k < found &&
+                            glm::all(glm::lessThan(glm::abs(kept[k].position - v.position),
+                                                   glm::vec3(Tolerance))) &&
+                            glm::all(
+                                glm::lessThan(glm::abs(kept[k].normal - v.normal), glm::vec3(Tolerance))))
+                            found = k;
+                }
+        if (found == kept.size())
         {
-            if (glm::all(glm::lessThan(glm::abs(kept[k].position - v.position), glm::vec3(Tolerance))) &&
-                glm::all(glm::lessThan(glm::abs(kept[k].normal - v.normal), glm::vec3(Tolerance))))
-            {
-                found = k;
-                break;
-            }
+            cells[keyOf(cell)].push_back(kept.size());
+            kept.push_back(v);
         }
-        if (found == kept.size()) kept.push_back(v);
         remap[i] = static_cast<std::uint16_t>(found);
     }
     std::vector<std::uint16_t> indices;
@@ -131,6 +155,22 @@ MeshData MeshBuilder::BuildCoarse(MeshShape shape)
     default:
         return Build(shape);
     }
+}
+
+// The bevel's quarter round in two facets (the shape's own mesh) lies up to 0.076 r inside it,
+// r being 0.12 of the box: half a pixel on a box of 55 pixels, 3 pixels on one of 320. Twelve
+// facets lie 0.0021 r inside, under half a pixel up to a box of 1 900 pixels, which covers a
+// panel the height of a phone's screen at pixel ratio 3. Only a few items are that large, so
+// the extra vertices cost little.
+MeshData MeshBuilder::BuildFine(MeshShape shape)
+{
+    if (shape == MeshShape::BevelledBox) return BevelledBox(0.12f, 12);
+    return Build(shape);
+}
+
+float MeshBuilder::FineAbovePixels(MeshShape shape)
+{
+    return shape == MeshShape::BevelledBox ? 320.0f : 0.0f;
 }
 
 float MeshBuilder::CoarseBelowPixels(MeshShape shape)

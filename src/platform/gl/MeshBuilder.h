@@ -35,6 +35,12 @@ public:
     // The on-screen size, in pixels, below which the coarse mesh's facets stay within half a
     // pixel of the full one's surface; 0 for shapes that have no coarse mesh.
     static float CoarseBelowPixels(MeshShape shape);
+    // A finer mesh of the shape for items that cover much of the screen (a panel, a card on a
+    // phone's dense screen), whose rounds would show their facets in the shape's own mesh; the
+    // shape's own mesh when it needs none. FineAbovePixels gives the on-screen size above which
+    // it is used (0: never).
+    static MeshData BuildFine(MeshShape shape);
+    static float FineAbovePixels(MeshShape shape);
 
     static MeshData Box();
     // A unit box whose edges are rounded with the given radius (0 < radius < 0.5).

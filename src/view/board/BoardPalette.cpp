@@ -19,7 +19,9 @@ BoardPalette BoardPalette::HighContrast()
 {
     BoardPalette p;
     p.Node = Color::FromBytes(245, 250, 255, 255);
-    p.NodeFinal = Color::FromBytes(225, 255, 215, 255);
+    // The goal in a green of its own beside the near-white nodes (12.5:1 on the background). It
+    // never takes the dark state, so its lit colour is the only one the player sees.
+    p.NodeFinal = Color::FromBytes(90, 230, 110, 255);
     p.Arc = Color::FromBytes(255, 248, 180, 255);
     // A field shows only while it pulses as a place for the held arc: more opaque than the
     // standard one, so that it reads on the black.

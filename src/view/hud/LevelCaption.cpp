@@ -1,6 +1,7 @@
 #include "view/hud/LevelCaption.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "base/Utf8.h"
@@ -45,6 +46,14 @@ bool KeepsToItsLeft(char32_t c)
     return std::u32string_view(U"。，、；：！？）」』》〉】…,.;:!?)").find(c) != std::u32string_view::npos;
 }
 
+std::string Encode(std::u32string_view chars)
+{
+    std::string out;
+    for (char32_t c : chars)
+        Base::Utf8::Append(out, c);
+    return out;
+}
+
 engine::Screen CurrentScreen(const engine::Scene& scene)
 {
     if (const engine::Camera* camera = engine::Camera::Main(scene)) return camera->GetScreen();
@@ -54,10 +63,28 @@ engine::Screen CurrentScreen(const engine::Scene& scene)
 
 } // namespace
 
+float LevelCaption::ReadablePixels(const engine::Screen& screen)
+{
+    return ReadableShare * static_cast<float>(std::max(0, std::min(screen.Width, screen.Height)));
+}
+
+float LevelCaption::GoalSizeOn(const engine::Screen& screen)
+{
+    const float unit = ScreenAnchor::PixelsPerUnit(screen);
+    return unit > 0.0f ? std::max(GoalSize, ReadablePixels(screen) / unit) : GoalSize;
+}
+
+float LevelCaption::TitleSizeOn(const engine::Screen& screen)
+{
+    return std::max(TitleSize, 1.5f * GoalSizeOn(screen));
+}
+
 float LevelCaption::BandHeight(const engine::Screen& screen)
 {
     const float top = IsWide(screen) ? WideTop : TallTop;
-    return ScreenAnchor::SafeMargin(screen) + (top + Depth) * ScreenAnchor::PixelsPerUnit(screen);
+    const float depth =
+        TitleSizeOn(screen) + GoalGap + static_cast<float>(GoalLines) * GoalSizeOn(screen) * 1.15f;
+    return ScreenAnchor::SafeMargin(screen) + (top + depth) * ScreenAnchor::PixelsPerUnit(screen);
 }
 
 float LevelCaption::LineRoom(const engine::Screen& screen)
@@ -133,6 +160,59 @@ std::vector<std::string> LevelCaption::Wrap(std::string_view text, float size, f
     return out;
 }
 
+std::vector<std::string> LevelCaption::WrapBalanced(std::string_view text, float size, float room, int lines)
+{
+    std::vector<std::string> greedy = Wrap(text, size, room, lines);
+    if (greedy.size() < 2 || greedy.back().ends_with("…")) return greedy;
+    const std::size_t count = greedy.size();
+    const auto fits = [&](const std::vector<std::string>& cut)
+    { return cut.size() == count && !cut.back().ends_with("…"); };
+    const float total = EstimatedWidth(text, size);
+    // Two lines: a cut after a punctuation mark, when both lines fit and the shorter one holds
+    // at least a third of the text.
+    if (count == 2)
+    {
+        const std::u32string chars = Base::Utf8::Decode(text);
+        std::vector<std::string> best;
+        float bestGap = total;
+        float width = 0.0f;
+        for (std::size_t i = 0; i + 1 < chars.size(); ++i)
+        {
+            width += CharWidth(chars[i]) * size;
+            if (std::u32string_view(U"，；：、。！？,;:").find(chars[i]) == std::u32string_view::npos)
+                continue;
+            const float rest = total - width;
+            if (width > room || rest > room || std::min(width, rest) < total / 3.0f) continue;
+            if (const float gap = std::abs(width - rest); gap < bestGap)
+            {
+                bestGap = gap;
+                const std::u32string_view all(chars);
+                best = {Encode(all.substr(0, i + 1)), Encode(all.substr(i + 1))};
+                while (!best[1].empty() && best[1].front() == ' ')
+                    best[1].erase(0, 1);
+            }
+        }
+        if (!best.empty()) return best;
+    }
+    // Else the narrowest room that takes the text in as many lines.
+    float low = total / static_cast<float>(count);
+    float high = room;
+    std::vector<std::string> even = greedy;
+    for (int step = 0; step < 16 && high - low > size * 0.05f; ++step)
+    {
+        const float mid = 0.5f * (low + high);
+        std::vector<std::string> cut = Wrap(text, size, mid, lines);
+        if (fits(cut))
+        {
+            high = mid;
+            even = std::move(cut);
+        }
+        else
+            low = mid;
+    }
+    return even;
+}
+
 LevelCaption* LevelCaption::Find(const engine::Scene& scene)
 {
     engine::GameObject* obj = scene.FindWithTag(std::string(Tag));
@@ -188,10 +268,12 @@ void LevelCaption::Layout()
     _laidOutWidth = screen.Width;
     _laidOutHeight = screen.Height;
     const float room = LineRoom(screen);
+    const float titleSize = TitleSizeOn(screen);
+    const float goalSize = GoalSizeOn(screen);
     if (_titleLabel != nullptr)
     {
-        const float width = EstimatedWidth(_title, TitleSize);
-        _titleLabel->FontSize = width > room ? TitleSize * room / width : TitleSize;
+        const float width = EstimatedWidth(_title, titleSize);
+        _titleLabel->FontSize = width > room ? titleSize * room / width : titleSize;
         _titleLabel->Text = _title;
         _titleLabel->GetGameObject().SetActive(true);
     }
@@ -201,20 +283,23 @@ void LevelCaption::Layout()
         _goalLabel->GetGameObject().SetActive(false);
         return;
     }
-    // The largest size from GoalSize down at which the whole goal fits its lines.
-    float size = GoalSize;
-    std::vector<std::string> lines = Wrap(_goal, size, room, GoalLines);
-    while (size > SmallestGoalSize && !lines.empty() && lines.back().ends_with("…"))
+    // The largest size from the goal's own down at which the whole goal fits its lines, never
+    // below what reads.
+    float size = goalSize;
+    const float readable = ReadablePixels(screen) / std::max(1.0f, ScreenAnchor::PixelsPerUnit(screen));
+    const float smallest = std::max(SmallestGoalSize, readable);
+    std::vector<std::string> lines = WrapBalanced(_goal, size, room, GoalLines);
+    while (size > smallest && !lines.empty() && lines.back().ends_with("…"))
     {
-        size = std::max(SmallestGoalSize, size - 0.02f);
-        lines = Wrap(_goal, size, room, GoalLines);
+        size = std::max(smallest, size - 0.02f);
+        lines = WrapBalanced(_goal, size, room, GoalLines);
     }
     std::string text;
     for (const std::string& line : lines)
         text += (text.empty() ? "" : "\n") + line;
     _goalLabel->FontSize = size;
     _goalLabel->Text = text;
-    _goalLabel->GetGameObject().GetTransform().SetLocalPosition({0.0f, -(TitleSize + GoalGap), 0.0f});
+    _goalLabel->GetGameObject().GetTransform().SetLocalPosition({0.0f, -(titleSize + GoalGap), 0.0f});
     _goalLabel->GetGameObject().SetActive(true);
 }
 

@@ -2,7 +2,9 @@
 
 // The level's caption in play, on the object tagged "LevelCaption": "第 N 关" and the level's
 // name on one line, and under it, for a level that has a description, the description as the
-// level's goal (at most two lines, wrapped to the room there is, smaller when it needs more).
+// level's goal (at most two lines, wrapped to the room there is, smaller when it needs more,
+// never smaller than reads: see ReadablePixels; the lines broken near the middle or at a
+// punctuation mark, so that no line holds a lone word or two).
 //
 // It hangs in a band at the top of the screen that the board in play keeps clear of
 // (CameraScript::FitZoom): on a screen taller than wide, just under the HUD's top corners,
@@ -50,6 +52,16 @@ public:
     // HUD units in from the right).
     static constexpr float WideSideRoom = 3.9f;
 
+    // The smallest goal line that reads, in pixels: a share of the screen's shorter side. The
+    // HUD unit follows the screen's height on a wide desktop window, which leaves the goal at
+    // 16 pixels there; this floor keeps it at 22 (the title at 1.5 times that). On a phone the
+    // HUD unit keeps both above it.
+    static constexpr float ReadableShare = 1.0f / 36.0f;
+    static float ReadablePixels(const engine::Screen& screen);
+    // The title's and the goal's sizes on `screen`, in HUD units (the floor included).
+    static float TitleSizeOn(const engine::Screen& screen);
+    static float GoalSizeOn(const engine::Screen& screen);
+
     // The band of the screen the caption may take, in pixels down from the top edge.
     static float BandHeight(const engine::Screen& screen);
     // The width the caption's lines may take, in HUD units.
@@ -65,6 +77,10 @@ public:
     // font's proportions: a CJK character is one line height wide, a Latin letter about half);
     // with an ellipsis when it does not fit. Breaks at spaces, or between CJK characters.
     static std::vector<std::string> Wrap(std::string_view text, float size, float room, int lines);
+    // As Wrap, but a text that takes more than one line is cut into lines of even width: after a
+    // punctuation mark ("，", "；", ...) when one lies near enough to an even cut, else at the
+    // narrowest room that still takes no more lines.
+    static std::vector<std::string> WrapBalanced(std::string_view text, float size, float room, int lines);
     static float EstimatedWidth(std::string_view text, float size);
 
     // The caption on the active object tagged "LevelCaption"; null when there is none.

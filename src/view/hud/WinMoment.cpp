@@ -1,11 +1,13 @@
 #include "view/hud/WinMoment.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/render/TextLabel.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
 #include "engine/tween/TweenManager.h"
 #include "view/hud/HudTexts.h"
 
@@ -82,22 +84,52 @@ void WinMoment::Show(int level, std::int64_t moves, std::int64_t best, std::opti
     _card->SetActive(true);
     _card->GetTransform().SetLocalScale(engine::Vector3(0.6f));
     tweens.Scale(*_card, engine::Vector3(1.0f), PopTime).SetEase(engine::EaseKind::OutBack);
+    ScheduleLeave(PopTime + ShowTime, ShrinkTime);
+}
+
+void WinMoment::Leave(float goneIn)
+{
+    if (!Shown()) return;
+    goneIn = std::max(goneIn, 0.0f);
+    const float shrink = std::min(ShrinkTime, goneIn);
+    const float delay = goneIn - shrink;
+    if (GetTime().Elapsed() + delay >= _leaveAt) return;
+    ScheduleLeave(delay, shrink);
+}
+
+void WinMoment::ScheduleLeave(float delay, float shrink)
+{
+    engine::TweenManager& tweens = Tweens();
+    if (_leaveTween != 0) tweens.Cancel(_leaveTween);
+    _leaveAt = GetTime().Elapsed() + delay;
     engine::Handle<WinMoment> self(this);
-    tweens.Scale(*_card, engine::Vector3(0.0f), ShrinkTime)
-        .SetDelay(PopTime + ShowTime)
-        .SetEase(engine::EaseKind::InBack)
-        .SetOnComplete(
-            [self]
-            {
-                if (WinMoment* moment = self.Get(); moment != nullptr && moment->_card != nullptr)
-                    moment->_card->SetActive(false);
-            });
+    const auto gone = [self]
+    {
+        if (WinMoment* moment = self.Get(); moment != nullptr && moment->_card != nullptr)
+        {
+            moment->_leaveTween = 0;
+            moment->_card->SetActive(false);
+        }
+    };
+    if (shrink <= 0.0f)
+    {
+        _leaveTween = 0;
+        tweens.Cancel(*_card);
+        _card->SetActive(false);
+        return;
+    }
+    _leaveTween = tweens.Scale(*_card, engine::Vector3(0.0f), shrink)
+                      .SetDelay(delay)
+                      .SetEase(engine::EaseKind::InBack)
+                      .SetOnComplete(gone)
+                      .Id();
 }
 
 void WinMoment::Hide()
 {
     if (_card == nullptr || !_card->ActiveSelf()) return;
     Tweens().Cancel(*_card);
+    _leaveTween = 0;
     _card->SetActive(false);
 }
 

@@ -1,7 +1,8 @@
 // The flow from a won level to the next: the winning move's values are kept for the completion
 // event, the win is reported when the board has been sent away, the list moves on to the next
-// level that builds and starts it half a second later. Until then the win is under way, and the
-// restart and level-select presses are ignored. The last level's win says that every level is
+// level that builds and starts it half a second later; the win card leaves before that board
+// flies in. Until then the win is under way, and the restart and level-select presses are
+// ignored. The last level's win says that every level is
 // done and starts the last level again.
 
 #include "view/list/ScrollView.h"
@@ -18,15 +19,23 @@
 #include "view/board/GameBoardAudio.h"
 #include "view/hud/NavigationScript.h"
 #include "view/hud/TipPanel.h"
+#include "view/hud/WinMoment.h"
 #include "view/play/BoardAction.h"
 #include "view/play/LevelStoreHost.h"
 #include "view/play/PlayComponents.h"
 #include "view/play/PuzzleInfo.h"
 #include "view/play/PuzzleState.h"
 #include "view/play/PuzzleView.h"
+#include "view/tuning/GameDef.h"
 
 namespace View::Control
 {
+
+namespace
+{
+// How long before the next board starts to fly in the win card has gone.
+constexpr float CardClearance = 0.05f;
+} // namespace
 
 bool ScrollView::WinUnderWay() const
 {
@@ -136,6 +145,13 @@ void ScrollView::StartWonNext(int won, int next)
     if (state == nullptr) return;
     state->SetBoardEnabled(true);
     state->Init(next, 1.0f, 1.0f, false);
+    // The win card makes way for the board that comes in: it has shrunk away just before the
+    // first of its nodes and the lattice start to fly in.
+    if (WinMoment* win = WinMoment::Find(GetScene()))
+    {
+        const GameDef& def = GameDef::Get();
+        win->Leave(def.MotionDelay(def.WaveInMoveDelayStart) - CardClearance);
+    }
     // The level just won comes back (the last one): a board won as it is built waits at rest
     // for the player instead of winning again, and again.
     if (next == won)

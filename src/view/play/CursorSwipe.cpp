@@ -4,13 +4,27 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenManager.h"
 #include "view/board/PuzzleSpawner.h"
+#include "view/hud/WinMoment.h"
 #include "view/play/PuzzleState.h"
 
 namespace View::Game
 {
+
+namespace
+{
+
+// The win card of the level before is up: the hand waits for it to go.
+bool WinCardUp(const engine::Scene& scene)
+{
+    const Control::WinMoment* card = Control::WinMoment::Find(scene);
+    return card != nullptr && card->Shown();
+}
+
+} // namespace
 
 void CursorSwipe::Awake()
 {
@@ -35,6 +49,12 @@ void CursorSwipe::OnDestroy()
 
 void CursorSwipe::Update()
 {
+    if (_waiting && !WinCardUp(GetScene()))
+    {
+        const auto [pos, dir] = *_waiting;
+        _waiting.reset();
+        Glide(pos, dir);
+    }
     // Nor over a board that has left play (the list opened, the board won and sent away).
     if (Showing() && ((_spawner != nullptr && !_spawner->HasBoard()) ||
                       (_puzzleState != nullptr && !_puzzleState->BoardEnabled())))
@@ -43,6 +63,7 @@ void CursorSwipe::Update()
 
 void CursorSwipe::Hide(std::function<void()> onComplete)
 {
+    _waiting.reset();
     Tweens().Cancel(_moveTween);
     Tweens().Cancel(_colorTween);
     _moveTween = 0;
@@ -66,6 +87,17 @@ void CursorSwipe::Hide(std::function<void()> onComplete)
 }
 
 void CursorSwipe::Show(engine::Vector3 pos, Core::Data::Direction dir)
+{
+    if (WinCardUp(GetScene()))
+    {
+        Hide(nullptr);
+        _waiting.emplace(pos, dir);
+        return;
+    }
+    Glide(pos, dir);
+}
+
+void CursorSwipe::Glide(engine::Vector3 pos, Core::Data::Direction dir)
 {
     engine::Handle<CursorSwipe> self(this);
     Hide(

@@ -4,9 +4,12 @@
 // direction, again and again, fading in and out on every pass. Show restarts it at a node; Hide
 // fades it out within 0.225 seconds. A hint whose board has gone (the spawner above it holds no
 // board) or left play (in the list, won and sent away) fades out by itself: it never glides
-// over an empty screen nor over a board of the list.
+// over an empty screen nor over a board of the list. While the win card of the level before is
+// up, a Show waits and the hand starts once the card has gone: it is never drawn over the card.
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 #include "core/data/Direction.h"
 #include "engine/math/Color.h"
@@ -37,6 +40,8 @@ public:
     void Hide(std::function<void()> onComplete);
 
     bool Showing() const { return _moveTween != 0; }
+    // A Show held back until the win card has gone.
+    bool Waiting() const { return _waiting.has_value(); }
 
 protected:
     void Awake() override;
@@ -52,6 +57,9 @@ private:
     engine::Vector3 _hotSpot{0.0f};
     int _colorTween = 0;
     int _moveTween = 0;
+    std::optional<std::pair<engine::Vector3, Core::Data::Direction>> _waiting;
+
+    void Glide(engine::Vector3 pos, Core::Data::Direction dir);
 };
 
 } // namespace View::Game

@@ -84,18 +84,16 @@ PlayHudObjects BuildPlayHud(Scene& scene)
     Label(scene, card, "WinNote", "", {0.0f, -1.3f, -0.05f}, 0.4f, Accent);
     hud.Win = &win.AddComponent<WinMoment>();
 
-    // The list's hints: how to open the level at the centre, below its board (which fills at
-    // most half the screen's height; above the tips on a tall screen, below the board between
-    // the robot and the scroll helper on a wide one), and how to leave the list, under the
-    // level-select button.
+    // The list's hints: how to open the level at the centre, and how to leave the list, under
+    // the level-select button. The first sits in the top left corner, at the buttons' height,
+    // where the move counter is in play: the boards above and below the centred one reach the
+    // screen's edges, but the camera keeps the centred board clear of the corner, and the tips
+    // rise from the bottom no higher than the screen's middle.
     GameObject& hints = scene.CreateGameObject("ListHints");
     hints.SetTag("ListHints");
-    GameObject& below = AnchorAt(scene, "TapToOpenAnchor", {0.5f, 0.0f}, {0.0f, 2.6f});
-    auto* belowAnchor = below.GetComponent<ScreenAnchor>();
-    belowAnchor->WideAnchor = engine::Vector2{0.5f, 0.0f};
-    belowAnchor->WideOffset = {0.0f, 0.75f};
+    GameObject& below = AnchorAt(scene, "TapToOpenAnchor", {0.0f, 1.0f}, {1.5f, -0.6f});
     below.GetTransform().SetParent(&hints.GetTransform(), false);
-    // On a pill of its own: it may lie over the next board.
+    // On a pill of its own, so that it reads on whatever lies behind it.
     GameObject& pill = scene.CreateGameObject("Pill", &below.GetTransform());
     pill.GetTransform().SetLocalPosition({0.0f, 0.0f, 0.3f});
     pill.GetTransform().SetLocalScale({2.8f, 0.8f, 0.2f});

@@ -280,11 +280,11 @@ ButtonScript& BuildButton(Scene& scene, Transform* parent, ButtonType type)
     button.ButtonShapeSecondary = &offLook;
     if (comfort)
     {
-        // The comfort switches show what is in force: reduced motion crosses the motion out, and
-        // haptics switched off cross the phone out. Their stored values may be missing (the
+        // The comfort switches read like the sound switches: the plain look while the comfort
+        // is in force, crossed out while it is off. Their stored values may be missing (the
         // device decides), so the look comes from the setting itself.
         if (type == ButtonType::ReducedMotionToggle)
-            button.SecondaryWhen = [] { return GameDef::Get().ReducedMotion; };
+            button.SecondaryWhen = [] { return !GameDef::Get().ReducedMotion; };
         else
             button.SecondaryWhen = []
             {

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 using platform::gl::MeshBuilder;
 using platform::gl::MeshShape;
@@ -120,6 +122,60 @@ TEST(MeshBuilder, CoarseMeshesAreLighterWithTheSameBounds)
     }
     EXPECT_EQ(MeshBuilder::CoarseBelowPixels(MeshShape::Box), 0.0f) << "flat shapes have nothing to spare";
     EXPECT_EQ(MeshBuilder::BuildCoarse(MeshShape::Box).vertices.size(), MeshBuilder::Box().vertices.size());
+}
+
+// How far the bevel's facets lie inside a true round, in pixels of a box `pixels` across: the
+// deepest triangle centre or edge midpoint below the rounded box's surface (radius 0.12).
+float FacetDepthPixels(const platform::gl::MeshData& mesh, float pixels)
+{
+    const float inner = 0.5f - 0.12f;
+    float deepest = 0.0f;
+    const auto depth = [&](glm::vec3 p)
+    {
+        const glm::vec3 out = glm::max(glm::abs(p) - glm::vec3(inner), glm::vec3(0.0f));
+        deepest = std::max(deepest, 0.12f - glm::length(out));
+    };
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3)
+    {
+        const glm::vec3 a = mesh.vertices[mesh.indices[t]].position,
+                        b = mesh.vertices[mesh.indices[t + 1]].position,
+                        c = mesh.vertices[mesh.indices[t + 2]].position;
+        depth((a + b + c) / 3.0f);
+        depth((a + b) * 0.5f);
+        depth((b + c) * 0.5f);
+        depth((a + c) * 0.5f);
+    }
+    return deepest * pixels;
+}
+
+// Each of the bevel's meshes rounds its edges to within a pixel or so at the largest size it is
+// drawn at: the coarse one below CoarseBelowPixels, the shape's own up to FineAbovePixels, the
+// fine one up to a panel the height of a phone's screen at pixel ratio 3 (2 532 px).
+TEST(MeshBuilder, TheBevelLooksRoundAtEverySizeItIsDrawnAt)
+{
+    const MeshShape bevel = MeshShape::BevelledBox;
+    struct Case
+    {
+        const char* Name;
+        platform::gl::MeshData Mesh;
+        float Pixels;
+        float MaxDepth;
+    };
+    const Case cases[] = {
+        // The corners, where three rounds meet, lie a little deeper than the edges.
+        {"coarse", MeshBuilder::BuildCoarse(bevel), MeshBuilder::CoarseBelowPixels(bevel), 1.0f},
+        {"own", MeshBuilder::Build(bevel), MeshBuilder::FineAbovePixels(bevel), 3.0f},
+        {"fine", MeshBuilder::BuildFine(bevel), 2532.0f, 0.75f},
+    };
+    for (const Case& c : cases)
+    {
+        const float depth = FacetDepthPixels(c.Mesh, c.Pixels);
+        std::printf(
+            "# figure: bevel facets of the %s mesh at %.0f px: %.2f px inside the round, %zu vertices\n",
+            c.Name, c.Pixels, depth, c.Mesh.vertices.size());
+        EXPECT_LE(depth, c.MaxDepth) << c.Name;
+    }
+    EXPECT_EQ(MeshBuilder::FineAbovePixels(MeshShape::Sphere), 0.0f) << "its own mesh is round enough";
 }
 
 } // namespace

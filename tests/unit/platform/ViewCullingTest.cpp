@@ -246,4 +246,24 @@ TEST_F(CullingRenderer, SmallRoundedMeshesUseTheCoarseMeshAndStillLandInPlace)
     EXPECT_EQ(renderer.Stats().coarse, 0);
 }
 
+TEST_F(CullingRenderer, ALargeRoundedMeshUsesTheFineMesh)
+{
+    // 32 px per unit: an 11-unit box is 352 px across, more than a bevel's own mesh rounds well.
+    MeshItem panel;
+    panel.shape = MeshShape::BevelledBox;
+    panel.model = Place({0, 0, 0}, glm::vec3(11.0f, 11.0f, 0.3f));
+    panel.color = {0, 0, 1, 1};
+    panel.lit = false;
+    MeshItem ball = panel;
+    ball.shape = MeshShape::Sphere;
+    ball.model = Place({0, 0, -1.0f}, glm::vec3(11.0f));
+    list.meshes = {panel, ball};
+    Draw();
+    EXPECT_EQ(renderer.Stats().fine, 1) << "the bevel only: a sphere's own mesh is round enough";
+    EXPECT_EQ(renderer.Stats().coarse, 0);
+    list.screenSize = {0, 0};
+    Draw();
+    EXPECT_EQ(renderer.Stats().fine, 0) << "without the drawable's size, the shape's own mesh";
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "view/board/BoardPalette.h"
 #include "view/board/Contrast.h"
+#include "view/board/HsbColor.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ TEST(Contrast, TheGuidelinesOwnFigures)
 // Nodes and arcs against what lies behind them, in each palette; a field as it shows while it
 // pulses (over the background). Standard: what the player can use stands 3:1 (the dark state
 // of the tuning record's colours cannot: it is the "not now" look); high contrast: 4.5:1 lit
-// and dark.
+// and dark. The final node never takes its dark state: only its lit colour counts.
 TEST(Contrast, EveryPaletteStandsOutFromItsBackgroundAndLattice)
 {
     const float dark = 0.5f;
@@ -37,8 +38,10 @@ TEST(Contrast, EveryPaletteStandsOutFromItsBackgroundAndLattice)
              {"standard", BoardPalette::Standard(), 3.0f, 1.0f},
              {"high contrast", BoardPalette::HighContrast(), 4.5f, 4.5f}})
     {
-        for (const auto& [item, color] : std::vector<std::pair<std::string, Color>>{
-                 {"node", palette.Node}, {"final node", palette.NodeFinal}, {"arc", palette.Arc}})
+        for (const auto& [item, color, darkens] :
+             std::vector<std::tuple<std::string, Color, bool>>{{"node", palette.Node, true},
+                                                               {"final node", palette.NodeFinal, false},
+                                                               {"arc", palette.Arc, true}})
             for (const auto& [behind, back] :
                  std::vector<std::pair<std::string, Color>>{{"background", palette.Background},
                                                             {"grid line", palette.GridLine},
@@ -49,7 +52,10 @@ TEST(Contrast, EveryPaletteStandsOutFromItsBackgroundAndLattice)
                 std::printf("# figure: contrast %s: %s on the %s %.2f lit, %.2f dark\n", name.c_str(),
                             item.c_str(), behind.c_str(), litRatio, darkRatio);
                 EXPECT_GE(litRatio, lit) << name << " " << item << " on the " << behind;
-                EXPECT_GE(darkRatio, dim) << name << " " << item << " dark on the " << behind;
+                if (darkens)
+                {
+                    EXPECT_GE(darkRatio, dim) << name << " " << item << " dark on the " << behind;
+                }
             }
         const float field = ContrastRatio(Over(palette.Field, palette.Background), palette.Background);
         std::printf("# figure: contrast %s: a pulsing field on the background %.2f\n", name.c_str(), field);
@@ -92,4 +98,27 @@ TEST(Contrast, NoBackgroundLiftsTheDimmedNodesWhileTheLitOnesKeepTheirs)
                          ContrastRatio(BoardPalette::Dark(standard.NodeFinal, dark), standard.Background)));
     ASSERT_GE(bestGrey, 0) << "some background keeps the lit nodes and arcs at 3:1";
     EXPECT_LT(bestDimmed, 3.0f);
+}
+
+// The goal is told from the player's nodes by its colour, not by its tilt alone: in every
+// palette the final node is a clear green (a saturated hue between yellow-green and cyan) and
+// the player's nodes are not.
+TEST(Contrast, TheFinalNodeIsPlainlyGreenBesideThePlayersNodes)
+{
+    for (const auto& [name, palette] : std::vector<std::pair<std::string, BoardPalette>>{
+             {"standard", BoardPalette::Standard()}, {"high contrast", BoardPalette::HighContrast()}})
+    {
+        SCOPED_TRACE(name);
+        const Utility::HsbColor goal = Utility::HsbColor::FromColor(palette.NodeFinal);
+        const Utility::HsbColor node = Utility::HsbColor::FromColor(palette.Node);
+        std::printf("# figure: contrast %s: final node on the background %.2f (hue %.0f, saturation %.2f); "
+                    "the player's nodes hue %.0f, saturation %.2f\n",
+                    name.c_str(), ContrastRatio(palette.NodeFinal, palette.Background), goal.H * 360.0f,
+                    goal.S, node.H * 360.0f, node.S);
+        EXPECT_GE(goal.S, 0.45f);
+        EXPECT_GE(goal.H * 360.0f, 90.0f);
+        EXPECT_LE(goal.H * 360.0f, 160.0f);
+        const bool nodeGreenToo = node.S >= 0.25f && node.H * 360.0f >= 80.0f && node.H * 360.0f <= 170.0f;
+        EXPECT_FALSE(nodeGreenToo);
+    }
 }

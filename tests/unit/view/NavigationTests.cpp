@@ -18,11 +18,18 @@
 #include "view/hud/NavigationScript.h"
 #include "view/hud/ScreenAnchor.h"
 #include "view/hud/TipPanel.h"
+#include "view/play/ContrastSwitch.h"
 #include "view/templates/ShellObjects.h"
+#include "view/tuning/AccessPrefs.h"
+#include "view/tuning/GameDef.h"
 
 #include <gtest/gtest.h>
 
 #include <glm/gtc/epsilon.hpp>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -206,6 +213,43 @@ TEST_F(NavigationTest, APressSwitchesTheLookOfTheTogglesAlone)
         else
             EXPECT_TRUE(button.CurrentShape.Get() == nullptr) << "no shapes to switch between";
     }
+}
+
+// Every switch of the settings panel reads the same way: its plain look while what it names is
+// on, the crossed-out look ("Off") while it is off, through two presses each.
+TEST_F(NavigationTest, EverySwitchIsCrossedOutExactlyWhileItIsOff)
+{
+    // The tuning record the reduced-motion switch sets, as the game scene has one.
+    Create("GameDef").AddComponent<GameDef>();
+    Build();
+    Settle();
+    Shell.Navigation->ToggleSettings();
+    Settle();
+    struct Case
+    {
+        const char* Name;
+        std::function<bool()> On;
+    };
+    const std::vector<Case> cases = {
+        {"MusicToggle", [&] { return Shell.Audio->MusicEnabled(); }},
+        {"SfxToggle", [&] { return Shell.Audio->SfxEnabled(); }},
+        {"HighContrast",
+         [&] { return App->Prefs().GetInt(std::string(View::Game::ContrastSwitch::PrefsKey)) == 1; }},
+        {"ReducedMotionToggle", [] { return GameDef::Get().ReducedMotion; }},
+        {"HapticsToggle", [&] { return AccessPrefs::HapticsOn(App->Prefs()); }},
+    };
+    for (const Case& c : cases)
+        for (int press = 0; press < 3; ++press)
+        {
+            SCOPED_TRACE(std::string(c.Name) + " after " + std::to_string(press) + " presses");
+            auto& button = *Named(c.Name).GetComponent<ButtonScript>();
+            ASSERT_TRUE(button.CurrentShape.Get() != nullptr);
+            EXPECT_EQ(button.CurrentShape->Name() == "Off", !c.On());
+            if (press == 2) break;
+            button.Press();
+            ASSERT_TRUE(RunUntil([&] { return !Engine->Tweens().IsTweening(button.GetGameObject()); }));
+            Settle();
+        }
 }
 
 // Where the player sees no button, a tap there does nothing: a button with nothing drawn, one

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <string>
 #include <variant>
 
@@ -107,6 +109,73 @@ TEST(LevelCaptionWrap, BreaksAtSpacesOrBetweenChineseCharactersAndEndsWithAnElli
     EXPECT_TRUE(LevelCaption::Wrap("", 1.0f, 9.0f, 2).empty());
     // A word wider than the room stands alone rather than looping.
     EXPECT_FALSE(LevelCaption::Wrap("Unbreakable", 1.0f, 0.1f, 3).empty());
+}
+
+// A goal that takes two lines is cut near its middle or at a punctuation mark, so that no line
+// holds only a character or two: the first level's goal on an upright phone, English at a
+// comma, a text without punctuation at an even width; a goal that fits one line stays whole.
+TEST(LevelCaptionWrap, BalancedLinesSplitNearTheMiddleOrAtAPunctuationMark)
+{
+    const engine::Screen phone{1170, 2532, 480.0f};
+    const float room = LevelCaption::LineRoom(phone);
+    const float size = LevelCaption::GoalSizeOn(phone);
+    const std::string firstGoal = "从弧的一端向外滑动，把它拉进节点；再滑一次，把它放到前方。";
+    ASSERT_EQ(LevelCaption::Wrap(firstGoal, size, room, 2).back(), "方。") << "the greedy cut this mends";
+    struct Case
+    {
+        std::string Text;
+        float Size;
+        float Room;
+        std::vector<std::string> Lines; // empty: only the balance is checked
+    };
+    const Case cases[] = {
+        {firstGoal, size, room, {"从弧的一端向外滑动，把它拉进节点；", "再滑一次，把它放到前方。"}},
+        {"Swipe away from an arc to pull it into a node, then swipe again to lay it ahead of you.",
+         1.0f,
+         30.0f,
+         {"Swipe away from an arc to pull it into a node,", "then swipe again to lay it ahead of you."}},
+        {"从弧线处向外滑动把它拉进节点再滑一次", 1.0f, 12.0f, {}},
+        {"short", 1.0f, 9.0f, {"short"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Text);
+        const auto lines = LevelCaption::WrapBalanced(c.Text, c.Size, c.Room, 2);
+        if (!c.Lines.empty())
+        {
+            EXPECT_EQ(lines, c.Lines);
+        }
+        ASSERT_FALSE(lines.empty());
+        const float total = LevelCaption::EstimatedWidth(c.Text, c.Size);
+        for (const auto& line : lines)
+        {
+            EXPECT_LE(LevelCaption::EstimatedWidth(line, c.Size), c.Room) << line;
+            if (lines.size() > 1)
+            {
+                EXPECT_GE(LevelCaption::EstimatedWidth(line, c.Size), total / 3.0f) << line;
+            }
+        }
+    }
+}
+
+// The goal line reads on a desktop window: at least 22 pixels (its glyphs about 14 tall), where
+// the HUD unit alone leaves it at 16; on the phone, upright and on its side, it keeps its own
+// size, and the caption's band still leaves the board the screen below the buttons' row.
+TEST(LevelCaptionBand, TheGoalLineHasAFloorThatReadsOnADesktop)
+{
+    const engine::Screen desktop{1280, 800, 96.0f};
+    const engine::Screen phone{1170, 2532, 480.0f};
+    const engine::Screen landscape{2532, 1170, 480.0f};
+    const auto pixels = [](const engine::Screen& s)
+    { return LevelCaption::GoalSizeOn(s) * View::Control::ScreenAnchor::PixelsPerUnit(s); };
+    std::printf("# figure: goal line size: desktop %.1f px, phone upright %.1f px, on its side %.1f px\n",
+                pixels(desktop), pixels(phone), pixels(landscape));
+    EXPECT_GE(pixels(desktop), 22.0f);
+    EXPECT_GE(LevelCaption::TitleSizeOn(desktop), 1.5f * LevelCaption::GoalSizeOn(desktop));
+    EXPECT_EQ(LevelCaption::GoalSizeOn(phone), LevelCaption::GoalSize);
+    EXPECT_EQ(LevelCaption::GoalSizeOn(landscape), LevelCaption::GoalSize);
+    for (const engine::Screen& s : {desktop, landscape})
+        EXPECT_LT(LevelCaption::BandHeight(s), 0.25f * static_cast<float>(s.Height)) << s.Width;
 }
 
 TEST(LevelCaptionBand, TheBandClearsTheTopCornersUprightAndTheButtonsRowOnAWideScreen)
