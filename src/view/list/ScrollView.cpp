@@ -6,6 +6,7 @@
 
 #include "view/list/ScrollView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/game/GameBoard.h"
@@ -187,23 +188,22 @@ void ScrollView::BuildList()
     }
     _bounds = ListGeometry::Layout(sizes, GameDef::Get().Scaling);
     _levels.assign(static_cast<std::size_t>(count), {});
-    for (int i = 0; i < count; ++i)
-        CreateLevel(i, sizes[static_cast<std::size_t>(i)]);
+    _live.clear();
 }
 
-void ScrollView::CreateLevel(int level, std::optional<Core::Data::Point> size)
+engine::GameObject* ScrollView::CreateLevel(int level)
 {
-    if (!size) return;
     engine::GameObject* obj = GetScene().Instantiate(PuzzleGamePrefab, &GetTransform());
     if (obj == nullptr)
     {
         engine::Log::Error("The level list cannot make level " + std::to_string(level) +
                            ": no puzzle template \"" + PuzzleGamePrefab + "\"");
         _bounds.Levels[static_cast<std::size_t>(level)].Built = false;
-        return;
+        return nullptr;
     }
     obj->SetName("PuzzleGame (" + std::to_string(level + 1) + ")");
     _levels[static_cast<std::size_t>(level)] = obj;
+    _live.push_back(level);
     Game::PuzzleState* state = obj->GetComponent<Game::PuzzleState>();
     if (state != nullptr) state->SetBoardEnabled(false);
     const float centre = _bounds.Levels[static_cast<std::size_t>(level)].Centre();
@@ -211,23 +211,61 @@ void ScrollView::CreateLevel(int level, std::optional<Core::Data::Point> size)
     t.SetLocalPosition(t.LocalPosition() + engine::Vector3{0.0f, -centre, 0.0f});
     // Built when first needed: waving in quickly and at once.
     if (state != nullptr) state->Save(level, 0.4f, 0.0f);
+    return obj;
 }
 
-engine::GameObject* ScrollView::LevelObject(int level) const
+engine::GameObject* ScrollView::LiveObject(int level) const
 {
     if (level < 0 || static_cast<std::size_t>(level) >= _levels.size()) return nullptr;
     return _levels[static_cast<std::size_t>(level)].Get();
 }
 
-Game::PuzzleState* ScrollView::LevelState(int level) const
+Game::PuzzleState* ScrollView::LiveState(int level) const
+{
+    engine::GameObject* obj = LiveObject(level);
+    return obj != nullptr ? obj->GetComponent<Game::PuzzleState>() : nullptr;
+}
+
+engine::GameObject* ScrollView::LevelObject(int level)
+{
+    if (engine::GameObject* obj = LiveObject(level)) return obj;
+    if (level < 0 || static_cast<std::size_t>(level) >= _levels.size() ||
+        !_bounds.Levels[static_cast<std::size_t>(level)].Built)
+        return nullptr;
+    return CreateLevel(level);
+}
+
+Game::PuzzleState* ScrollView::LevelState(int level)
 {
     engine::GameObject* obj = LevelObject(level);
     return obj != nullptr ? obj->GetComponent<Game::PuzzleState>() : nullptr;
 }
 
+void ScrollView::ReleaseFarLevels()
+{
+    std::vector<int> kept{_selectedLevel, _subscribed.Level};
+    for (int step : {-1, +1})
+        for (int k = 0, n = _selectedLevel; k < KeptSteps; ++k)
+        {
+            n = ListGeometry::Neighbour(_bounds.Levels, n, step);
+            if (n < 0) break;
+            kept.push_back(n);
+        }
+    std::erase_if(_live,
+                  [&](int level)
+                  {
+                      if (std::find(kept.begin(), kept.end(), level) != kept.end()) return false;
+                      // The object goes with its board and views at the end of the frame; the slot
+                      // is free at once, so the level can be made again if it comes back.
+                      if (engine::GameObject* obj = LiveObject(level)) GetScene().Destroy(obj);
+                      _levels[static_cast<std::size_t>(level)] = {};
+                      return true;
+                  });
+}
+
 Game::PuzzleInfo* ScrollView::Caption(int level) const
 {
-    engine::GameObject* obj = LevelObject(level);
+    engine::GameObject* obj = LiveObject(level);
     return obj != nullptr ? obj->GetComponentInChildren<Game::PuzzleInfo>(true) : nullptr;
 }
 
@@ -244,7 +282,8 @@ void ScrollView::SetListHeight(float height)
 
 void ScrollView::SetBoardEnabled(int level, bool enabled)
 {
-    if (Game::PuzzleState* state = LevelState(level)) state->SetBoardEnabled(enabled);
+    if (Game::PuzzleState* state = enabled ? LevelState(level) : LiveState(level))
+        state->SetBoardEnabled(enabled);
 }
 
 void ScrollView::Subscribe(int level)
@@ -278,7 +317,7 @@ void ScrollView::Subscribe(int level)
 
 void ScrollView::Unsubscribe()
 {
-    if (engine::GameObject* obj = LevelObject(_subscribed.Level))
+    if (engine::GameObject* obj = LiveObject(_subscribed.Level))
     {
         if (auto* scale = obj->GetComponent<Game::PuzzleScale>())
             scale->PuzzleInit.Unsubscribe(_subscribed.Init);
@@ -352,7 +391,7 @@ void ScrollView::DisableScroll(float delay)
     if (Game::PuzzleInfo* caption = Caption((_selectedLevel))) caption->Hide();
     for (int n : {ListGeometry::Neighbour(_bounds.Levels, _selectedLevel, -1),
                   ListGeometry::Neighbour(_bounds.Levels, _selectedLevel, +1)})
-        if (Game::PuzzleState* neighbour = LevelState(n))
+        if (Game::PuzzleState* neighbour = LiveState(n))
         {
             neighbour->DestroyBoard(false);
             if (Game::PuzzleInfo* caption = Caption((n))) caption->Hide();
@@ -377,6 +416,7 @@ void ScrollView::DisableScroll(float delay)
     SaveBoard(state);
     WriteLevelEvent(_selectedLevel, "play");
     ShowPlayHud(_selectedLevel, false);
+    ReleaseFarLevels();
 }
 
 void ScrollView::RestartLevel()

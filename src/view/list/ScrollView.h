@@ -1,7 +1,10 @@
 #pragma once
-// The level list, the game's main component, on the list object tagged "MainView". It makes
-// one puzzle object per level from the puzzle template, lines them up one under the other
-// (ListGeometry) and moves the list object, never the camera. Two modes:
+// The level list, the game's main component, on the list object tagged "MainView". It lines
+// up one band per level one under the other (ListGeometry) and moves the list object, never the
+// camera. A level's puzzle object is made from the puzzle template only when it is needed (the
+// level in play, the levels beside the centre as they come near) and sent away again once the
+// list has moved a few levels past it, so the start and every scroll step cost the same for any
+// length of pack. Two modes:
 //
 //   play mode   one board is enabled and played; the list switches on the saving of its moves,
 //               its wins come here to be reported, and its framing zooms the camera
@@ -126,9 +129,13 @@ public:
     bool IsPanning() const { return _isPanning; }
     engine::Vector3 PanVelocity() const { return _panVelocity; }
     engine::Vector3 MagnetVelocity() const { return _magnetVelocity; }
-    // The puzzle object of a level; null for an empty slot or a number outside the list.
-    engine::GameObject* LevelObject(int level) const;
-    Game::PuzzleState* LevelState(int level) const;
+    // The puzzle object of a level, made when first asked for; null for an empty slot or a
+    // number outside the list.
+    engine::GameObject* LevelObject(int level);
+    Game::PuzzleState* LevelState(int level);
+    // The same if the level's puzzle object is made at the moment (nothing is made here).
+    engine::GameObject* LiveObject(int level) const;
+    Game::PuzzleState* LiveState(int level) const;
     // Why the list is not at rest (nullptr when it is), for scripted runs.
     const char* BusyReason() const;
 
@@ -164,7 +171,9 @@ private:
 
     bool StartLevelStore();
     void BuildList();
-    void CreateLevel(int level, std::optional<Core::Data::Point> size);
+    engine::GameObject* CreateLevel(int level);
+    // Sends away the puzzle objects of levels far from the one at the centre.
+    void ReleaseFarLevels();
     void ShowNoLevels(const std::string& why);
     void Subscribe(int level);
     void Unsubscribe();
@@ -176,6 +185,8 @@ private:
     // The list-mode zoom for a level at the centre: it fills the share _scaleRatio of the
     // screen, and its neighbours fit the same share of its width; none for an empty slot.
     std::optional<float> ListZoom(int level) const;
+    // How many built levels on either side of the centre keep their puzzle objects.
+    static constexpr int KeptSteps = 3;
     void SetListHeight(float height);
     void CancelWinFlow();
     // A locked level asked for: a press sound and the tip that says so.
@@ -203,7 +214,10 @@ private:
     bool _scrollEnabled = false;
     bool _frozen = false;
     int _selectedLevel = -1;
+    // One slot per level: its puzzle object while it is near the centre (or asked for).
     std::vector<engine::Handle<engine::GameObject>> _levels;
+    // The levels whose puzzle objects are made, in the order they were made.
+    std::vector<int> _live;
     ListGeometry::Bands _bounds;
     bool _isPanning = false;
     engine::Vector3 _panVelocity{0.0f};

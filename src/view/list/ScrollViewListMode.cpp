@@ -49,6 +49,7 @@ void ScrollView::Update()
     {
         _selectedLevel = current;
         RevealLevelsAround(current);
+        ReleaseFarLevels();
     }
 }
 
@@ -92,7 +93,7 @@ std::optional<float> ScrollView::ListZoom(int level) const
 {
     const auto scaleOf = [this](int n) -> const Game::PuzzleScale*
     {
-        engine::GameObject* obj = LevelObject(n);
+        engine::GameObject* obj = LiveObject(n);
         return obj != nullptr ? obj->GetComponent<Game::PuzzleScale>() : nullptr;
     };
     const Game::PuzzleScale* scale = scaleOf(level);
