@@ -101,20 +101,91 @@ void ScrollView::Start()
                                 if (Game::LevelStoreHost* store = _store.Get()) store->Settle();
                             });
 
-    if (!StartLevelStore()) return;
+    StartLevelStore();
+    _starting = true;
+    ContinueStart();
+}
 
-    _selectedLevel = Core::Game::Levels::CurrentLevelNum();
-    const int count = static_cast<int>(Core::Game::Levels::LevelCount());
-    if (StartLevel)
+void ScrollView::StartLevelStore()
+{
+    // The store starts here, in the order the game starts up in: the shipped pack and the
+    // saved copy are read once the list first becomes active, a few levels a frame (see
+    // ContinueStart). The host stops the store when this object goes, on every way out of the
+    // game, after the last write has finished.
+    Game::LevelStoreHost* host = GetComponent<Game::LevelStoreHost>();
+    if (host == nullptr)
     {
-        if (*StartLevel >= 0 && *StartLevel < count)
-            _selectedLevel = *StartLevel;
-        else
-            engine::Log::Error("There is no level " + std::to_string(*StartLevel) + ": the pack has " +
-                               std::to_string(count) + " levels, numbered from 0; opening level " +
-                               std::to_string(_selectedLevel));
+        engine::Scene::CreationBatch batch(GetScene());
+        host = &GetGameObject().AddComponent<Game::LevelStoreHost>();
+        host->LoadInPieces = true;
     }
-    BuildList();
+    _store = host;
+}
+
+void ScrollView::ContinueStart()
+{
+    // One piece a frame: the packs are read, then the boards are built for their sizes, a few
+    // levels at a time, and then the list opens on the player's level.
+    Game::LevelStoreHost* host = _store.Get();
+    if (host != nullptr && host->Loading())
+    {
+        host->ContinueLoading(LevelsReadPerFrame);
+        return;
+    }
+    const int count = static_cast<int>(Core::Game::Levels::LevelCount());
+    if (!_startLevel)
+    {
+        if (host == nullptr || !host->Ready() || count <= 0)
+        {
+            _starting = false;
+            const std::string why = Core::Game::Levels::IsInitialized()
+                                        ? std::string("the level pack is empty")
+                                        : Core::Game::Levels::InitError();
+            ShowNoLevels(why);
+            return;
+        }
+        _startLevel = Core::Game::Levels::CurrentLevelNum();
+        if (StartLevel)
+        {
+            if (*StartLevel >= 0 && *StartLevel < count)
+                _startLevel = *StartLevel;
+            else
+                engine::Log::Error("There is no level " + std::to_string(*StartLevel) + ": the pack has " +
+                                   std::to_string(count) + " levels, numbered from 0; opening level " +
+                                   std::to_string(*_startLevel));
+        }
+        _sizes.clear();
+        _sizes.reserve(static_cast<std::size_t>(count));
+    }
+    if (MeasureLevels(count, LevelsMeasuredPerFrame)) return;
+    _starting = false;
+    OpenList();
+}
+
+bool ScrollView::MeasureLevels(int count, int levels)
+{
+    for (int i = static_cast<int>(_sizes.size()); i < count && levels > 0; ++i, --levels)
+    {
+        // The board is built here only for its size.
+        if (std::unique_ptr<Core::Game::GameBoard> board = Core::Game::Levels::BuildLevel(i, false))
+            _sizes.emplace_back(board->Size());
+        else
+        {
+            _sizes.emplace_back(std::nullopt);
+            engine::Log::Warning("Failed to create level (" + std::to_string(i) + ")");
+        }
+    }
+    return static_cast<int>(_sizes.size()) < count;
+}
+
+void ScrollView::OpenList()
+{
+    const int count = static_cast<int>(Core::Game::Levels::LevelCount());
+    _selectedLevel = _startLevel.value_or(0);
+    _bounds = ListGeometry::Layout(_sizes, GameDef::Get().Scaling);
+    _sizes = {};
+    _levels.assign(static_cast<std::size_t>(count), {});
+    _live.clear();
     if (!_bounds.Any())
     {
         ShowNoLevels("none of the " + std::to_string(count) + " levels can be built");
@@ -139,24 +210,6 @@ void ScrollView::Start()
     ShowPlayHud(_selectedLevel, false);
 }
 
-bool ScrollView::StartLevelStore()
-{
-    // The store starts here, in the order the game starts up in: the shipped pack and the
-    // saved copy are read once the list first becomes active. The host stops the store when
-    // this object goes, on every way out of the game, after the last write has finished.
-    Game::LevelStoreHost* host = GetComponent<Game::LevelStoreHost>();
-    if (host == nullptr) host = &GetGameObject().AddComponent<Game::LevelStoreHost>();
-    _store = host;
-    if (!host->Ready() || Core::Game::Levels::LevelCount() <= 0)
-    {
-        const std::string why = Core::Game::Levels::IsInitialized() ? std::string("the level pack is empty")
-                                                                    : Core::Game::Levels::InitError();
-        ShowNoLevels(why);
-        return false;
-    }
-    return true;
-}
-
 void ScrollView::ShowNoLevels(const std::string& why)
 {
     engine::Log::Error("The level list has no levels to show: " + why);
@@ -172,23 +225,6 @@ void ScrollView::ShowNoLevels(const std::string& why)
     text.AddComponent<engine::TextLabel>("The levels could not be loaded: " + why, 22.0f,
                                          engine::Color::FromBytes(235, 240, 245));
     anchor.Apply();
-}
-
-void ScrollView::BuildList()
-{
-    const int count = static_cast<int>(Core::Game::Levels::LevelCount());
-    std::vector<std::optional<Core::Data::Point>> sizes(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-    {
-        // The board is built here only for its size.
-        if (std::unique_ptr<Core::Game::GameBoard> board = Core::Game::Levels::BuildLevel(i, false))
-            sizes[static_cast<std::size_t>(i)] = board->Size();
-        else
-            engine::Log::Warning("Failed to create level (" + std::to_string(i) + ")");
-    }
-    _bounds = ListGeometry::Layout(sizes, GameDef::Get().Scaling);
-    _levels.assign(static_cast<std::size_t>(count), {});
-    _live.clear();
 }
 
 engine::GameObject* ScrollView::CreateLevel(int level)
@@ -422,7 +458,7 @@ void ScrollView::DisableScroll(float delay)
 void ScrollView::RestartLevel()
 {
     // During a win the restart would throw the win away, or restart a level not yet shown.
-    if (_scrollEnabled || _frozen || WinUnderWay()) return;
+    if (_starting || _scrollEnabled || _frozen || WinUnderWay()) return;
     // A level only the saved copy holds has no start to go back to: say so, and spend nothing.
     if (!Core::Game::Levels::CanRestart(_selectedLevel))
     {
@@ -495,6 +531,7 @@ void ScrollView::WriteLevelEvent(int level, const char* mode) const
 
 const char* ScrollView::BusyReason() const
 {
+    if (_starting) return "the level list is being made";
     if (_winStartId != 0 && Tweens().IsTweening(_winStartId)) return "the next level is about to start";
     if (Tweens().IsTweening(GetGameObject())) return "the list moves";
     if (_cameraZoomId != 0 && Tweens().IsTweening(_cameraZoomId)) return "the camera zooms";

@@ -14,10 +14,14 @@
 //               come near, and a tap near the screen's centre opens the level there if it is
 //               unlocked ("请先完成前置关卡！" otherwise)
 //
-// When first active it registers its pan and tap recognisers, starts the level store (a
-// LevelStoreHost on this object: the store reads the shipped pack and the saved copy then, and
-// stops with this object, finishing the last write), builds the list and opens the player's
-// current level in play mode (or StartLevel, when set). When the game is asked to quit (the
+// When first active it registers its pan and tap recognisers and starts the level store (a
+// LevelStoreHost on this object, which stops with this object, finishing the last write). The
+// rest of the start is spread over the first frames, a piece a frame, so that no frame grows
+// with the pack: the store reads the shipped pack and the saved copy a few levels at a time,
+// the list builds each level's board once for its size a few levels at a time, and then it
+// lays out the bands and opens the player's current level in play mode (or StartLevel, when
+// set). Until then the list takes no input and a scripted `wait-idle` waits. A pack that cannot
+// be read is refused and said on screen once its reading ends. When the game is asked to quit (the
 // back key, the window closed), the writes under way are finished at the end of that frame,
 // before the platform stops, so the last save and its event-log entry are never lost.
 //
@@ -52,6 +56,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/data/Point.h"
 #include "engine/Event.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
@@ -169,8 +174,12 @@ private:
         std::int64_t WinCount = 0;
     };
 
-    bool StartLevelStore();
-    void BuildList();
+    void StartLevelStore();
+    void ContinueStart();
+    // Builds the boards of up to `levels` more levels for their sizes; true while some of the
+    // `count` levels are left.
+    bool MeasureLevels(int count, int levels);
+    void OpenList();
     engine::GameObject* CreateLevel(int level);
     // Sends away the puzzle objects of levels far from the one at the centre.
     void ReleaseFarLevels();
@@ -187,6 +196,10 @@ private:
     std::optional<float> ListZoom(int level) const;
     // How many built levels on either side of the centre keep their puzzle objects.
     static constexpr int KeptSteps = 3;
+    // The start's pieces: levels read from a pack, and boards built for their sizes, in one
+    // frame (each a few million instructions, well inside a frame).
+    static constexpr int LevelsReadPerFrame = 32;
+    static constexpr int LevelsMeasuredPerFrame = 48;
     void SetListHeight(float height);
     void CancelWinFlow();
     // A locked level asked for: a press sound and the tip that says so.
@@ -211,6 +224,11 @@ private:
     // A win is being played out on the board in play, or the next level's start is scheduled.
     bool WinUnderWay() const;
 
+    // The start is spread over the first frames (ContinueStart): the levels read, their boards
+    // measured, and then the list opened on _startLevel.
+    bool _starting = false;
+    std::optional<int> _startLevel;
+    std::vector<std::optional<Core::Data::Point>> _sizes;
     bool _scrollEnabled = false;
     bool _frozen = false;
     int _selectedLevel = -1;
