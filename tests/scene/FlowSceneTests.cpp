@@ -5,6 +5,7 @@
 
 #include "core/format/LevelParser.h"
 #include "core/records/LevelPack.h"
+#include "core/store/Levels.h"
 #include "engine/Engine.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/Scene.h"
@@ -20,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -390,3 +392,43 @@ TEST(FlowScene, ALevelOnlyTheSavedCopyHoldsIsNeverWipedByARestart)
 }
 
 } // namespace
+
+TEST(FlowScene, TheListMakesPuzzleObjectsOnlyNearTheLevelInView)
+{
+    // A long pack: the start makes the puzzle object of the level in play alone, and a drag
+    // through the list makes the levels it passes and lets go of those it has left behind,
+    // while the levels beside the one in view have their boards.
+    TempFolder dir;
+    std::string levels;
+    for (int i = 0; i < 150; ++i)
+        levels += PlainLastLevel;
+    FlowRun run(dir.Path() / "data", AssetsWithPack(dir, levels));
+    const auto live = [&run]
+    {
+        std::vector<int> made;
+        for (int level = 0; level < Core::Game::Levels::LevelCount(); ++level)
+            if (run.List().LiveObject(level) != nullptr) made.push_back(level);
+        return made;
+    };
+    run.Run("wait-idle\n", 0);
+    EXPECT_EQ(Core::Game::Levels::LevelCount(), 151);
+    EXPECT_EQ(live(), std::vector<int>{0});
+
+    std::string drags = "wait-idle\ntap-object LevelSelect\nwait-idle\n";
+    for (int i = 0; i < 8; ++i)
+        drags += "drag-list 600 0.3\nwait 0.3\n";
+    run.Run(drags + "wait-idle\n", 0);
+    EXPECT_TRUE(run.Events("error").empty()) << Dump(run.Events("error"));
+    const int selected = run.List().SelectedLevel();
+    EXPECT_GE(selected, 8) << "the drags went a long way down the list";
+    for (int n : {selected - 1, selected + 1})
+    {
+        View::Game::PuzzleState* state = run.List().LiveState(n);
+        ASSERT_NE(state, nullptr) << "level " << n;
+        EXPECT_TRUE(state->GetSaveState().Started) << "level " << n << " has its board";
+    }
+    const std::vector<int> made = live();
+    EXPECT_LE(made.size(), 8u) << "levels left behind are let go";
+    for (int level : made)
+        EXPECT_LE(std::abs(level - selected), 3) << "level " << level << " is far from " << selected;
+}

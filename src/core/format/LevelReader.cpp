@@ -12,6 +12,7 @@
 // YAML, or a value of the wrong shape, is reported before a level that does not convert, as
 // when the whole text was parsed first.
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdint>
@@ -533,6 +534,8 @@ bool LevelParser::PackReading::Step(int levels)
 {
     State& s = *_state;
     if (s.Done) return true;
+    // Every step reads on by one level at least.
+    levels = std::max(levels, 1);
     s.Failure = Guarded(
         [&]
         {
