@@ -34,6 +34,7 @@
 #include "view/hud/TipPanel.h"
 #include "view/list/CameraScript.h"
 #include "view/play/BoardAction.h"
+#include "view/play/HintImages.h"
 #include "view/play/LevelStoreHost.h"
 #include "view/play/PlayComponents.h"
 #include "view/play/PuzzleInfo.h"
@@ -102,7 +103,15 @@ void ScrollView::Start()
                             });
 
     StartLevelStore();
+    // The first piece now, the others at the start of the next frames, before the scene's
+    // starts and updates: the frame that opens the list starts and updates the level's puzzle
+    // object as the first frame of a game did when the whole start ran at once.
     _starting = true;
+    _startHook = GetEngine().AddHook(engine::FramePhase::Input,
+                                     [this]
+                                     {
+                                         if (_starting) ContinueStart();
+                                     });
     ContinueStart();
 }
 
@@ -157,12 +166,23 @@ void ScrollView::ContinueStart()
         _sizes.clear();
         _sizes.reserve(static_cast<std::size_t>(count));
     }
-    if (MeasureLevels(count, LevelsMeasuredPerFrame)) return;
+    if (static_cast<int>(_sizes.size()) < count)
+    {
+        MeasureLevels(count, LevelsMeasuredPerFrame);
+        return;
+    }
+    if (!_picturesMade)
+    {
+        // The pictures every puzzle object shares are painted once, in a frame of their own.
+        Game::HintImages::TutorialHand();
+        _picturesMade = true;
+        return;
+    }
     _starting = false;
     OpenList();
 }
 
-bool ScrollView::MeasureLevels(int count, int levels)
+void ScrollView::MeasureLevels(int count, int levels)
 {
     for (int i = static_cast<int>(_sizes.size()); i < count && levels > 0; ++i, --levels)
     {
@@ -175,7 +195,6 @@ bool ScrollView::MeasureLevels(int count, int levels)
             engine::Log::Warning("Failed to create level (" + std::to_string(i) + ")");
         }
     }
-    return static_cast<int>(_sizes.size()) < count;
 }
 
 void ScrollView::OpenList()
@@ -548,6 +567,7 @@ void ScrollView::OnDestroy()
     engine::ScriptProbe::Remove(_idleCheck);
     engine::PlayProbe::Remove(_listReporter);
     if (_quitHook != 0) GetEngine().RemoveHook(_quitHook);
+    if (_startHook != 0) GetEngine().RemoveHook(_startHook);
     if (engine::Application* app = engine::Application::TryCurrent())
     {
         if (_pan) app->Gestures().Unregister(_pan.get());

@@ -176,9 +176,8 @@ private:
 
     void StartLevelStore();
     void ContinueStart();
-    // Builds the boards of up to `levels` more levels for their sizes; true while some of the
-    // `count` levels are left.
-    bool MeasureLevels(int count, int levels);
+    // Builds the boards of up to `levels` more of the `count` levels for their sizes.
+    void MeasureLevels(int count, int levels);
     void OpenList();
     engine::GameObject* CreateLevel(int level);
     // Sends away the puzzle objects of levels far from the one at the centre.
@@ -199,7 +198,7 @@ private:
     // The start's pieces: levels read from a pack, and boards built for their sizes, in one
     // frame (each a few million instructions, well inside a frame).
     static constexpr int LevelsReadPerFrame = 32;
-    static constexpr int LevelsMeasuredPerFrame = 48;
+    static constexpr int LevelsMeasuredPerFrame = 32;
     void SetListHeight(float height);
     void CancelWinFlow();
     // A locked level asked for: a press sound and the tip that says so.
@@ -229,6 +228,7 @@ private:
     bool _starting = false;
     std::optional<int> _startLevel;
     std::vector<std::optional<Core::Data::Point>> _sizes;
+    bool _picturesMade = false;
     bool _scrollEnabled = false;
     bool _frozen = false;
     int _selectedLevel = -1;
@@ -257,6 +257,7 @@ private:
     std::uint64_t _idleCheck = 0;
     std::uint64_t _listReporter = 0;
     std::uint64_t _quitHook = 0;
+    std::uint64_t _startHook = 0;
     bool _settledForQuit = false;
 };
 

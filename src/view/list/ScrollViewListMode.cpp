@@ -41,11 +41,6 @@ constexpr float TapMaxSpeed = 0.2f;
 
 void ScrollView::Update()
 {
-    if (_starting)
-    {
-        ContinueStart();
-        return;
-    }
     if (!_scrollEnabled || _frozen || _selectedLevel < 0) return;
     const float height = ListHeight();
     const int current = ListGeometry::FindLevel(_bounds.Levels, _selectedLevel, height);
