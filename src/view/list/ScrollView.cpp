@@ -133,13 +133,15 @@ void ScrollView::StartLevelStore()
 
 void ScrollView::ContinueStart()
 {
-    // One piece a frame: the packs are read, then the boards are built for their sizes, a few
-    // levels at a time, and then the list opens on the player's level.
+    // One frame's share of the start, counted in levels: the packs are read, then each level's
+    // board is built for its size, a level at a time, until the share is spent. The list opens
+    // once it is laid out, in a frame with room left for the opening.
+    int share = StartLevelsPerFrame;
     Game::LevelStoreHost* host = _store.Get();
-    if (host != nullptr && host->Loading())
+    while (host != nullptr && host->Loading())
     {
-        host->ContinueLoading(LevelsReadPerFrame);
-        return;
+        if (share-- <= 0) return;
+        host->ContinueLoading(1);
     }
     const int count = static_cast<int>(Core::Game::Levels::LevelCount());
     if (!_startLevel)
@@ -166,39 +168,32 @@ void ScrollView::ContinueStart()
         _sizes.clear();
         _sizes.reserve(static_cast<std::size_t>(count));
     }
-    if (static_cast<int>(_sizes.size()) < count)
+    while (static_cast<int>(_sizes.size()) < count)
     {
-        MeasureLevels(count, LevelsMeasuredPerFrame);
-        return;
+        if (share-- <= 0) return;
+        MeasureLevel(static_cast<int>(_sizes.size()));
     }
-    if (!_picturesMade)
-    {
-        // The pictures every puzzle object shares are painted once, in a frame of their own.
-        Game::HintImages::TutorialHand();
-        _picturesMade = true;
-        return;
-    }
+    if (share < OpeningLevels) return;
     _starting = false;
     OpenList();
 }
 
-void ScrollView::MeasureLevels(int count, int levels)
+void ScrollView::MeasureLevel(int level)
 {
-    for (int i = static_cast<int>(_sizes.size()); i < count && levels > 0; ++i, --levels)
+    // The board is built here only for its size.
+    if (std::unique_ptr<Core::Game::GameBoard> board = Core::Game::Levels::BuildLevel(level, false))
+        _sizes.emplace_back(board->Size());
+    else
     {
-        // The board is built here only for its size.
-        if (std::unique_ptr<Core::Game::GameBoard> board = Core::Game::Levels::BuildLevel(i, false))
-            _sizes.emplace_back(board->Size());
-        else
-        {
-            _sizes.emplace_back(std::nullopt);
-            engine::Log::Warning("Failed to create level (" + std::to_string(i) + ")");
-        }
+        _sizes.emplace_back(std::nullopt);
+        engine::Log::Warning("Failed to create level (" + std::to_string(level) + ")");
     }
 }
 
 void ScrollView::OpenList()
 {
+    // The pictures every puzzle object shares are painted once, before the first is made.
+    Game::HintImages::TutorialHand();
     const int count = static_cast<int>(Core::Game::Levels::LevelCount());
     _selectedLevel = _startLevel.value_or(0);
     _bounds = ListGeometry::Layout(_sizes, GameDef::Get().Scaling);

@@ -176,8 +176,8 @@ private:
 
     void StartLevelStore();
     void ContinueStart();
-    // Builds the boards of up to `levels` more of the `count` levels for their sizes.
-    void MeasureLevels(int count, int levels);
+    // Builds the board of the level for its size.
+    void MeasureLevel(int level);
     void OpenList();
     engine::GameObject* CreateLevel(int level);
     // Sends away the puzzle objects of levels far from the one at the centre.
@@ -195,10 +195,11 @@ private:
     std::optional<float> ListZoom(int level) const;
     // How many built levels on either side of the centre keep their puzzle objects.
     static constexpr int KeptSteps = 3;
-    // The start's pieces: levels read from a pack, and boards built for their sizes, in one
-    // frame (each a few million instructions, well inside a frame).
-    static constexpr int LevelsReadPerFrame = 32;
-    static constexpr int LevelsMeasuredPerFrame = 32;
+    // A frame's share of the start, in levels read from a pack or built for their sizes (each
+    // about a quarter of a million instructions), and the share the opening of the list takes
+    // (the pictures its puzzle objects share, the level in play).
+    static constexpr int StartLevelsPerFrame = 40;
+    static constexpr int OpeningLevels = 24;
     void SetListHeight(float height);
     void CancelWinFlow();
     // A locked level asked for: a press sound and the tip that says so.
@@ -228,7 +229,6 @@ private:
     bool _starting = false;
     std::optional<int> _startLevel;
     std::vector<std::optional<Core::Data::Point>> _sizes;
-    bool _picturesMade = false;
     bool _scrollEnabled = false;
     bool _frozen = false;
     int _selectedLevel = -1;
