@@ -109,7 +109,7 @@ const char* Phase(const engine::Scene& scene, std::int64_t frame)
     const auto* list = View::Control::ScrollView::Find(scene);
     if (list == nullptr) return "play";
     if (list->ScrollEnabled()) return "list";
-    if (engine::GameObject* puzzle = list->LevelObject(list->SelectedLevel()))
+    if (engine::GameObject* puzzle = list->LiveObject(list->SelectedLevel()))
         if (auto* action = puzzle->GetComponent<View::Game::BoardAction>())
             if (const char* busy = action->BusyReason();
                 busy != nullptr && std::strcmp(busy, "a move animates") == 0)

@@ -6,6 +6,7 @@
 
 #include "core/format/LevelParser.h"
 #include "core/records/LevelPack.h"
+#include "core/store/Levels.h"
 #include "engine/Engine.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -27,6 +28,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -139,7 +141,8 @@ TEST(FlowScene, SwipesMadeWhileABoardWithAHeldArcWavesInArePlayedOnceItIsAtRest)
         std::string script;
         int swiped; // the level the late swipe lands on
     } cases[] = {
-        {"at start", 3, 3, "wait 0.05\nswipe-node 3 0 Left 0.1\nwait-idle\n", 3},
+        // (at start: 0.05 s after the level has started, see below)
+        {"at start", 3, 3, "swipe-node 3 0 Left 0.1\nwait-idle\n", 3},
         {"after a win", 4, 3,
          "wait-idle\nswipe-node 1 0 Down\nwait-idle\nswipe-node 1 0 Right\nwait-idle\nswipe-node 0 0 Down\n"
          "wait-idle\nswipe-node 3 0 Right\nwait 1.25\nswipe-node 2 0 Left 0.1\nwait-idle\n",
@@ -156,8 +159,22 @@ TEST(FlowScene, SwipesMadeWhileABoardWithAHeldArcWavesInArePlayedOnceItIsAtRest)
                       Core::Data::Direction::Down);
         }
 
+        std::string script = c.script;
+        if (c.held == c.opened)
+        {
+            // The game reads its levels over its first frames: the swipe is timed from the
+            // level's start, found by a run of the same game on a copy of the data folder.
+            const TempFolder copy;
+            fs::copy(dir.Path() / "data", copy.Path() / "data", fs::copy_options::recursive);
+            fs::remove(copy.Path() / "data" / "data-folder.lock");
+            FlowRun probe(copy.Path() / "data");
+            probe.Run("wait-idle\n", c.opened);
+            ASSERT_FALSE(probe.Events("level").empty());
+            script = "at " + std::to_string(probe.Events("level").front()["time"].get<double>() + 0.05) +
+                     "\n" + script;
+        }
         FlowRun second(dir.Path() / "data");
-        second.Run(c.script, c.opened);
+        second.Run(script, c.opened);
         EXPECT_TRUE(second.Events("error").empty()) << Dump(second.Events("error"));
         std::vector<json> late;
         for (const json& m : second.Events("move"))
@@ -198,7 +215,10 @@ TEST(FlowScene, ARestartOfAWonLevelKeepsItsBestScoreWinsAndPlayTime)
     EXPECT_EQ(saved.StartPull(), Core::Data::Direction::Left);
     // The counter started with the board (the won record holds no time) and the restart did not
     // set it back.
-    EXPECT_NEAR(saved.TimeElapsed(), moves[0]["time"].get<double>(), 3.0 / 60.0);
+    ASSERT_FALSE(second.Events("level").empty());
+    EXPECT_NEAR(saved.TimeElapsed(),
+                moves[0]["time"].get<double>() - second.Events("level").front()["time"].get<double>(),
+                3.0 / 60.0);
 }
 
 TEST(FlowScene, RestartLevelSelectAndHintPressedDuringAWinAreIgnored)
@@ -246,10 +266,13 @@ TEST(FlowScene, TheCompletionEventTakesThePlayTimeWhenTheWinArrives)
     const auto complete = run.Analytics("quorlet.level.complete");
     ASSERT_EQ(wins.size(), 1u);
     ASSERT_EQ(complete.size(), 1u);
-    // The board's counter ran from the first frame; the win entry is written in the frame the
+    // The board's counter ran from the level's start; the win entry is written in the frame the
     // win arrives, which starts one frame before that frame's time is counted.
+    ASSERT_FALSE(run.Events("level").empty());
     EXPECT_NEAR(complete[0]["values"]["level.timeElapsed"].get<double>(),
-                wins[0]["time"].get<double>() + 1.0 / 60.0, 1.5 / 60.0);
+                wins[0]["time"].get<double>() - run.Events("level").front()["time"].get<double>() +
+                    1.0 / 60.0,
+                1.5 / 60.0);
 }
 
 TEST(FlowScene, TheLevelSelectButtonInTheListOpensNoLockedLevel)
@@ -472,3 +495,43 @@ TEST(FlowScene, TheWinCardHasGoneBeforeTheNextBoardFliesInAndTheHandWaitsForIt)
 }
 
 } // namespace
+
+TEST(FlowScene, TheListMakesPuzzleObjectsOnlyNearTheLevelInView)
+{
+    // A long pack: the start makes the puzzle object of the level in play alone, and a drag
+    // through the list makes the levels it passes and lets go of those it has left behind,
+    // while the levels beside the one in view have their boards.
+    TempFolder dir;
+    std::string levels;
+    for (int i = 0; i < 150; ++i)
+        levels += PlainLastLevel;
+    FlowRun run(dir.Path() / "data", AssetsWithPack(dir, levels));
+    const auto live = [&run]
+    {
+        std::vector<int> made;
+        for (int level = 0; level < Core::Game::Levels::LevelCount(); ++level)
+            if (run.List().LiveObject(level) != nullptr) made.push_back(level);
+        return made;
+    };
+    run.Run("wait-idle\n", 0);
+    EXPECT_EQ(Core::Game::Levels::LevelCount(), 151);
+    EXPECT_EQ(live(), std::vector<int>{0});
+
+    std::string drags = "wait-idle\ntap-object LevelSelect\nwait-idle\n";
+    for (int i = 0; i < 8; ++i)
+        drags += "drag-list 600 0.3\nwait 0.3\n";
+    run.Run(drags + "wait-idle\n", 0);
+    EXPECT_TRUE(run.Events("error").empty()) << Dump(run.Events("error"));
+    const int selected = run.List().SelectedLevel();
+    EXPECT_GE(selected, 8) << "the drags went a long way down the list";
+    for (int n : {selected - 1, selected + 1})
+    {
+        View::Game::PuzzleState* state = run.List().LiveState(n);
+        ASSERT_NE(state, nullptr) << "level " << n;
+        EXPECT_TRUE(state->GetSaveState().Started) << "level " << n << " has its board";
+    }
+    const std::vector<int> made = live();
+    EXPECT_LE(made.size(), 8u) << "levels left behind are let go";
+    for (int level : made)
+        EXPECT_LE(std::abs(level - selected), 3) << "level " << level << " is far from " << selected;
+}

@@ -149,9 +149,9 @@ std::vector<float> BandCentres()
 {
     TempFolder dir;
     GameRun probe(dir.Path() / "data");
-    probe.Frames = 1;
     std::vector<float> centres;
-    if (!probe.Run("")) return centres;
+    // The list is laid out over the first frames, before the game first comes to rest.
+    if (!probe.Run("wait-idle\n")) return centres;
     for (const auto& band : probe.List().LevelBounds().Levels)
         centres.push_back(band.Centre());
     return centres;

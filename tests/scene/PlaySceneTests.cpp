@@ -341,6 +341,18 @@ TEST(PlayScene, QuickSwipesWaitTwoDeepAndAThirdIsDropped)
     EXPECT_FALSE(run.Action->ViewUpdating());
 }
 
+// When `level` starts in a game on a fresh data folder: the game reads its levels over its
+// first frames, so a script that swipes while the first board waves in counts from there.
+double LevelStartTime(int level)
+{
+    TempFolder dir;
+    PlayRun probe(dir, level, "wait-idle\n");
+    probe.Run();
+    const auto levels = probe.Events("level");
+    EXPECT_FALSE(levels.empty());
+    return levels.empty() ? 0.0 : levels.front()["time"].get<double>();
+}
+
 TEST(PlayScene, ARestartInTheMiddleOfAMoveLeavesACleanBoard)
 {
     // The pull of (1,0) starts; in the middle of its animation (and with a swipe queued behind
@@ -390,11 +402,12 @@ TEST(PlayScene, ARestartInTheMiddleOfAMoveLeavesACleanBoard)
     EXPECT_TRUE(run.State->PulledArcView->GetTransform().IsChildOf(*node->Body()));
 
     // The restart does not set the play time back: the time saved with the later pull is the
-    // time since the board was first built, at the scene's start.
+    // time since the board was first built, at the level's start.
     const double pulledAt = moves[1]["time"].get<double>();
     const double saved = SavedPack(dir).Levels().at(2).TimeElapsed();
     EXPECT_GT(pulledAt, restartedAt);
-    EXPECT_NEAR(saved, pulledAt, 3.0 / 60.0);
+    ASSERT_FALSE(run.Events("level").empty());
+    EXPECT_NEAR(saved, pulledAt - run.Events("level").front()["time"].get<double>(), 3.0 / 60.0);
 }
 
 TEST(PlayScene, ARestartWhileAPushedArcTravelsLeavesACleanBoard)
@@ -451,10 +464,11 @@ TEST(PlayScene, SwipesMadeWhileTheBoardWavesInPlayInOrderOnceItHasLanded)
     // landed the first plays, then the second when the first one's animation ends.
     TempFolder dir;
     PlayRun run(dir, 2,
-                "wait 0.1\n"
-                "swipe-node 1 0 Left 0.05\n"
-                "swipe-node 1 0 Up 0.05\n"
-                "wait-idle\n");
+                "at " + std::to_string(LevelStartTime(2) + 0.1) +
+                    "\n"
+                    "swipe-node 1 0 Left 0.05\n"
+                    "swipe-node 1 0 Up 0.05\n"
+                    "wait-idle\n");
     bool queuedDuringSpawn = false;
     run.OnEveryFrame(
         [&]

@@ -347,7 +347,7 @@ void PlayRound(const fs::path& assets, const fs::path& dir, int seed, int round,
             if (list != nullptr)
                 for (int level = 0; level < Core::Game::Levels::LevelCount(); ++level)
                 {
-                    engine::GameObject* puzzle = list->LevelObject(level);
+                    engine::GameObject* puzzle = list->LiveObject(level);
                     subscribersAtStart.push_back(puzzle ? Soak::SubscribersOf(*puzzle) : Soak::Subscribers{});
                 }
         });
@@ -372,7 +372,7 @@ void PlayRound(const fs::path& assets, const fs::path& dir, int seed, int round,
     int staleBoards = 0;
     for (int level = 0; level < Core::Game::Levels::LevelCount(); ++level)
     {
-        engine::GameObject* puzzle = list->LevelObject(level);
+        engine::GameObject* puzzle = list->LiveObject(level);
         auto* action = puzzle != nullptr ? puzzle->GetComponent<View::Game::BoardAction>() : nullptr;
         const char* busy = action != nullptr ? action->BusyReason() : nullptr;
         if (busy == nullptr) continue;

@@ -66,7 +66,7 @@ void ExpectNothingLeftBehind(const View::Control::ScrollView& list, const engine
     for (int level = 0; level < levels; ++level)
     {
         SCOPED_TRACE("level " + std::to_string(level));
-        engine::GameObject* puzzle = list.LevelObject(level);
+        engine::GameObject* puzzle = list.LiveObject(level);
         if (puzzle == nullptr) continue;
         auto* spawner = puzzle->GetComponent<View::Game::PuzzleSpawner>();
         ASSERT_NE(spawner, nullptr);
@@ -104,7 +104,16 @@ void ExpectNothingLeftBehind(const View::Control::ScrollView& list, const engine
             EXPECT_EQ(tweening, 0u) << "objects still tweening on a puzzle whose board went away";
         }
         const Subscribers now = SubscribersOf(*puzzle);
-        const Subscribers& then = atStart[static_cast<std::size_t>(level)];
+        // The list makes a level's puzzle object when it comes near: one made after the start
+        // begins with what every fresh one has, as the one in play at the start did.
+        Subscribers then = atStart[static_cast<std::size_t>(level)];
+        if (then.View == 0)
+            for (const Subscribers& other : atStart)
+                if (other.View != 0)
+                {
+                    then.View = other.View;
+                    break;
+                }
         EXPECT_EQ(now.View, then.View) << "ViewUpdated subscribers";
         const std::size_t listOnes = list.ScrollEnabled() || level != list.SelectedLevel() ? 0u : 1u;
         EXPECT_EQ(now.Init, listOnes) << "PuzzleInit subscribers";

@@ -22,6 +22,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -113,6 +114,26 @@ public:
     // Parses the text and converts it to a pack.
     static Base::Result<LevelPack> DeserializeLevelPack(const std::string& fileText);
 
+    // The same reading cut into steps, so that a long pack never holds up a frame: Step reads
+    // up to `levels` more levels and says whether the text has been read to its end (or a fault
+    // has ended the reading); Take then gives what DeserializeLevelPack gives for the text.
+    class PackReading
+    {
+    public:
+        explicit PackReading(std::string fileText);
+        ~PackReading();
+        PackReading(const PackReading&) = delete;
+        PackReading& operator=(const PackReading&) = delete;
+
+        bool Step(int levels);
+        const std::string& Text() const;
+        Base::Result<LevelPack> Take();
+
+    private:
+        struct State;
+        std::unique_ptr<State> _state;
+    };
+
     // Reads a level file at a file-system path (the level tool's reader).
     static Base::Result<LevelPack> ReadLevelPackFile(const std::string& filePath);
 
@@ -133,6 +154,27 @@ public:
     static Base::Result<LevelPack> DeserializeLevelPack(const std::string& filePath,
                                                         const std::string& fallbackFilePath,
                                                         LevelPack* shippedPack = nullptr);
+
+    // The same cut into steps: the shipped resource is loaded at the first Step, each Step
+    // reads up to `levels` more levels of one of the two packs, and the Step that ends the
+    // reading handles the saved copy as above and returns true. Take then gives the result and
+    // Shipped the resource's pack.
+    class SavedPackLoading
+    {
+    public:
+        SavedPackLoading(std::string filePath, std::string fallbackFilePath);
+        ~SavedPackLoading();
+        SavedPackLoading(const SavedPackLoading&) = delete;
+        SavedPackLoading& operator=(const SavedPackLoading&) = delete;
+
+        bool Step(int levels);
+        Base::Result<LevelPack> Take();
+        LevelPack& Shipped();
+
+    private:
+        struct State;
+        std::unique_ptr<State> _state;
+    };
 
     // The name under which an unreadable saved copy is kept: "SavedLevels.unreadable.yaml",
     // then "SavedLevels.unreadable-2.yaml" and so on when earlier ones are still there.

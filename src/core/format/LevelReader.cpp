@@ -12,6 +12,7 @@
 // YAML, or a value of the wrong shape, is reported before a level that does not convert, as
 // when the whole text was parsed first.
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include <functional>
 #include <limits>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -95,43 +97,99 @@ public:
     // went to the sink).
     LevelParser::LevelPackSer ReadPack()
     {
-        const Event root = _events.Next(true);
-        if (root.Kind == EventKind::End) throw FormatError{1, "the file holds no level pack"};
-        if (root.Kind == EventKind::Scalar && root.Null)
-            throw FormatError{root.Line, "the file holds no level pack"};
-        if (root.Kind != EventKind::MappingStart)
-            throw FormatError{root.Line, "not a level pack: expected a mapping with keys such as 'levels'"};
-
-        LevelParser::LevelPackSer pack;
-        ReadEntries(
-            [&](const std::string& key, const Event& value)
-            {
-                if (key == "info")
-                    pack.Info = ReadInfo(value);
-                else if (key == "currentLevel")
-                    pack.CurrentLevel = ReadInt32(value, key);
-                else if (key == "levels")
-                {
-                    pack.Levels.emplace();
-                    ReadLevels(value);
-                }
-                else if (key == "adCount")
-                    pack.AdCount = ReadInt32(value, key);
-                else if (key == "lockMaxLevel")
-                    pack.LockMaxLevel = ReadInt32(value, key);
-                else
-                    return false;
-                return true;
-            });
-        return pack;
+        while (!Step(std::numeric_limits<int>::max()))
+        {
+        }
+        return Take();
     }
+
+    // Reads on until `levels` more levels have gone to the sink or the pack has been read to its
+    // end; true at the end. A reading cut into steps reads the same events in the same order as
+    // one that goes through at once, so it finds the same faults.
+    bool Step(int levels)
+    {
+        while (_stage != Stage::Done)
+        {
+            if (_stage == Stage::Begin)
+            {
+                const Event root = _events.Next(true);
+                if (root.Kind == EventKind::End) throw FormatError{1, "the file holds no level pack"};
+                if (root.Kind == EventKind::Scalar && root.Null)
+                    throw FormatError{root.Line, "the file holds no level pack"};
+                if (root.Kind != EventKind::MappingStart)
+                    throw FormatError{root.Line,
+                                      "not a level pack: expected a mapping with keys such as 'levels'"};
+                _stage = Stage::Pack;
+                continue;
+            }
+            if (_stage == Stage::Levels)
+            {
+                if (levels <= 0) return false;
+                const Event first = _events.Next(false);
+                if (first.Kind == EventKind::SequenceEnd)
+                {
+                    _stage = Stage::Pack;
+                    continue;
+                }
+                LevelParser::LevelSer level = ReadLevel(_events.Resolve(first), _number);
+                _sink(std::move(level), _number);
+                ++_number;
+                --levels;
+                continue;
+            }
+            std::optional<std::pair<std::string, Event>> entry = NextEntry();
+            if (!entry)
+            {
+                _stage = Stage::Done;
+                break;
+            }
+            const std::string& key = entry->first;
+            const Event& value = entry->second;
+            if (key == "info")
+                _pack.Info = ReadInfo(value);
+            else if (key == "currentLevel")
+                _pack.CurrentLevel = ReadInt32(value, key);
+            else if (key == "levels")
+            {
+                _pack.Levels.emplace();
+                if (value.Kind != EventKind::SequenceStart)
+                    throw FormatError{value.Line, "levels: expected a list of levels"};
+                if (OnLevelsRestart) OnLevelsRestart();
+                _number = 0;
+                _stage = Stage::Levels;
+            }
+            else if (key == "adCount")
+                _pack.AdCount = ReadInt32(value, key);
+            else if (key == "lockMaxLevel")
+                _pack.LockMaxLevel = ReadInt32(value, key);
+            else
+                _events.Skip(value);
+        }
+        return true;
+    }
+
+    // The pack's own fields once Step has reached the end.
+    LevelParser::LevelPackSer Take() { return std::move(_pack); }
 
     // Set when a later 'levels' key starts the level list again.
     std::function<void()> OnLevelsRestart;
 
 private:
+    // Where the reading stands: before the pack's mapping, among its entries, inside its
+    // level list, or past its end.
+    enum class Stage
+    {
+        Begin,
+        Pack,
+        Levels,
+        Done,
+    };
+
     EventSource _events;
     LevelSink _sink;
+    Stage _stage = Stage::Begin;
+    LevelParser::LevelPackSer _pack;
+    int _number = 0;
     std::size_t _values = 0;
     std::size_t _textBytes = 0;
 
@@ -143,17 +201,17 @@ private:
                                               std::to_string(LevelParser::MaxValues) + " values"};
     }
 
-    // Goes through the entries of the mapping whose start has been read. `handle(key, value)`
-    // reads a value whose key is a plain text and returns false for a key it does not know
-    // there, whose value is then skipped (values of keys the format never uses are skipped
-    // without replaying their aliases). Null values ("key:" or "key: ~") read as if the key were
-    // absent; keys that are not texts are skipped with their values.
-    template <typename Handle> void ReadEntries(Handle handle)
+    // The next entry of the mapping whose start has been read, or none at its end. Only
+    // entries whose key is a plain text the format knows come out (values of keys the format
+    // never uses are skipped without replaying their aliases); null values ("key:" or
+    // "key: ~") are skipped as if the key were absent; keys that are not texts are skipped
+    // with their values.
+    std::optional<std::pair<std::string, Event>> NextEntry()
     {
         for (;;)
         {
             const Event keyEvent = _events.Next(true);
-            if (keyEvent.Kind == EventKind::MappingEnd) return;
+            if (keyEvent.Kind == EventKind::MappingEnd) return std::nullopt;
             Count(keyEvent);
             if (keyEvent.Kind != EventKind::Scalar || keyEvent.Null)
             {
@@ -161,7 +219,7 @@ private:
                 _events.Skip(_events.Next(false));
                 continue;
             }
-            const std::string key(keyEvent.Text);
+            std::string key(keyEvent.Text);
             const Event first = _events.Next(false);
             if (!IsKnownKey(key))
             {
@@ -170,8 +228,17 @@ private:
             }
             const Event value = _events.Resolve(first);
             if (value.Kind == EventKind::Scalar && value.Null) continue;
-            if (!handle(key, value)) _events.Skip(value);
+            return std::pair<std::string, Event>(std::move(key), value);
         }
+    }
+
+    // Goes through the entries of the mapping whose start has been read. `handle(key, value)`
+    // reads a value (see NextEntry) and returns false for a key it does not know there, whose
+    // value is then skipped.
+    template <typename Handle> void ReadEntries(Handle handle)
+    {
+        while (std::optional<std::pair<std::string, Event>> entry = NextEntry())
+            if (!handle(entry->first, entry->second)) _events.Skip(entry->second);
     }
 
     static bool IsKnownKey(const std::string& key)
@@ -287,21 +354,6 @@ private:
                 return true;
             });
         return info;
-    }
-
-    void ReadLevels(const Event& event)
-    {
-        if (event.Kind != EventKind::SequenceStart)
-            throw FormatError{event.Line, "levels: expected a list of levels"};
-        if (OnLevelsRestart) OnLevelsRestart();
-        int number = 0;
-        ReadItems(
-            [&](const Event& item)
-            {
-                LevelParser::LevelSer level = ReadLevel(item, number);
-                _sink(std::move(level), number);
-                ++number;
-            });
     }
 
     std::vector<LevelParser::PointDirSer> ReadPointDirs(const Event& event, const std::string& key)
@@ -450,40 +502,82 @@ Base::Result<LevelParser::LevelPackSer> LevelParser::ParseLevelPackSer(const std
     return Base::Result<LevelPackSer>::Ok(std::move(*result));
 }
 
-Base::Result<LevelPack> LevelParser::DeserializeLevelPack(const std::string& fileText)
+// Each level becomes its record as soon as it is read. The first level that does not convert
+// is remembered, and reading goes on so that a fault of the text itself further on is the one
+// reported, as it would be if the text had been parsed first.
+struct LevelParser::PackReading::State
 {
-    using PackResult = Base::Result<LevelPack>;
-    // Each level becomes its record as soon as it is read. The first level that does not
-    // convert is remembered, and reading goes on so that a fault of the text itself further on
-    // is the one reported, as it would be if the text had been parsed first.
-    std::vector<Level> levels;
-    std::string levelError;
-    std::optional<LevelPackSer> ser;
-    const Base::Failure failure = Guarded(
+    explicit State(std::string text) : Text(std::move(text)) {}
+
+    std::string Text;
+    std::vector<Level> Levels;
+    std::string LevelError;
+    std::optional<PackReader> Reader;
+    std::optional<LevelPackSer> Ser;
+    Base::Failure Failure;
+    bool Done = false;
+};
+
+LevelParser::PackReading::PackReading(std::string fileText)
+    : _state(std::make_unique<State>(std::move(fileText)))
+{
+}
+
+LevelParser::PackReading::~PackReading() = default;
+
+const std::string& LevelParser::PackReading::Text() const
+{
+    return _state->Text;
+}
+
+bool LevelParser::PackReading::Step(int levels)
+{
+    State& s = *_state;
+    if (s.Done) return true;
+    // Every step reads on by one level at least.
+    levels = std::max(levels, 1);
+    s.Failure = Guarded(
         [&]
         {
-            PackReader reader(fileText,
-                              [&](LevelSer&& level, int number)
-                              {
-                                  if (!levelError.empty()) return;
-                                  auto record = LevelFormat::ToLevel(std::move(level), number);
-                                  if (record)
-                                      levels.push_back(std::move(*record));
-                                  else
-                                      levelError = record.Error();
-                              });
-            reader.OnLevelsRestart = [&]
+            if (!s.Reader)
             {
-                levels.clear();
-                levelError.clear();
-            };
-            ser = reader.ReadPack();
+                s.Reader.emplace(s.Text,
+                                 [&s](LevelSer&& level, int number)
+                                 {
+                                     if (!s.LevelError.empty()) return;
+                                     auto record = LevelFormat::ToLevel(std::move(level), number);
+                                     if (record)
+                                         s.Levels.push_back(std::move(*record));
+                                     else
+                                         s.LevelError = record.Error();
+                                 });
+                s.Reader->OnLevelsRestart = [&s]
+                {
+                    s.Levels.clear();
+                    s.LevelError.clear();
+                };
+            }
+            if (s.Reader->Step(levels))
+            {
+                s.Ser = s.Reader->Take();
+                s.Done = true;
+            }
         });
-    if (failure) return PackResult::Fail(*failure);
-    if (!levelError.empty()) return PackResult::Fail(Data::PrintableText(levelError));
+    if (s.Failure) s.Done = true;
+    if (s.Done) s.Reader.reset();
+    return s.Done;
+}
+
+Base::Result<LevelPack> LevelParser::PackReading::Take()
+{
+    using PackResult = Base::Result<LevelPack>;
+    State& s = *_state;
+    if (s.Failure) return PackResult::Fail(*s.Failure);
+    if (!s.Done || !s.Ser) return PackResult::Fail("line 1: the pack has not been read to its end");
+    if (!s.LevelError.empty()) return PackResult::Fail(Data::PrintableText(s.LevelError));
     try
     {
-        auto pack = LevelFormat::ToLevelPack(std::move(*ser), std::move(levels));
+        auto pack = LevelFormat::ToLevelPack(std::move(*s.Ser), std::move(s.Levels));
         if (!pack) return PackResult::Fail(Data::PrintableText(pack.Error()));
         return pack;
     }
@@ -492,6 +586,15 @@ Base::Result<LevelPack> LevelParser::DeserializeLevelPack(const std::string& fil
         return PackResult::Fail(
             Data::PrintableText(std::string("line 1: cannot read the pack: ") + e.what()));
     }
+}
+
+Base::Result<LevelPack> LevelParser::DeserializeLevelPack(const std::string& fileText)
+{
+    PackReading reading(fileText);
+    while (!reading.Step(std::numeric_limits<int>::max()))
+    {
+    }
+    return reading.Take();
 }
 
 Base::Result<LevelPack> LevelParser::ReadLevelPackFile(const std::string& filePath)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -28,6 +29,7 @@ struct State
     std::string SavedLevels;
     LevelPack OriginalLevels;
     LevelPack CurrentLevels;
+    std::shared_ptr<LevelParser::SavedPackLoading> Loading;
 };
 
 State& S()
@@ -73,6 +75,15 @@ void Save(std::optional<std::int32_t> level = std::nullopt)
 
 bool Levels::Init(const LevelsSettings& settings)
 {
+    Begin(settings);
+    while (!Load(std::numeric_limits<int>::max()))
+    {
+    }
+    return S().Initialized;
+}
+
+void Levels::Begin(const LevelsSettings& settings)
+{
     Shutdown();
     State& s = S();
     s.Settings = settings;
@@ -80,20 +91,31 @@ bool Levels::Init(const LevelsSettings& settings)
     const std::string folder =
         settings.PersistentDataPath.empty() ? std::string(".") : settings.PersistentDataPath;
     s.SavedLevels = folder + "/SavedLevels.yaml";
+    s.Loading = std::make_shared<LevelParser::SavedPackLoading>(s.SavedLevels, BeginnerLevels);
+}
 
-    LevelPack original;
-    Base::Result<LevelPack> current =
-        LevelParser::DeserializeLevelPack(s.SavedLevels, BeginnerLevels, &original);
+bool Levels::Load(int levels)
+{
+    State& s = S();
+    if (!s.Loading) return true;
+    if (!s.Loading->Step(levels)) return false;
+    const std::shared_ptr<LevelParser::SavedPackLoading> loading = std::move(s.Loading);
+    Base::Result<LevelPack> current = loading->Take();
     if (!current)
     {
         s.InitError = current.Error();
         Warn("No level pack: " + s.InitError);
-        return false;
+        return true;
     }
-    s.OriginalLevels = std::move(original);
+    s.OriginalLevels = std::move(loading->Shipped());
     s.CurrentLevels = Reconcile(*current, s.OriginalLevels);
     s.Initialized = true;
     return true;
+}
+
+bool Levels::IsLoading()
+{
+    return S().Loading != nullptr;
 }
 
 void Levels::Shutdown()

@@ -46,6 +46,14 @@ public:
     // the store empty, when the shipped pack cannot be read; the reason is in InitError().
     static bool Init(const LevelsSettings& settings);
 
+    // Init cut into steps, so that a long pack never holds up a frame: Begin starts the store
+    // afresh with nothing read yet, and each Load reads up to `levels` more levels of one of the
+    // two packs. The Load that ends the reading returns true; IsInitialized and InitError then
+    // say what Init would have returned. Until then the store is empty and saves nothing.
+    static void Begin(const LevelsSettings& settings);
+    static bool Load(int levels);
+    static bool IsLoading();
+
     // Waits for the pending and running writes and forgets both packs.
     static void Shutdown();
 

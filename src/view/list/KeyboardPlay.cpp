@@ -93,7 +93,7 @@ Game::PuzzleState* KeyboardPlay::BoardInPlay() const
 {
     const ScrollView* list = GetComponent<ScrollView>();
     if (list == nullptr || list->ScrollEnabled() || list->IsFrozen()) return nullptr;
-    Game::PuzzleState* board = list->LevelState(list->SelectedLevel());
+    Game::PuzzleState* board = list->LiveState(list->SelectedLevel());
     if (board == nullptr || !board->HasPuzzle() || !board->BoardEnabled() || board->NodeMap() == nullptr ||
         board->Spawner() == nullptr || !board->Spawner()->HasBoard())
         return nullptr;

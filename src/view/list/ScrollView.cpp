@@ -6,6 +6,7 @@
 
 #include "view/list/ScrollView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/game/GameBoard.h"
@@ -33,6 +34,7 @@
 #include "view/hud/TipPanel.h"
 #include "view/list/CameraScript.h"
 #include "view/play/BoardAction.h"
+#include "view/play/HintImages.h"
 #include "view/play/LevelStoreHost.h"
 #include "view/play/PlayComponents.h"
 #include "view/play/PuzzleInfo.h"
@@ -100,20 +102,104 @@ void ScrollView::Start()
                                 if (Game::LevelStoreHost* store = _store.Get()) store->Settle();
                             });
 
-    if (!StartLevelStore()) return;
+    StartLevelStore();
+    // The first piece now, the others at the start of the next frames, before the scene's
+    // starts and updates: the frame that opens the list starts and updates the level's puzzle
+    // object as the first frame of a game did when the whole start ran at once.
+    _starting = true;
+    _startHook = GetEngine().AddHook(engine::FramePhase::Input,
+                                     [this]
+                                     {
+                                         if (_starting) ContinueStart();
+                                     });
+    ContinueStart();
+}
 
-    _selectedLevel = Core::Game::Levels::CurrentLevelNum();
-    const int count = static_cast<int>(Core::Game::Levels::LevelCount());
-    if (StartLevel)
+void ScrollView::StartLevelStore()
+{
+    // The store starts here, in the order the game starts up in: the shipped pack and the
+    // saved copy are read once the list first becomes active, a few levels a frame (see
+    // ContinueStart). The host stops the store when this object goes, on every way out of the
+    // game, after the last write has finished.
+    Game::LevelStoreHost* host = GetComponent<Game::LevelStoreHost>();
+    if (host == nullptr)
     {
-        if (*StartLevel >= 0 && *StartLevel < count)
-            _selectedLevel = *StartLevel;
-        else
-            engine::Log::Error("There is no level " + std::to_string(*StartLevel) + ": the pack has " +
-                               std::to_string(count) + " levels, numbered from 0; opening level " +
-                               std::to_string(_selectedLevel));
+        engine::Scene::CreationBatch batch(GetScene());
+        host = &GetGameObject().AddComponent<Game::LevelStoreHost>();
+        host->LoadInPieces = true;
     }
-    BuildList();
+    _store = host;
+}
+
+void ScrollView::ContinueStart()
+{
+    // One frame's share of the start, counted in levels: the packs are read, then each level's
+    // board is built for its size, a level at a time, until the share is spent. The list opens
+    // once it is laid out, in a frame with room left for the opening.
+    int share = StartLevelsPerFrame;
+    Game::LevelStoreHost* host = _store.Get();
+    while (host != nullptr && host->Loading())
+    {
+        if (share-- <= 0) return;
+        host->ContinueLoading(1);
+    }
+    const int count = static_cast<int>(Core::Game::Levels::LevelCount());
+    if (!_startLevel)
+    {
+        if (host == nullptr || !host->Ready() || count <= 0)
+        {
+            _starting = false;
+            const std::string why = Core::Game::Levels::IsInitialized()
+                                        ? std::string("the level pack is empty")
+                                        : Core::Game::Levels::InitError();
+            ShowNoLevels(why);
+            return;
+        }
+        _startLevel = Core::Game::Levels::CurrentLevelNum();
+        if (StartLevel)
+        {
+            if (*StartLevel >= 0 && *StartLevel < count)
+                _startLevel = *StartLevel;
+            else
+                engine::Log::Error("There is no level " + std::to_string(*StartLevel) + ": the pack has " +
+                                   std::to_string(count) + " levels, numbered from 0; opening level " +
+                                   std::to_string(*_startLevel));
+        }
+        _sizes.clear();
+        _sizes.reserve(static_cast<std::size_t>(count));
+    }
+    while (static_cast<int>(_sizes.size()) < count)
+    {
+        if (share-- <= 0) return;
+        MeasureLevel(static_cast<int>(_sizes.size()));
+    }
+    if (share < OpeningLevels) return;
+    _starting = false;
+    OpenList();
+}
+
+void ScrollView::MeasureLevel(int level)
+{
+    // The board is built here only for its size.
+    if (std::unique_ptr<Core::Game::GameBoard> board = Core::Game::Levels::BuildLevel(level, false))
+        _sizes.emplace_back(board->Size());
+    else
+    {
+        _sizes.emplace_back(std::nullopt);
+        engine::Log::Warning("Failed to create level (" + std::to_string(level) + ")");
+    }
+}
+
+void ScrollView::OpenList()
+{
+    // The pictures every puzzle object shares are painted once, before the first is made.
+    Game::HintImages::TutorialHand();
+    const int count = static_cast<int>(Core::Game::Levels::LevelCount());
+    _selectedLevel = _startLevel.value_or(0);
+    _bounds = ListGeometry::Layout(_sizes, GameDef::Get().Scaling);
+    _sizes = {};
+    _levels.assign(static_cast<std::size_t>(count), {});
+    _live.clear();
     if (!_bounds.Any())
     {
         ShowNoLevels("none of the " + std::to_string(count) + " levels can be built");
@@ -138,24 +224,6 @@ void ScrollView::Start()
     ShowPlayHud(_selectedLevel, false);
 }
 
-bool ScrollView::StartLevelStore()
-{
-    // The store starts here, in the order the game starts up in: the shipped pack and the
-    // saved copy are read once the list first becomes active. The host stops the store when
-    // this object goes, on every way out of the game, after the last write has finished.
-    Game::LevelStoreHost* host = GetComponent<Game::LevelStoreHost>();
-    if (host == nullptr) host = &GetGameObject().AddComponent<Game::LevelStoreHost>();
-    _store = host;
-    if (!host->Ready() || Core::Game::Levels::LevelCount() <= 0)
-    {
-        const std::string why = Core::Game::Levels::IsInitialized() ? std::string("the level pack is empty")
-                                                                    : Core::Game::Levels::InitError();
-        ShowNoLevels(why);
-        return false;
-    }
-    return true;
-}
-
 void ScrollView::ShowNoLevels(const std::string& why)
 {
     engine::Log::Error("The level list has no levels to show: " + why);
@@ -173,37 +241,19 @@ void ScrollView::ShowNoLevels(const std::string& why)
     anchor.Apply();
 }
 
-void ScrollView::BuildList()
+engine::GameObject* ScrollView::CreateLevel(int level)
 {
-    const int count = static_cast<int>(Core::Game::Levels::LevelCount());
-    std::vector<std::optional<Core::Data::Point>> sizes(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-    {
-        // The board is built here only for its size.
-        if (std::unique_ptr<Core::Game::GameBoard> board = Core::Game::Levels::BuildLevel(i, false))
-            sizes[static_cast<std::size_t>(i)] = board->Size();
-        else
-            engine::Log::Warning("Failed to create level (" + std::to_string(i) + ")");
-    }
-    _bounds = ListGeometry::Layout(sizes, GameDef::Get().Scaling);
-    _levels.assign(static_cast<std::size_t>(count), {});
-    for (int i = 0; i < count; ++i)
-        CreateLevel(i, sizes[static_cast<std::size_t>(i)]);
-}
-
-void ScrollView::CreateLevel(int level, std::optional<Core::Data::Point> size)
-{
-    if (!size) return;
     engine::GameObject* obj = GetScene().Instantiate(PuzzleGamePrefab, &GetTransform());
     if (obj == nullptr)
     {
         engine::Log::Error("The level list cannot make level " + std::to_string(level) +
                            ": no puzzle template \"" + PuzzleGamePrefab + "\"");
         _bounds.Levels[static_cast<std::size_t>(level)].Built = false;
-        return;
+        return nullptr;
     }
     obj->SetName("PuzzleGame (" + std::to_string(level + 1) + ")");
     _levels[static_cast<std::size_t>(level)] = obj;
+    _live.push_back(level);
     Game::PuzzleState* state = obj->GetComponent<Game::PuzzleState>();
     if (state != nullptr) state->SetBoardEnabled(false);
     const float centre = _bounds.Levels[static_cast<std::size_t>(level)].Centre();
@@ -211,23 +261,61 @@ void ScrollView::CreateLevel(int level, std::optional<Core::Data::Point> size)
     t.SetLocalPosition(t.LocalPosition() + engine::Vector3{0.0f, -centre, 0.0f});
     // Built when first needed: waving in quickly and at once.
     if (state != nullptr) state->Save(level, 0.4f, 0.0f);
+    return obj;
 }
 
-engine::GameObject* ScrollView::LevelObject(int level) const
+engine::GameObject* ScrollView::LiveObject(int level) const
 {
     if (level < 0 || static_cast<std::size_t>(level) >= _levels.size()) return nullptr;
     return _levels[static_cast<std::size_t>(level)].Get();
 }
 
-Game::PuzzleState* ScrollView::LevelState(int level) const
+Game::PuzzleState* ScrollView::LiveState(int level) const
+{
+    engine::GameObject* obj = LiveObject(level);
+    return obj != nullptr ? obj->GetComponent<Game::PuzzleState>() : nullptr;
+}
+
+engine::GameObject* ScrollView::LevelObject(int level)
+{
+    if (engine::GameObject* obj = LiveObject(level)) return obj;
+    if (level < 0 || static_cast<std::size_t>(level) >= _levels.size() ||
+        !_bounds.Levels[static_cast<std::size_t>(level)].Built)
+        return nullptr;
+    return CreateLevel(level);
+}
+
+Game::PuzzleState* ScrollView::LevelState(int level)
 {
     engine::GameObject* obj = LevelObject(level);
     return obj != nullptr ? obj->GetComponent<Game::PuzzleState>() : nullptr;
 }
 
+void ScrollView::ReleaseFarLevels()
+{
+    std::vector<int> kept{_selectedLevel, _subscribed.Level};
+    for (int step : {-1, +1})
+        for (int k = 0, n = _selectedLevel; k < KeptSteps; ++k)
+        {
+            n = ListGeometry::Neighbour(_bounds.Levels, n, step);
+            if (n < 0) break;
+            kept.push_back(n);
+        }
+    std::erase_if(_live,
+                  [&](int level)
+                  {
+                      if (std::find(kept.begin(), kept.end(), level) != kept.end()) return false;
+                      // The object goes with its board and views at the end of the frame; the slot
+                      // is free at once, so the level can be made again if it comes back.
+                      if (engine::GameObject* obj = LiveObject(level)) GetScene().Destroy(obj);
+                      _levels[static_cast<std::size_t>(level)] = {};
+                      return true;
+                  });
+}
+
 Game::PuzzleInfo* ScrollView::Caption(int level) const
 {
-    engine::GameObject* obj = LevelObject(level);
+    engine::GameObject* obj = LiveObject(level);
     return obj != nullptr ? obj->GetComponentInChildren<Game::PuzzleInfo>(true) : nullptr;
 }
 
@@ -244,7 +332,8 @@ void ScrollView::SetListHeight(float height)
 
 void ScrollView::SetBoardEnabled(int level, bool enabled)
 {
-    if (Game::PuzzleState* state = LevelState(level)) state->SetBoardEnabled(enabled);
+    if (Game::PuzzleState* state = enabled ? LevelState(level) : LiveState(level))
+        state->SetBoardEnabled(enabled);
 }
 
 void ScrollView::Subscribe(int level)
@@ -278,7 +367,7 @@ void ScrollView::Subscribe(int level)
 
 void ScrollView::Unsubscribe()
 {
-    if (engine::GameObject* obj = LevelObject(_subscribed.Level))
+    if (engine::GameObject* obj = LiveObject(_subscribed.Level))
     {
         if (auto* scale = obj->GetComponent<Game::PuzzleScale>())
             scale->PuzzleInit.Unsubscribe(_subscribed.Init);
@@ -352,7 +441,7 @@ void ScrollView::DisableScroll(float delay)
     if (Game::PuzzleInfo* caption = Caption((_selectedLevel))) caption->Hide();
     for (int n : {ListGeometry::Neighbour(_bounds.Levels, _selectedLevel, -1),
                   ListGeometry::Neighbour(_bounds.Levels, _selectedLevel, +1)})
-        if (Game::PuzzleState* neighbour = LevelState(n))
+        if (Game::PuzzleState* neighbour = LiveState(n))
         {
             neighbour->DestroyBoard(false);
             if (Game::PuzzleInfo* caption = Caption((n))) caption->Hide();
@@ -385,12 +474,13 @@ void ScrollView::DisableScroll(float delay)
     SaveBoard(state);
     WriteLevelEvent(_selectedLevel, "play");
     ShowPlayHud(_selectedLevel, false);
+    ReleaseFarLevels();
 }
 
 void ScrollView::RestartLevel()
 {
     // During a win the restart would throw the win away, or restart a level not yet shown.
-    if (_scrollEnabled || _frozen || WinUnderWay()) return;
+    if (_starting || _scrollEnabled || _frozen || WinUnderWay()) return;
     // A level only the saved copy holds has no start to go back to: say so, and spend nothing.
     if (!Core::Game::Levels::CanRestart(_selectedLevel))
     {
@@ -462,6 +552,7 @@ void ScrollView::WriteLevelEvent(int level, const char* mode) const
 
 const char* ScrollView::BusyReason() const
 {
+    if (_starting) return "the level list is being made";
     if (_winStartId != 0 && Tweens().IsTweening(_winStartId)) return "the next level is about to start";
     if (Tweens().IsTweening(GetGameObject())) return "the list moves";
     if (_cameraZoomId != 0 && Tweens().IsTweening(_cameraZoomId)) return "the camera zooms";
@@ -478,6 +569,7 @@ void ScrollView::OnDestroy()
     engine::ScriptProbe::Remove(_idleCheck);
     engine::PlayProbe::Remove(_listReporter);
     if (_quitHook != 0) GetEngine().RemoveHook(_quitHook);
+    if (_startHook != 0) GetEngine().RemoveHook(_startHook);
     if (engine::Application* app = engine::Application::TryCurrent())
     {
         if (_pan) app->Gestures().Unregister(_pan.get());

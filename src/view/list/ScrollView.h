@@ -1,7 +1,10 @@
 #pragma once
-// The level list, the game's main component, on the list object tagged "MainView". It makes
-// one puzzle object per level from the puzzle template, lines them up one under the other
-// (ListGeometry) and moves the list object, never the camera. Two modes:
+// The level list, the game's main component, on the list object tagged "MainView". It lines
+// up one band per level one under the other (ListGeometry) and moves the list object, never the
+// camera. A level's puzzle object is made from the puzzle template only when it is needed (the
+// level in play, the levels beside the centre as they come near) and sent away again once the
+// list has moved a few levels past it, so the start and every scroll step cost the same for any
+// length of pack. Two modes:
 //
 //   play mode   one board is enabled and played; the list switches on the saving of its moves,
 //               its wins come here to be reported, and its framing zooms the camera
@@ -11,10 +14,14 @@
 //               come near, and a tap near the screen's centre opens the level there if it is
 //               unlocked ("请先完成前置关卡！" otherwise)
 //
-// When first active it registers its pan and tap recognisers, starts the level store (a
-// LevelStoreHost on this object: the store reads the shipped pack and the saved copy then, and
-// stops with this object, finishing the last write), builds the list and opens the player's
-// current level in play mode (or StartLevel, when set). When the game is asked to quit (the
+// When first active it registers its pan and tap recognisers and starts the level store (a
+// LevelStoreHost on this object, which stops with this object, finishing the last write). The
+// rest of the start is spread over the first frames, a piece a frame, so that no frame grows
+// with the pack: the store reads the shipped pack and the saved copy a few levels at a time,
+// the list builds each level's board once for its size a few levels at a time, and then it
+// lays out the bands and opens the player's current level in play mode (or StartLevel, when
+// set). Until then the list takes no input and a scripted `wait-idle` waits. A pack that cannot
+// be read is refused and said on screen once its reading ends. When the game is asked to quit (the
 // back key, the window closed), the writes under way are finished at the end of that frame,
 // before the platform stops, so the last save and its event-log entry are never lost.
 //
@@ -49,6 +56,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/data/Point.h"
 #include "engine/Event.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
@@ -126,9 +134,13 @@ public:
     bool IsPanning() const { return _isPanning; }
     engine::Vector3 PanVelocity() const { return _panVelocity; }
     engine::Vector3 MagnetVelocity() const { return _magnetVelocity; }
-    // The puzzle object of a level; null for an empty slot or a number outside the list.
-    engine::GameObject* LevelObject(int level) const;
-    Game::PuzzleState* LevelState(int level) const;
+    // The puzzle object of a level, made when first asked for; null for an empty slot or a
+    // number outside the list.
+    engine::GameObject* LevelObject(int level);
+    Game::PuzzleState* LevelState(int level);
+    // The same if the level's puzzle object is made at the moment (nothing is made here).
+    engine::GameObject* LiveObject(int level) const;
+    Game::PuzzleState* LiveState(int level) const;
     // Why the list is not at rest (nullptr when it is), for scripted runs.
     const char* BusyReason() const;
 
@@ -162,9 +174,14 @@ private:
         std::int64_t WinCount = 0;
     };
 
-    bool StartLevelStore();
-    void BuildList();
-    void CreateLevel(int level, std::optional<Core::Data::Point> size);
+    void StartLevelStore();
+    void ContinueStart();
+    // Builds the board of the level for its size.
+    void MeasureLevel(int level);
+    void OpenList();
+    engine::GameObject* CreateLevel(int level);
+    // Sends away the puzzle objects of levels far from the one at the centre.
+    void ReleaseFarLevels();
     void ShowNoLevels(const std::string& why);
     void Subscribe(int level);
     void Unsubscribe();
@@ -176,6 +193,13 @@ private:
     // The list-mode zoom for a level at the centre: it fills the share _scaleRatio of the
     // screen, and its neighbours fit the same share of its width; none for an empty slot.
     std::optional<float> ListZoom(int level) const;
+    // How many built levels on either side of the centre keep their puzzle objects.
+    static constexpr int KeptSteps = 3;
+    // A frame's share of the start, in levels read from a pack or built for their sizes (each
+    // about a quarter of a million instructions), and the share the opening of the list takes
+    // (the pictures its puzzle objects share, the level in play).
+    static constexpr int StartLevelsPerFrame = 40;
+    static constexpr int OpeningLevels = 24;
     void SetListHeight(float height);
     void CancelWinFlow();
     // A locked level asked for: a press sound and the tip that says so.
@@ -200,10 +224,18 @@ private:
     // A win is being played out on the board in play, or the next level's start is scheduled.
     bool WinUnderWay() const;
 
+    // The start is spread over the first frames (ContinueStart): the levels read, their boards
+    // measured, and then the list opened on _startLevel.
+    bool _starting = false;
+    std::optional<int> _startLevel;
+    std::vector<std::optional<Core::Data::Point>> _sizes;
     bool _scrollEnabled = false;
     bool _frozen = false;
     int _selectedLevel = -1;
+    // One slot per level: its puzzle object while it is near the centre (or asked for).
     std::vector<engine::Handle<engine::GameObject>> _levels;
+    // The levels whose puzzle objects are made, in the order they were made.
+    std::vector<int> _live;
     ListGeometry::Bands _bounds;
     bool _isPanning = false;
     engine::Vector3 _panVelocity{0.0f};
@@ -225,6 +257,7 @@ private:
     std::uint64_t _idleCheck = 0;
     std::uint64_t _listReporter = 0;
     std::uint64_t _quitHook = 0;
+    std::uint64_t _startHook = 0;
     bool _settledForQuit = false;
 };
 

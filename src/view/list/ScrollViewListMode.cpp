@@ -51,6 +51,7 @@ void ScrollView::Update()
     {
         _selectedLevel = current;
         RevealLevelsAround(current);
+        ReleaseFarLevels();
     }
 }
 
@@ -94,7 +95,7 @@ std::optional<float> ScrollView::ListZoom(int level) const
 {
     const auto scaleOf = [this](int n) -> const Game::PuzzleScale*
     {
-        engine::GameObject* obj = LevelObject(n);
+        engine::GameObject* obj = LiveObject(n);
         return obj != nullptr ? obj->GetComponent<Game::PuzzleScale>() : nullptr;
     };
     const Game::PuzzleScale* scale = scaleOf(level);

@@ -41,7 +41,7 @@ bool ScrollView::WinUnderWay() const
 {
     if (_winStartId != 0 && Tweens().IsTweening(_winStartId)) return true;
     if (_scrollEnabled) return false;
-    engine::GameObject* obj = LevelObject(_selectedLevel);
+    engine::GameObject* obj = LiveObject(_selectedLevel);
     const auto* action = obj != nullptr ? obj->GetComponent<Game::BoardAction>() : nullptr;
     return action != nullptr && action->WinUnderWay();
 }
@@ -131,7 +131,7 @@ void ScrollView::OnPuzzleWin(int level)
 
     const int after = ListGeometry::Neighbour(_bounds.Levels, next, +1);
     if (after >= 0)
-        if (Game::PuzzleState* state = LevelState(after))
+        if (Game::PuzzleState* state = LiveState(after))
         {
             state->DestroyBoard(false);
             if (Game::PuzzleInfo* caption = Caption((after))) caption->Hide();
@@ -162,6 +162,7 @@ void ScrollView::StartWonNext(int won, int next)
     SaveBoard(state);
     WriteLevelEvent(next, "play");
     ShowPlayHud(next, false);
+    ReleaseFarLevels();
 }
 
 } // namespace View::Control

@@ -28,8 +28,16 @@ void LevelStoreHost::Awake()
     settings.SynchronousSave = true;
 #endif
     settings.AfterWrite = [this](const Finished& report) { OnWritten(report); };
-    _ready = Core::Game::Levels::Init(settings);
-    if (!_ready) engine::Log::Error("The levels cannot be loaded: " + Core::Game::Levels::InitError());
+    if (LoadInPieces)
+    {
+        Core::Game::Levels::Begin(settings);
+        _loading = true;
+    }
+    else
+    {
+        Core::Game::Levels::Init(settings);
+        Loaded();
+    }
 
     _frameHook = GetEngine().AddHook(engine::FramePhase::EndOfFrame, [this] { Drain(); });
     _idleCheck = engine::ScriptProbe::AddIdleCheck([this] { return BusyReason(); });
@@ -37,6 +45,20 @@ void LevelStoreHost::Awake()
     // A hidden page or app may be closed without another word: a pause or a stop finishes the
     // writes under way first.
     _flushHook = app.AddFlushHook([this] { Settle(); });
+}
+
+void LevelStoreHost::Loaded()
+{
+    _loading = false;
+    _ready = Core::Game::Levels::IsInitialized();
+    if (!_ready) engine::Log::Error("The levels cannot be loaded: " + Core::Game::Levels::InitError());
+}
+
+bool LevelStoreHost::ContinueLoading(int levels)
+{
+    if (!_loading) return true;
+    if (Core::Game::Levels::Load(levels)) Loaded();
+    return !_loading;
 }
 
 void LevelStoreHost::OnDestroy()
@@ -92,6 +114,7 @@ const char* LevelStoreHost::BusyReason()
     // clock outruns by far, so waiting for it in game time could time out on a slow machine:
     // the store finishes its writes here instead, and their entries are in the log before the
     // script goes on.
+    if (_loading) return "the levels are being read";
     Settle();
     return nullptr;
 }

@@ -16,6 +16,7 @@
 // The writer thread only queues the report; the entries are written on the main thread at the
 // end of the frame (and when the store is settled or stopped).
 //
+// While the packs are read in pieces, a scripted run's `wait-idle` waits for the reading to end.
 // When a scripted run asks whether the game is at rest (`wait-idle`), the store finishes the
 // writes under way and writes their entries first, so a wait-idle never ends with a save still
 // being written. Settle() does the same (the headless runner calls it before it stops), and so
@@ -41,8 +42,18 @@ public:
     // Stores a level after a move (`win` telling whether it won) or when it is left.
     void SaveLevel(const Core::Game::Level& level, bool win);
 
+    // Set before the host awakes (in a creation batch): the packs are read a few levels at a
+    // time by ContinueLoading, so that a long pack never holds up a frame. Otherwise they are
+    // read at once when the host awakes.
+    bool LoadInPieces = false;
+
     // True when the store started (the shipped pack could be read).
     bool Ready() const { return _ready; }
+    // True until the packs have been read (only when loading in pieces).
+    bool Loading() const { return _loading; }
+    // Reads up to `levels` more levels; true once the packs have been read (Ready then says
+    // whether the store started).
+    bool ContinueLoading(int levels);
 
     // Waits for the running and pending writes and writes their event-log entries.
     void Settle();
@@ -66,7 +77,10 @@ private:
     void Drain();
     const char* BusyReason();
 
+    void Loaded();
+
     bool _ready = false;
+    bool _loading = false;
     std::uint64_t _frameHook = 0;
     std::uint64_t _idleCheck = 0;
     std::uint64_t _settleHook = 0;

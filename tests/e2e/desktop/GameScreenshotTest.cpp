@@ -118,7 +118,7 @@ TEST(GameScreenshot, TheBoardInPlayIsDrawnOverTheBackground)
         // node of a tall board can reach the edge; all but that one are inside.)
         const View::Control::ScrollView* levels = View::Control::ScrollView::Find(scene);
         ASSERT_NE(levels, nullptr);
-        const View::Game::PuzzleState* state = levels->LevelState(14);
+        const View::Game::PuzzleState* state = levels->LiveState(14);
         ASSERT_NE(state, nullptr);
         ASSERT_NE(state->NodeMap(), nullptr);
         int nodes = 0;

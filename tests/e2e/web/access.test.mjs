@@ -1,8 +1,8 @@
 // Browser tests of playing with less motion and without a pointer, in Debian's chromium through
 // playwright-core, against the web build with its test hook on (`?testhook`):
 //   - a browser that asks for reduced motion (prefers-reduced-motion) gets a first board at rest
-//     within a second of game time, and level 0 is won by touch; without the request the board
-//     takes longer;
+//     within a second of game time from the level's start, and level 0 is won by touch; without
+//     the request the board takes longer;
 //   - level 0 is won with keys alone (arrows, Space then an arrow, Shift with an arrow), and the
 //     moves give haptic pulses where the browser offers navigator.vibrate.
 // Every wait is for the game's state in the hook's report, never for the clock.
@@ -45,7 +45,9 @@ async function openAndTimeFirstRest(context) {
         const started = performance.now();
         const tick = () => {
           const r = window.quorletTest && window.quorletTest.report();
-          if (r && r.play && r.play.idle) return resolve(r.scene.gameTime);
+          // Counted from the level's start: the game reads its levels over its first frames.
+          const level = r && r.events.find((e) => e.type === 'level');
+          if (r && r.play && r.play.idle && level) return resolve(r.scene.gameTime - level.time);
           if (performance.now() - started > 60_000) return reject(new Error('the first board never came to rest'));
           requestAnimationFrame(tick);
         };
@@ -60,7 +62,7 @@ test('with reduced motion asked for, the first board is at rest within a second 
   const full = await browser.newContext({ ...PHONE, reducedMotion: 'no-preference' });
   try {
     const { page, gameTime } = await openAndTimeFirstRest(reduced);
-    console.log(`# figure: first board at rest after ${gameTime.toFixed(2)} s of game time with reduced motion`);
+    console.log(`# figure: first board at rest ${gameTime.toFixed(2)} s of game time after its start with reduced motion`);
     assert.ok(gameTime < 1.0, `at rest after ${gameTime} s of game time`);
     assert.equal((await report(page)).play.level, 0);
 
