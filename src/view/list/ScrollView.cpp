@@ -449,7 +449,7 @@ void ScrollView::DisableScroll(float delay)
     // So do the boards the list built further off on the way here: close in on a small board,
     // the camera would show them under it.
     for (int n = 0; n < static_cast<int>(_bounds.Levels.size()); ++n)
-        if (Game::PuzzleState* other = n != _selectedLevel ? LevelState(n) : nullptr;
+        if (Game::PuzzleState* other = n != _selectedLevel ? LiveState(n) : nullptr;
             other != nullptr && other->GetSaveState().Started)
         {
             other->DestroyBoard(false);
