@@ -6,6 +6,7 @@
 //
 // The format's code is split by job:
 //   LevelReader.cpp           YAML text to the serialised forms and records (libyaml events)
+//   LevelNumbers.cpp          the integers and reals of the text
 //   LevelSerForms.cpp         serialised forms to and from Level and LevelPack
 //   LevelWriter.cpp           serialised forms to YAML text, the write through a temporary file
 //   LevelBackgroundWriter.cpp the writer thread, the environment (Configure)
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Result.h"
@@ -30,6 +32,13 @@ constexpr std::size_t LevelWeight = 16;
 // A point ([x, y], a node or an arc's parent) costs this many values on top of its numbers: it
 // is read as a list of its own, far larger than its two numbers.
 constexpr std::size_t PointWeight = 6;
+
+// An integer in decimal digits with an optional sign, or none when the text is not one or does
+// not fit 64 bits.
+std::optional<std::int64_t> ParseInteger(std::string_view digits);
+
+// A real in decimal notation, or YAML's .inf / .nan spellings; none for any other text.
+std::optional<double> ParseReal(std::string_view text);
 
 // "line L: what", with L at least 1.
 std::string LineText(int line, const std::string& what);

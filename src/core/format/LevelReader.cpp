@@ -13,8 +13,6 @@
 // when the whole text was parsed first.
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -22,7 +20,6 @@
 #include <new>
 #include <optional>
 #include <string_view>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -30,7 +27,6 @@
 #include "base/Utf8.h"
 #include "core/data/DirectionExtensions.h"
 #include "core/data/PrintableText.h"
-#include "core/data/RealText.h"
 #include "core/format/ILevelsHost.h"
 #include "core/format/LevelEvents.h"
 #include "core/format/LevelParser.h"
@@ -49,38 +45,13 @@ using LevelFormat::EventSource;
 using LevelFormat::FormatError;
 using LevelFormat::LevelWeight;
 using LevelFormat::LineText;
+using LevelFormat::ParseInteger;
+using LevelFormat::ParseReal;
 using LevelFormat::PointWeight;
 using LevelFormat::Quote;
 
 namespace
 {
-
-std::optional<std::int64_t> ParseInteger(std::string_view digits)
-{
-    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-    if (digits.empty() || digits.front() == '+') return std::nullopt;
-    std::int64_t value = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-    return value;
-}
-
-std::optional<double> ParseReal(std::string_view text)
-{
-    if (text == ".inf" || text == ".Inf" || text == ".INF" || text == "+.inf" || text == "+.Inf" ||
-        text == "+.INF")
-        return std::numeric_limits<double>::infinity();
-    if (text == "-.inf" || text == "-.Inf" || text == "-.INF")
-        return -std::numeric_limits<double>::infinity();
-    if (text == ".nan" || text == ".NaN" || text == ".NAN") return std::numeric_limits<double>::quiet_NaN();
-    std::string_view digits = text;
-    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-    // Only decimal notation: "inf" and "nan" spelled out are not numbers in a level file.
-    if (digits.empty() || !(std::isdigit(static_cast<unsigned char>(digits.front())) ||
-                            digits.front() == '.' || digits.front() == '-'))
-        return std::nullopt;
-    return Data::ParseRealText(digits);
-}
 
 // ---- The pack reader ----------------------------------------------------------------------------
 
