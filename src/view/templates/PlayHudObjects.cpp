@@ -9,9 +9,11 @@
 #include "view/hud/ButtonsVeil.h"
 #include "view/hud/HudTexts.h"
 #include "view/hud/LevelCaption.h"
+#include "view/hud/ReadableSize.h"
 #include "view/hud/ScreenAnchor.h"
 #include "view/hud/TableText.h"
 #include "view/hud/WinMoment.h"
+#include "view/templates/ShellObjects.h"
 
 namespace View::Control
 {
@@ -104,10 +106,11 @@ PlayHudObjects BuildPlayHud(Scene& scene)
         .AddComponent<TableText>(TextId::TapToOpen);
     GameObject& back = AnchorAt(scene, "BackToPlayAnchor", {1.0f, 1.0f}, {-0.6f, -1.45f});
     back.GetTransform().SetParent(&hints.GetTransform(), false);
-    Label(scene, back, "BackToPlay", std::string(GameTexts::Get(TextId::BackToPlay)), Vector3(0.0f), 0.34f,
-          GoalColor)
-        .GetGameObject()
-        .AddComponent<TableText>(TextId::BackToPlay);
+    GameObject& backLabel = Label(scene, back, "BackToPlay", std::string(GameTexts::Get(TextId::BackToPlay)),
+                                  Vector3(0.0f), BackToPlaySize, GoalColor)
+                                .GetGameObject();
+    backLabel.AddComponent<TableText>(TextId::BackToPlay);
+    backLabel.AddComponent<ReadableSize>(BackToPlaySize);
     // Behind the buttons at the top right: the boards above the centre fade out under it.
     GameObject& veil = AnchorAt(scene, "ButtonsVeilAnchor", {1.0f, 1.0f}, {0.0f, 0.0f});
     veil.GetTransform().SetParent(&hints.GetTransform(), false);

@@ -18,6 +18,7 @@
 #include "view/hud/MenuRotator.h"
 #include "view/hud/MoveDisplay.h"
 #include "view/hud/NavigationScript.h"
+#include "view/hud/ReadableSize.h"
 #include "view/hud/RobotCtrl.h"
 #include "view/hud/ScreenAnchor.h"
 #include "view/hud/ShellTexts.h"
@@ -63,8 +64,7 @@ constexpr float SettingsPanelWidth = 7.0f;
 constexpr float SettingsTitleHeight = 1.7f;
 constexpr float SettingsRowHeight = 1.8f;
 constexpr float SettingsSwitchScale = 1.15f;
-// The keys' help at the panel's foot: three short lines in small print.
-constexpr float SettingsHelpSize = 0.38f;
+// The keys' help at the panel's foot.
 constexpr float SettingsHelpHeight = 3.0f * SettingsHelpSize + 0.7f;
 
 Transform* T(GameObject& obj)
@@ -367,6 +367,8 @@ engine::GameObject& BuildSettingsPanel(Scene& scene, Transform* parent, float aw
               {left, 0.0f, -0.05f}, SettingsHelpSize, LabelColor.WithAlpha(0.8f));
     keys.HAlign = engine::TextLabel::HorizontalAlign::Left;
     keys.GetGameObject().AddComponent<TableText>(KeyboardPlay::KeysHelp);
+    // At this floor its longest line still ends inside the panel, in either language.
+    keys.GetGameObject().AddComponent<ReadableSize>(SettingsHelpSize, SettingsHelpShare);
     return panel;
 }
 
@@ -416,10 +418,12 @@ MoveDisplay& BuildMoveDisplay(Scene& scene, Transform* parent)
     Mesh(scene, T(display), "Backdrop", MeshKind::BevelledBox, {0.0f, 0.0f, 0.3f}, {2.2f, 1.1f, 0.3f},
          PanelColor);
     // The counter counts pushes only (a pull is half a move), and its label says so.
-    Label(scene, T(display), "MoveLabel", std::string(GameTexts::Get(TextId::MovesLabel)),
-          {0.0f, 0.3f, -0.05f}, 0.3f, LabelColor.WithAlpha(0.75f))
-        .GetGameObject()
-        .AddComponent<TableText>(TextId::MovesLabel);
+    GameObject& moveLabel =
+        Label(scene, T(display), "MoveLabel", std::string(GameTexts::Get(TextId::MovesLabel)),
+              {0.0f, 0.3f, -0.05f}, MoveLabelSize, LabelColor.WithAlpha(0.75f))
+            .GetGameObject();
+    moveLabel.AddComponent<TableText>(TextId::MovesLabel);
+    moveLabel.AddComponent<ReadableSize>(MoveLabelSize);
     engine::TextLabel& moves =
         Label(scene, T(display), "MoveText", "0", {0.0f, -0.14f, -0.05f}, 0.62f, LabelColor);
     moves.GetGameObject().SetTag("MoveText");

@@ -3,6 +3,7 @@
 #include "engine/math/Color.h"
 #include "infra/texts/GameTexts.h"
 #include "view/hud/ButtonType.h"
+#include "view/hud/ReadableSize.h"
 
 #include <string>
 #include <string_view>
@@ -84,6 +85,15 @@ inline constexpr float ButtonDrawnSize = 1.2f;
 inline constexpr float ButtonHitSize = 1.3f;
 inline constexpr float ButtonSpacing = 1.4f;
 inline constexpr float ButtonHitRaise = 0.1f; // the hit area's centre above the disc's
+
+// The small static labels' own sizes, in HUD units: the move counter's label, "返回" under the
+// list button and the keys' help at the settings panel's foot (three short lines in small
+// print). ReadableSize gives them a floor; the keys' help a lower one, as it has to fit the
+// panel's width.
+inline constexpr float MoveLabelSize = 0.3f;
+inline constexpr float BackToPlaySize = 0.34f;
+inline constexpr float SettingsHelpSize = 0.38f;
+inline constexpr float SettingsHelpShare = ReadableSize::TightShare;
 
 // One row of the settings panel: a labelled switch.
 struct SettingsRow

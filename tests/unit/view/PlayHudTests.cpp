@@ -7,16 +7,20 @@
 
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "engine/input/Screen.h"
 #include "view/hud/LevelCaption.h"
+#include "view/hud/ReadableSize.h"
 #include "view/hud/ScreenAnchor.h"
 #include "view/play/LevelPars.h"
+#include "view/templates/ShellObjects.h"
 
 namespace
 {
 
 using View::Control::LevelCaption;
+using View::Control::ReadableSize;
 using View::Game::LevelPars;
 
 TEST(LevelStars, ThreeAtParFewerAboveNoneWithoutAWinOrAPar)
@@ -176,6 +180,53 @@ TEST(LevelCaptionBand, TheGoalLineHasAFloorThatReadsOnADesktop)
     EXPECT_EQ(LevelCaption::GoalSizeOn(landscape), LevelCaption::GoalSize);
     for (const engine::Screen& s : {desktop, landscape})
         EXPECT_LT(LevelCaption::BandHeight(s), 0.25f * static_cast<float>(s.Height)) << s.Width;
+}
+
+// The HUD's small static labels read on a desktop window too: the move counter's label and
+// "返回" at the goal line's 22 pixels, the keys' help (which has to fit the settings panel's
+// width) at 20, where the HUD unit alone leaves them at 15 to 19; on the phone, upright and on
+// its side, each keeps its own size. At the floor both texts of a label fit its box by the
+// caption's (generous) width estimate: the move display is 2.2 units wide, "返回" has the
+// buttons' spacing under the list button.
+TEST(ReadableSizeFloor, TheSmallLabelsReadOnADesktopAndKeepTheirSizeOnAPhone)
+{
+    namespace C = View::Control;
+    const engine::Screen desktop{1280, 800, 96.0f};
+    const engine::Screen phone{1170, 2532, 480.0f};
+    const engine::Screen landscape{2532, 1170, 480.0f};
+    struct Case
+    {
+        const char* Name;
+        float Size;
+        float Share;
+        float DesktopPixels;
+        float Room; // 0: not checked here (the panel's help was checked on screenshots)
+        std::vector<std::string> Texts;
+    };
+    const Case cases[] = {
+        {"move label", C::MoveLabelSize, ReadableSize::ReadableShare, 22.0f, 2.2f, {"推动", "Pushes"}},
+        {"back", C::BackToPlaySize, ReadableSize::ReadableShare, 22.0f, C::ButtonSpacing, {"返回", "Back"}},
+        {"keys help", C::SettingsHelpSize, C::SettingsHelpShare, 20.0f, 0.0f, {}},
+    };
+    const auto pixels = [](const engine::Screen& s, const Case& c)
+    { return ReadableSize::SizeOn(s, c.Size, c.Share) * C::ScreenAnchor::PixelsPerUnit(s); };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        std::printf(
+            "# figure: %s size: desktop %.1f px (was %.1f), phone upright %.1f px, on its side %.1f px\n",
+            c.Name, pixels(desktop, c), c.Size * C::ScreenAnchor::PixelsPerUnit(desktop), pixels(phone, c),
+            pixels(landscape, c));
+        EXPECT_GE(pixels(desktop, c), c.DesktopPixels);
+        EXPECT_EQ(ReadableSize::SizeOn(phone, c.Size, c.Share), c.Size);
+        EXPECT_EQ(ReadableSize::SizeOn(landscape, c.Size, c.Share), c.Size);
+        for (const std::string& text : c.Texts)
+            EXPECT_LE(LevelCaption::EstimatedWidth(text, ReadableSize::SizeOn(desktop, c.Size, c.Share)),
+                      c.Room)
+                << text;
+    }
+    // A screen of no size leaves a label at its own size.
+    EXPECT_EQ(ReadableSize::SizeOn(engine::Screen{0, 0, 96.0f}, 0.3f), 0.3f);
 }
 
 TEST(LevelCaptionBand, TheBandClearsTheTopCornersUprightAndTheButtonsRowOnAWideScreen)
