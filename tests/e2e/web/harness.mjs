@@ -336,3 +336,36 @@ export async function measurePng(page, png) {
     return { width: bitmap.width, height: bitmap.height, colours: counts.size, dominantShare: dominant / total };
   }, png.toString('base64'));
 }
+
+// The screenshot's pixels at CSS points, decoded in the page.
+export async function pixels(page, png, points) {
+  const ratio = await page.evaluate(() => window.devicePixelRatio);
+  return page.evaluate(
+    async ([b64, pts, k]) => {
+      const blob = await (await fetch(`data:image/png;base64,${b64}`)).blob();
+      const bitmap = await createImageBitmap(blob);
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const ctx = canvas.getContext('2d');
+      ctx.drawImage(bitmap, 0, 0);
+      return pts.map(({ x, y }) => {
+        const px = Math.min(bitmap.width - 1, Math.max(0, Math.round(x * k)));
+        const py = Math.min(bitmap.height - 1, Math.max(0, Math.round(y * k)));
+        return Array.from(ctx.getImageData(px, py, 1, 1).data.slice(0, 3));
+      });
+    },
+    [png.toString('base64'), points, ratio],
+  );
+}
+
+// WCAG 2: relative luminance and contrast ratio of 8-bit sRGB colours.
+export function luminance([r, g, b]) {
+  const lin = (c) => {
+    const v = c / 255;
+    return v <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+  };
+  return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+}
+export function contrast(a, b) {
+  const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (hi + 0.05) / (lo + 0.05);
+}

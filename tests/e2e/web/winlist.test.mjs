@@ -18,9 +18,12 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {
   browser,
+  contrast,
   findObject as objectPoint,
   listAtRest,
+  luminance,
   nextSeq,
+  pixels,
   repo,
   report,
   results,
@@ -206,33 +209,6 @@ test('the end of the pack: the last level won shows its win moment and says ever
 });
 
 test('the held arc stands 3:1 against the background behind it', async () => {
-  // The screenshot's pixels at CSS points, decoded in the page.
-  const pixels = async (page, png, points) => {
-    const ratio = await page.evaluate(() => window.devicePixelRatio);
-    return page.evaluate(
-      async ([b64, pts, k]) => {
-        const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${b64}`)).blob());
-        const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-        const ctx = canvas.getContext('2d');
-        ctx.drawImage(bitmap, 0, 0);
-        return pts.map(({ x, y }) => {
-          const px = Math.min(bitmap.width - 1, Math.max(0, Math.round(x * k)));
-          const py = Math.min(bitmap.height - 1, Math.max(0, Math.round(y * k)));
-          return Array.from(ctx.getImageData(px, py, 1, 1).data.slice(0, 3));
-        });
-      },
-      [png.toString('base64'), points, ratio],
-    );
-  };
-  // WCAG 2, as the other contrast figures count.
-  const luminance = ([r, g, b]) => {
-    const lin = (c) => (c / 255 <= 0.04045 ? c / 255 / 12.92 : ((c / 255 + 0.055) / 1.055) ** 2.4);
-    return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
-  };
-  const contrast = (a, b) => {
-    const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
-    return (hi + 0.05) / (lo + 0.05);
-  };
   for (const size of SIZES) {
     const { name, ...options } = size;
     const context = await browser.newContext(options);
